@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# One entry point for setting up, building, playing and testing Ragdoll Ring
+# on Debian 12.
+#   ./do play [game options]   install what is missing, build, play
+#   ./do test [--sanitize]     install what is missing, build, run every test
+#   ./do build [--sanitize]    install what is missing and build
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  libbullet-dev libsdl2-dev libsdl2-mixer-dev nlohmann-json3-dev libstb-dev
+  libimgui-dev libgl-dev libegl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core xvfb xauth xdotool
+)
+
+need_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ((${#missing[@]} == 0)); then return 0; fi
+  if [[ $(id -u) -eq 0 ]]; then
+    echo "do: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+build() {
+  local dir=$1; shift
+  if [[ ! -f $dir/build.ninja ]]; then
+    cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  fi
+  cmake --build "$dir" -j "$(jobs)"
+}
+
+cmd=${1:-help}; shift || true
+case $cmd in
+  build)
+    need_packages
+    if [[ ${1:-} == --sanitize ]]; then build build-sanitize -DRR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    else build build; fi
+    ;;
+  play)
+    need_packages
+    build build
+    exec ./build/ragdoll-ring "$@"
+    ;;
+  test)
+    need_packages
+    dir=build; opts=()
+    if [[ ${1:-} == --sanitize ]]; then
+      dir=build-sanitize; opts=(-DRR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+      export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+      export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+      shift
+    fi
+    build "$dir" "${opts[@]}"
+    cd "$dir"
+    ctest --output-on-failure -j "$(jobs)" --timeout 600 "$@"
+    ;;
+  *)
+    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+    [[ $cmd == help || $cmd == --help ]] || exit 2
+    ;;
+esac

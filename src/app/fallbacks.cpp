@@ -1,0 +1,17 @@
+// Stand-ins used only while a backend is not linked in: the real definitions
+// in platform/ take precedence over these weak ones.
+#include "platform/physics/physics.h"
+#include "platform/window/window.h"
+
+namespace rr {
+
+__attribute__((weak)) void startPhysics(const PhysicsSettings&) {}
+__attribute__((weak)) void stopPhysics() {}
+__attribute__((weak)) void registerPhysicsComponents() {}
+__attribute__((weak)) bool physicsStateFinite() { return true; }
+__attribute__((weak)) std::unique_ptr<Window> Window::open(const WindowOptions&, std::string& error) {
+  error = "this build has no window backend yet; run with --headless";
+  return nullptr;
+}
+
+}  // namespace rr

@@ -1,0 +1,29 @@
+// ragdoll-ring: the game. Parses the options, sets up the engine and runs the
+// build order (or the given scene) until the window closes or a stop option says.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/runtime.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  rr::ParsedOptions p = rr::parseOptions(args);
+  if (p.help) {
+    std::fputs(rr::usageText(), stdout);
+    return 0;
+  }
+  if (!p.error.empty()) {
+    std::fprintf(stderr, "ragdoll-ring: %s\n", p.error.c_str());
+    return 2;
+  }
+  try {
+    rr::Runtime runtime(p.run);
+    return runtime.run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ragdoll-ring: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,182 @@
+#include "app/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/input/input.h"
+
+namespace rr {
+
+const char* usageText() {
+  return "usage: ragdoll-ring [options]\n"
+         "  --help                 this text\n"
+         "  --headless             no window and no audio device; fixed frame clock\n"
+         "  --fps N                frames per second of the fixed clock (default 60)\n"
+         "  --scene NAME           start in this scene instead of the first of the build order\n"
+         "  --seconds S            stop after S seconds of game time\n"
+         "  --frames N             stop after N frames\n"
+         "  --seed N               seed of every random draw (default 1)\n"
+         "  --data-dir DIR         folder of the stored preferences\n"
+         "  --set OBJ/PATH:Component.field=VALUE   override a designer value (repeatable)\n"
+         "  --keys SPEC            scripted keys, e.g. \"c@2.5-8,w@3.0-3.1,escape@9\"\n"
+         "  --events FILE          one JSON event per line (- for stdout)\n"
+         "  --screenshot FILE      save the last rendered frame as PNG at exit\n"
+         "  --ads demo|none        advertising service (default demo)\n"
+         "  --size WxH             window size (default 1280x720)\n"
+         "  --verbose              print informational log lines\n";
+}
+
+namespace {
+bool parseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(s.c_str(), &end);
+  return errno == 0 && end && *end == '\0' && out == out;
+}
+bool parseInt(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(s.c_str(), &end, 10);
+  return errno == 0 && end && *end == '\0';
+}
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+  ParsedOptions p;
+  RunOptions& o = p.run;
+  o.headless = false;
+  auto fail = [&p](std::string msg) {
+    p.error = std::move(msg);
+    return p;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      p.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--fps") {
+      long long n;
+      if (!value(v) || !parseInt(v, n) || n < 1 || n > 1000)
+        return fail("--fps needs a whole number from 1 to 1000");
+      o.fps = static_cast<int>(n);
+    } else if (a == "--scene") {
+      if (!value(v) || v.empty()) return fail("--scene needs a scene name");
+      o.scene = v;
+    } else if (a == "--seconds") {
+      double d;
+      if (!value(v) || !parseDouble(v, d) || d < 0) return fail("--seconds needs a number of seconds >= 0");
+      o.seconds = d;
+    } else if (a == "--frames") {
+      long long n;
+      if (!value(v) || !parseInt(v, n) || n < 0) return fail("--frames needs a whole number >= 0");
+      o.frames = n;
+    } else if (a == "--seed") {
+      long long n;
+      if (!value(v) || !parseInt(v, n) || n < 0) return fail("--seed needs a whole number >= 0");
+      o.seed = static_cast<uint64_t>(n);
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+      o.dataDir = v;
+    } else if (a == "--set") {
+      if (!value(v) || v.find(':') == std::string::npos || v.find('=') == std::string::npos)
+        return fail("--set needs OBJECT/PATH:Component.field=VALUE");
+      o.sets.push_back(v);
+    } else if (a == "--keys") {
+      if (!value(v)) return fail("--keys needs a key script such as \"c@2.5-8,w@3\"");
+      try {
+        KeyScript::parse(v);
+      } catch (const std::invalid_argument& e) {
+        return fail(std::string("--keys: ") + e.what());
+      }
+      o.keys = v;
+    } else if (a == "--events") {
+      if (!value(v) || v.empty()) return fail("--events needs a file name or -");
+      o.eventsPath = v;
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+      o.screenshot = v;
+    } else if (a == "--ads") {
+      if (!value(v) || (v != "demo" && v != "none")) return fail("--ads needs demo or none");
+      o.ads = v;
+    } else if (a == "--size") {
+      auto x = v.find('x');
+      long long w, h;
+      if (!value(v) || (x = v.find('x')) == std::string::npos || !parseInt(v.substr(0, x), w) ||
+          !parseInt(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192)
+        return fail("--size needs WIDTHxHEIGHT, e.g. 1280x720");
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+    } else {
+      return fail("unknown option '" + a + "' (see --help)");
+    }
+  }
+  return p;
+}
+
+KeyScript KeyScript::parse(const std::string& spec) {
+  KeyScript ks;
+  size_t start = 0;
+  while (start <= spec.size()) {
+    size_t comma = spec.find(',', start);
+    std::string item = spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    start = comma == std::string::npos ? spec.size() + 1 : comma + 1;
+    if (item.empty()) {
+      if (spec.empty()) break;
+      throw std::invalid_argument("empty entry in \"" + spec + "\"");
+    }
+    size_t at = item.rfind('@');
+    if (at == std::string::npos || at == 0) throw std::invalid_argument("expected KEY@TIME in '" + item + "'");
+    Press p;
+    p.key = item.substr(0, at);
+    std::string times = item.substr(at + 1);
+    size_t dash = times.find('-', 1);
+    if (dash == std::string::npos) {
+      if (!parseDouble(times, p.from) || p.from < 0) throw std::invalid_argument("bad time in '" + item + "'");
+    } else {
+      if (!parseDouble(times.substr(0, dash), p.from) || !parseDouble(times.substr(dash + 1), p.to) ||
+          p.from < 0 || p.to < p.from)
+        throw std::invalid_argument("bad time range in '" + item + "'");
+    }
+    ks.presses.push_back(std::move(p));
+  }
+  return ks;
+}
+
+void KeyScript::apply(double t) {
+  constexpr double eps = 1e-9;
+  // A key is held when any of its presses covers this time.
+  std::vector<std::pair<std::string, bool>> state;
+  auto setHeld = [&state](const std::string& k, bool h) {
+    for (auto& s : state)
+      if (s.first == k) {
+        s.second = s.second || h;
+        return;
+      }
+    state.push_back({k, h});
+  };
+  for (auto& p : presses) {
+    bool held;
+    if (p.to < 0) {
+      held = !p.fired && t + eps >= p.from;
+      if (held) p.fired = true;
+    } else {
+      held = t + eps >= p.from && t <= p.to + eps;
+    }
+    setHeld(p.key, held);
+  }
+  for (auto& [k, h] : state) Input::setKey(k, h);
+}
+
+}  // namespace rr

@@ -1,0 +1,35 @@
+// Command-line options of the ragdoll-ring program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/runtime.h"
+
+namespace rr {
+
+struct ParsedOptions {
+  RunOptions run;
+  bool help = false;
+  std::string error;  // one line; non-empty means exit status 2
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+const char* usageText();
+
+// Scripted key presses: "c@2.5-8,w@3.0-3.1,escape@9". A range holds the key
+// from the first to the second game time; a single time is one frame down.
+struct KeyScript {
+  struct Press {
+    std::string key;
+    double from = 0, to = -1;  // to < 0: a single frame at `from`
+    bool fired = false;
+  };
+  std::vector<Press> presses;
+  // Throws std::invalid_argument with a one-line message.
+  static KeyScript parse(const std::string& spec);
+  // Feeds the input for the frame whose game time is `t`.
+  void apply(double t);
+};
+
+}  // namespace rr

@@ -1,0 +1,178 @@
+#include "app/runtime.h"
+
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "app/options.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/sounds.h"
+#include "platform/content/loader.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/log/events.h"
+#include "platform/log/log.h"
+#include "platform/math/mathf.h"
+#include "platform/physics/physics.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/components.h"
+#include "platform/window/window.h"
+
+namespace rr {
+
+struct Runtime::Impl : FrameHooks {
+  explicit Impl(const std::string& contentDir) : lib(contentDir) {}
+  ContentLibrary lib;
+  BuildSettings build;
+  KeyScript keys;
+  bool hasKeys = false;
+  std::unique_ptr<std::ofstream> eventsFile;
+  std::vector<std::string> sets;
+  bool firstLoad = true;
+  std::unique_ptr<Window> window;
+
+  void beginFrame() override {
+    Input::beginFrame();
+    if (window) window->pollEvents();
+    if (hasKeys) keys.apply(Time::timeAsDouble());
+  }
+  void pointerEvents() override {
+    if (window) window->pointerEvents();
+  }
+  void render() override {
+    if (window) window->render();
+  }
+  bool quitRequested() override { return window && window->quitRequested(); }
+};
+
+Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
+  std::string dir = opts_.contentDir.empty() ? std::string(RR_CONTENT_DIR) : opts_.contentDir;
+  impl_ = std::make_unique<Impl>(dir);
+  Engine& e = Engine::get();
+  e.reset();
+  Input::reset();
+  AudioListener::setVolume(1);
+  log::setVerbose(opts_.verbose);
+  random().reseed(opts_.seed);
+
+  if (opts_.eventsPath == "-") {
+    events::setStream(&std::cout);
+  } else if (!opts_.eventsPath.empty()) {
+    impl_->eventsFile = std::make_unique<std::ofstream>(opts_.eventsPath);
+    if (!*impl_->eventsFile) throw std::runtime_error("cannot write events to " + opts_.eventsPath);
+    events::setStream(impl_->eventsFile.get());
+  } else {
+    events::setStream(nullptr);
+  }
+
+  if (!opts_.keys.empty()) {
+    impl_->keys = KeyScript::parse(opts_.keys);
+    impl_->hasKeys = true;
+  }
+
+  buildSoundLibrary();
+  registerPhysicsComponents();
+  registerAudioComponents();
+  registerRenderComponents();
+  registerGameComponents();
+
+  Prefs::get().open(opts_.dataDir);
+
+  try {
+    impl_->build = impl_->lib.loadBuild();
+  } catch (const ContentError& err) {
+    throw std::runtime_error(err.what());
+  }
+  e.setBuildOrder(impl_->build.scenes);
+  e.setLayers(impl_->build.layers);
+  PhysicsSettings ps;
+  ps.gravity = impl_->build.gravity;
+  ps.ignoredLayerPairs = impl_->build.ignoreCollisions;
+  startPhysics(ps);
+
+  impl_->sets = opts_.sets;
+  Impl* im = impl_.get();
+  e.setSceneLoader([im](Engine& eng, const std::string& name) {
+    im->lib.loadScene(eng, name);
+    for (const std::string& s : im->sets) {
+      // Later scenes may not hold every object a --set names; the first must.
+      try {
+        ContentLibrary::applySet(eng, s);
+      } catch (const ContentError&) {
+        if (im->firstLoad) throw;
+      }
+    }
+    im->firstLoad = false;
+    events::emit("scene", {{"name", name}});
+  });
+  e.setFrameHooks(impl_.get());
+
+  if (!opts_.headless) {
+    WindowOptions wo;
+    wo.width = opts_.width;
+    wo.height = opts_.height;
+    wo.screenshotPath = opts_.screenshot;
+    std::string why;
+    impl_->window = Window::open(wo, why);
+    if (!impl_->window) throw std::runtime_error(why);
+  }
+
+  std::string first = opts_.scene.empty() ? impl_->build.scenes.front() : opts_.scene;
+  if (!impl_->lib.hasScene(first)) throw std::runtime_error("unknown scene '" + first + "'");
+  try {
+    e.loadSceneNow(first);
+  } catch (const ContentError& err) {
+    throw std::runtime_error(err.what());
+  }
+}
+
+Runtime::~Runtime() {
+  Engine& e = Engine::get();
+  e.quit();
+  if (impl_->window && !opts_.screenshot.empty()) impl_->window->saveScreenshot(opts_.screenshot);
+  e.reset();
+  stopPhysics();
+  impl_->window.reset();
+  events::setStream(nullptr);
+}
+
+void Runtime::frame() {
+  double dt = 1.0 / opts_.fps;
+  if (impl_->window && !opts_.headless) dt = impl_->window->waitFrame();
+  try {
+    Engine::get().runFrame(dt);
+  } catch (const ContentError& err) {
+    throw std::runtime_error(err.what());
+  }
+}
+
+void Runtime::runFrames(int64_t n) {
+  for (int64_t i = 0; i < n; ++i) frame();
+}
+
+void Runtime::runSeconds(double s) {
+  double end = Time::timeAsDouble() + s - 1e-9;
+  int64_t guard = 0;
+  while (Time::timeAsDouble() < end && guard++ < 100000000) frame();
+}
+
+int Runtime::run() {
+  Engine& e = Engine::get();
+  for (;;) {
+    if (opts_.frames && static_cast<int64_t>(e.frameCount()) >= *opts_.frames) break;
+    if (opts_.seconds && Time::timeAsDouble() + 1e-9 >= *opts_.seconds) break;
+    if (impl_->quitRequested()) break;
+    frame();
+  }
+  return 0;
+}
+
+void Runtime::set(const std::string& spec) {
+  try {
+    ContentLibrary::applySet(Engine::get(), spec);
+  } catch (const ContentError& err) {
+    throw std::runtime_error(err.what());
+  }
+}
+
+}  // namespace rr

@@ -1,0 +1,66 @@
+// A running game: registry, content, preferences, physics and the frame loop,
+// set up from the program's options. main() runs one; tests and benchmarks
+// make their own (one at a time: the engine is a singleton).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace rr {
+
+struct KeyScript;
+
+struct RunOptions {
+  bool headless = true;
+  int fps = 60;                      // fixed frame clock of headless runs
+  std::string scene;                 // empty: first of the build order
+  std::optional<double> seconds;     // stop after this much game time
+  std::optional<int64_t> frames;     // stop after this many frames
+  uint64_t seed = 1;
+  std::string dataDir;               // preferences folder; empty: XDG default
+  std::vector<std::string> sets;     // OBJECT/PATH:Component.field=VALUE
+  std::string keys;                  // scripted key presses, "c@2.5-8,w@3"
+  std::string eventsPath;            // "" none, "-" stdout
+  std::string contentDir;            // empty: the source tree's content/
+  std::string screenshot;            // PNG written at exit (window runs)
+  std::string ads = "demo";          // advertising service: demo | none
+  int width = 1280, height = 720;
+  bool verbose = false;
+};
+
+class Runtime {
+ public:
+  // Throws std::runtime_error with a one-line message on bad content or options.
+  explicit Runtime(RunOptions options);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  Engine& engine() { return Engine::get(); }
+  const RunOptions& options() const { return opts_; }
+  // One frame of the fixed clock (1 / fps of real time).
+  void frame();
+  void runFrames(int64_t n);
+  // Runs frames until game time has advanced by `s` seconds.
+  void runSeconds(double s);
+  // Runs until --seconds / --frames says stop, or the window closes. Returns the exit status.
+  int run();
+  // Applies an OBJECT/PATH:Component.field=VALUE override now.
+  void set(const std::string& spec);
+
+ private:
+  struct Impl;
+  RunOptions opts_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Game-wide registration of every component class (src/app/register.cpp).
+void registerGameComponents();
+
+}  // namespace rr

@@ -1,0 +1,76 @@
+// Sound: clips (mono float samples with their length), sources that play
+// them, and the global listener volume. A source keeps its own playing state
+// in real time, so headless runs know what plays and for how long; a device
+// backend (when one opened) mixes what the sources play.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+
+namespace rr {
+
+class AudioClip {
+ public:
+  std::string name;
+  int sampleRate = 44100;
+  std::vector<float> samples;  // mono, -1..1
+  float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0; }
+
+  static AudioClip* find(const std::string& name);
+  // Adds or replaces a clip of the library.
+  static AudioClip& add(std::string name, std::vector<float> samples, int sampleRate = 44100);
+  static std::vector<AudioClip*> all();
+  static void clearLibrary();
+};
+
+class AudioSource : public Component {
+ public:
+  AudioClip* clip = nullptr;
+  float volume = 1;
+  bool mute = false;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  void play();                         // restarts the source's clip
+  void playOneShot(AudioClip* c, float volumeScale = 1);  // layered, leaves the clip
+  void stop();
+  bool isPlaying() const;
+  // Real time at which the current play started; for the mixer.
+  double startedAt() const { return startedAt_; }
+  uint64_t playCount() const { return plays_; }
+
+  void onEnable() override;
+  void onDisable() override;
+  static void reflect(Reflect<AudioSource>& r);
+
+ private:
+  bool playing_ = false;
+  double startedAt_ = 0;
+  double oneShotsUntil_ = 0;
+  uint64_t plays_ = 0;
+};
+
+class AudioListener {
+ public:
+  static float volume();
+  static void setVolume(float v);
+};
+
+// What a sound device sees of the game: every play, one-shot and stop.
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  virtual void play(const AudioSource& src, const AudioClip& clip, bool loop) = 0;
+  virtual void playOneShot(const AudioSource& src, const AudioClip& clip, float volume) = 0;
+  virtual void stop(const AudioSource& src) = 0;
+};
+void setAudioDevice(AudioDevice* device);
+AudioDevice* audioDevice();
+
+void registerAudioComponents();
+
+}  // namespace rr

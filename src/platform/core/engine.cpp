@@ -1,0 +1,593 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/reflect.h"
+#include "platform/core/time.h"
+#include "platform/log/log.h"
+
+namespace rr {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-9;
+constexpr int kMaxPhysicsStepsPerFrame = 200;
+}  // namespace
+
+struct Engine::SeqEntry {
+  uint64_t id;
+  Component* owner;
+  Sequence::Handle h;  // null once finished or stopped
+};
+
+struct Engine::DelayedCall {
+  Component* owner;
+  std::string operation;
+  double due;
+  uint64_t addedFrame;
+  uint64_t seq;
+};
+
+Engine& Engine::get() {
+  static Engine e;
+  return e;
+}
+
+Engine::Engine() = default;
+
+void Engine::reset() {
+  // Proper removal first, so components let go of what they hold.
+  std::vector<SceneObject*> roots = roots_;
+  for (auto* r : roots) destroyNow(r);
+  removeDestroyed();
+  for (auto& s : sequences_)
+    if (s->h) s->h.destroy();
+  sequences_.clear();
+  delayed_.clear();
+  pendingDestroy_.clear();
+  pendingComponentDestroy_.clear();
+  pendingCreate_.clear();
+  // Children are owned through owned_; clear links first so destructors see no dangling parents.
+  roots_.clear();
+  all_.clear();
+  owned_.clear();
+  activeScene_.clear();
+  pendingScene_.clear();
+  clock_ = Clock{};
+  frame_ = 0;
+  physics_ = nullptr;
+  frameHooks_ = nullptr;
+  loader_ = nullptr;
+  buildOrder_.clear();
+  layers_ = {"Default"};
+}
+
+// ---- scenes ----------------------------------------------------------------
+
+void Engine::loadScene(const std::string& name) { pendingScene_ = name; }
+
+void Engine::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildOrder_.size())) {
+    log::error("no scene at build position " + std::to_string(buildIndex));
+    return;
+  }
+  pendingScene_ = buildOrder_[static_cast<size_t>(buildIndex)];
+}
+
+void Engine::applySceneLoad() {
+  std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  loadSceneNow(name);
+}
+
+void Engine::unloadScene() {
+  std::vector<SceneObject*> doomed;
+  for (auto* r : roots_)
+    if (!r->persistent_) doomed.push_back(r);
+  for (auto* r : doomed) destroyNow(r);
+  pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                       [](const PendingDestroy& p) { return p.obj->destroyed_; }),
+                        pendingDestroy_.end());
+  removeDestroyed();
+}
+
+void Engine::loadSceneNow(const std::string& name) {
+  unloadScene();
+  activeScene_ = name;
+  if (loader_) loader_(*this, name);
+  activatePending();
+}
+
+void Engine::activatePending() {
+  std::vector<SceneObject*> pending;
+  pending.swap(pendingCreate_);
+  for (auto* o : pending) o->live_ = true;
+  for (auto* o : pending) {
+    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->created_) continue;
+      c->created_ = true;
+      c->onCreate();
+      if (c->enabled_ && o->activeInHierarchy() && !o->destroyed_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->onEnable();
+      }
+    }
+  }
+}
+
+// ---- objects ---------------------------------------------------------------
+
+void Engine::registerObject(SceneObject* o) { all_.push_back(o); }
+
+SceneObject& Engine::createObject(std::string name, Transform* parent) {
+  auto obj = std::unique_ptr<SceneObject>(new SceneObject());
+  SceneObject* o = obj.get();
+  o->name = std::move(name);
+  o->id_ = nextId();
+  o->transform_.owner_ = o;
+  owned_.push_back(std::move(obj));
+  all_.push_back(o);
+  if (parent) {
+    o->transform_.parent_ = parent;
+    parent->children_.push_back(&o->transform_);
+    o->persistent_ = parent->owner_->persistent_;
+  } else {
+    roots_.push_back(o);
+  }
+  pendingCreate_.push_back(o);
+  return *o;
+}
+
+void Engine::collectTree(SceneObject* obj, std::vector<SceneObject*>& out) {
+  out.push_back(obj);
+  for (auto* c : obj->transform_.children_) collectTree(&c->object(), out);
+}
+
+SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                                 Transform* parent) {
+  // Copy the tree breadth-first so children keep their order.
+  std::function<SceneObject&(const SceneObject&, Transform*)> copy =
+      [&](const SceneObject& src, Transform* p) -> SceneObject& {
+    SceneObject& o = createObject(src.name, p);
+    o.tag = src.tag;
+    o.layer_ = src.layer_;
+    o.active_ = src.active_;
+    o.transform_.localPosition = src.transform_.localPosition;
+    o.transform_.localRotation = src.transform_.localRotation;
+    o.transform_.localScale = src.transform_.localScale;
+    for (auto& c : src.components_) {
+      if (!c->type_ || !c->type_->clone) continue;
+      std::unique_ptr<Component> cc = c->type_->clone(*c);
+      cc->owner_ = &o;
+      cc->type_ = c->type_;
+      cc->id_ = nextId();
+      o.components_.push_back(std::move(cc));
+    }
+    for (auto* ch : src.transform_.children_) copy(ch->object(), &o.transform_);
+    return o;
+  };
+  SceneObject& root = copy(original, parent);
+  root.active_ = original.active_;
+  root.transform_.setPosition(position);
+  root.transform_.setRotation(rotation);
+  activatePending();
+  return root;
+}
+
+void Engine::destroy(SceneObject* obj, float delay) {
+  if (!obj || obj->destroyed_) return;
+  pendingDestroy_.push_back({obj, clock_.gameTime + std::max(0.0f, delay)});
+}
+
+void Engine::destroyComponent(Component* c) {
+  if (c) pendingComponentDestroy_.push_back(c);
+}
+
+void Engine::dontDestroyOnLoad(SceneObject* obj) {
+  if (!obj) return;
+  if (obj->transform_.parent_) obj->transform_.setParent(nullptr, true);
+  std::vector<SceneObject*> tree;
+  collectTree(obj, tree);
+  for (auto* o : tree) o->persistent_ = true;
+}
+
+void Engine::disableTree(SceneObject& obj) {
+  for (auto& c : obj.components_)
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->onDisable();
+    }
+  for (auto* ch : obj.transform_.children_) disableTree(ch->object());
+}
+
+void Engine::destroyNow(SceneObject* obj) {
+  if (obj->destroyed_) return;
+  std::vector<SceneObject*> tree;
+  collectTree(obj, tree);
+  for (auto* o : tree) {
+    for (auto& c : o->components_) {
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->onDisable();
+      }
+    }
+  }
+  for (auto* o : tree) {
+    o->destroyed_ = true;
+    for (auto& c : o->components_) {
+      stopAllSequences(c.get());
+      cancelDelayedCalls(c.get());
+      if (c->created_) c->onDestroy();
+    }
+  }
+  // Detach the root of the removed tree.
+  Transform& t = obj->transform_;
+  if (t.parent_) {
+    auto& sib = t.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
+    t.parent_ = nullptr;
+  } else {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), obj), roots_.end());
+  }
+  dirtyRemovals_ = true;
+}
+
+void Engine::removeDestroyed() {
+  // Due object removals.
+  if (!pendingDestroy_.empty()) {
+    std::vector<PendingDestroy> keep;
+    std::vector<SceneObject*> now;
+    for (auto& p : pendingDestroy_) {
+      if (p.obj->destroyed_) continue;
+      if (p.due <= clock_.gameTime + kTimeEpsilon) now.push_back(p.obj);
+      else keep.push_back(p);
+    }
+    pendingDestroy_.swap(keep);
+    for (auto* o : now) destroyNow(o);
+  }
+  if (!pendingComponentDestroy_.empty()) {
+    std::vector<Component*> doomed;
+    doomed.swap(pendingComponentDestroy_);
+    for (Component* c : doomed) {
+      SceneObject* o = c->owner_;
+      if (o->destroyed_) continue;
+      auto it = std::find_if(o->components_.begin(), o->components_.end(),
+                             [c](auto& p) { return p.get() == c; });
+      if (it == o->components_.end()) continue;
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->onDisable();
+      }
+      stopAllSequences(c);
+      cancelDelayedCalls(c);
+      if (c->created_) c->onDestroy();
+      o->components_.erase(it);
+    }
+    dirtyRemovals_ = true;
+  }
+  if (!dirtyRemovals_) return;
+  dirtyRemovals_ = false;
+  all_.erase(std::remove_if(all_.begin(), all_.end(), [](SceneObject* o) { return o->destroyed_; }),
+             all_.end());
+  pendingCreate_.erase(std::remove_if(pendingCreate_.begin(), pendingCreate_.end(),
+                                      [](SceneObject* o) { return o->destroyed_; }),
+                       pendingCreate_.end());
+  // Free the objects; children are freed with their tree.
+  owned_.erase(std::remove_if(owned_.begin(), owned_.end(),
+                              [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; }),
+               owned_.end());
+  if (physics_) physics_->onObjectsRemoved();
+}
+
+SceneObject* Engine::find(std::string_view name) const {
+  for (auto* o : all_)
+    if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o;
+  return nullptr;
+}
+
+SceneObject* Engine::findByPath(std::string_view path) const {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (auto* r : roots_) {
+    if (r->destroyed_ || r->name != head) continue;
+    if (Transform* t = r->transform_.find(rest)) return &t->object();
+  }
+  return nullptr;
+}
+
+void Engine::forEachComponent(const std::function<void(Component&)>& fn) const {
+  for (auto* o : all_)
+    if (!o->destroyed_)
+      for (auto& c : o->components_) fn(*c);
+}
+
+void Engine::onActiveChanged(SceneObject& obj, bool nowActive) {
+  if (!obj.live_) return;
+  if (nowActive) {
+    createAndEnable(obj);
+  } else {
+    disableTree(obj);
+    // Hiding an object ends the sequences of its components.
+    std::vector<SceneObject*> tree;
+    collectTree(&obj, tree);
+    for (auto* o : tree)
+      for (auto& c : o->components_) stopAllSequences(c.get());
+  }
+}
+
+void Engine::createAndEnable(SceneObject& obj) {
+  if (obj.destroyed_ || !obj.activeInHierarchy()) return;
+  obj.live_ = true;
+  for (size_t i = 0; i < obj.components_.size(); ++i) {
+    Component* c = obj.components_[i].get();
+    if (!c->created_) {
+      c->created_ = true;
+      c->onCreate();
+    }
+    if (c->enabled_ && !c->enabledCalled_ && obj.activeInHierarchy()) {
+      c->enabledCalled_ = true;
+      c->onEnable();
+    }
+  }
+  for (size_t i = 0; i < obj.transform_.children_.size(); ++i)
+    createAndEnable(obj.transform_.children_[i]->object());
+}
+
+void Engine::enableComponent(Component& c, bool on) {
+  SceneObject& o = *c.owner_;
+  if (!o.live_ || o.destroyed_) return;
+  if (on) {
+    if (!o.activeInHierarchy()) return;
+    if (!c.created_) {
+      c.created_ = true;
+      c.onCreate();
+    }
+    if (!c.enabledCalled_ && c.enabled_) {
+      c.enabledCalled_ = true;
+      c.onEnable();
+    }
+  } else if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.onDisable();
+  }
+}
+
+// ---- layers ----------------------------------------------------------------
+
+int Engine::layerNumber(std::string_view name) const {
+  for (size_t i = 0; i < layers_.size(); ++i)
+    if (layers_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+const std::string& Engine::layerName(int number) const {
+  static const std::string none;
+  if (number < 0 || number >= static_cast<int>(layers_.size())) return none;
+  return layers_[static_cast<size_t>(number)];
+}
+
+// ---- frame loop --------------------------------------------------------------
+
+template <class Fn>
+void Engine::forLiveComponents(Fn&& fn) {
+  std::vector<Component*> snapshot;
+  snapshot.reserve(all_.size() * 2);
+  for (auto* o : all_)
+    if (o->live_ && !o->destroyed_)
+      for (auto& c : o->components_) snapshot.push_back(c.get());
+  for (Component* c : snapshot)
+    if (c->created_ && c->enabledCalled_ && !c->owner_->destroyed_ && c->owner_->activeInHierarchy())
+      fn(*c);
+}
+
+void Engine::runStarts() {
+  // A start may create objects whose own starts are due before their first frame step.
+  for (int pass = 0; pass < 8; ++pass) {
+    bool any = false;
+    forLiveComponents([&](Component& c) {
+      if (!c.started_) {
+        c.started_ = true;
+        any = true;
+        c.onStart();
+      }
+    });
+    if (!any) break;
+  }
+}
+
+void Engine::runFrame(double realSeconds) {
+  // 1. Scene load requested last frame.
+  if (!pendingScene_.empty()) applySceneLoad();
+
+  // 2. Time, then input (scripted input reads this frame's game time).
+  ++frame_;
+  Clock& k = clock_;
+  k.unscaledDelta = static_cast<float>(realSeconds);
+  k.realTime += realSeconds;
+  double dt = std::min(realSeconds, static_cast<double>(Time::kMaximumDeltaTime)) * k.timeScale;
+  k.gameTime += dt;
+  k.deltaTime = static_cast<float>(dt);
+  if (frameHooks_) frameHooks_->beginFrame();
+
+  // 3. Physics steps from accumulated game time.
+  runStarts();
+  k.accumulator += dt;
+  int steps = 0;
+  while (k.fixedDelta > 0 && k.accumulator + kTimeEpsilon >= k.fixedDelta &&
+         steps < kMaxPhysicsStepsPerFrame) {
+    k.inPhysics = true;
+    k.deltaTime = k.fixedDelta;
+    forLiveComponents([](Component& c) { c.onPhysicsStep(); });
+    if (physics_) {
+      physics_->step(k.fixedDelta);
+      physics_->dispatchNotices();
+    }
+    k.accumulator -= k.fixedDelta;
+    ++steps;
+  }
+  if (steps == kMaxPhysicsStepsPerFrame) k.accumulator = 0;
+  k.inPhysics = false;
+  k.deltaTime = static_cast<float>(dt);
+
+  // 4. First-frame steps, pointer events, frame steps.
+  runStarts();
+  if (frameHooks_) frameHooks_->pointerEvents();
+  forLiveComponents([](Component& c) {
+    if (c.started_) c.onFrame();
+  });
+
+  // 5. Sequences and delayed calls.
+  runSequences();
+  runDelayedCalls();
+
+  // 6. Late frame steps, render, removals.
+  forLiveComponents([](Component& c) {
+    if (c.started_) c.onLateFrame();
+  });
+  if (frameHooks_) frameHooks_->render();
+  removeDestroyed();
+}
+
+void Engine::quit() {
+  forLiveComponents([](Component& c) { c.onQuit(); });
+}
+
+// ---- sequences ---------------------------------------------------------------
+
+void WaitAwaiter::await_suspend(Sequence::Handle h) noexcept {
+  auto& p = h.promise();
+  Engine& e = Engine::get();
+  p.wait = kind;
+  p.suspendFrame = e.frameCount();
+  const Engine::Clock& k = e.clock();
+  p.due = (kind == WaitKind::RealSeconds ? k.realTime : k.gameTime) + amount;
+}
+
+SequenceHandle Engine::startSequence(Component* owner, Sequence seq) {
+  Sequence::Handle h = seq.release();
+  if (!h) return {};
+  auto entry = std::make_unique<SeqEntry>(SeqEntry{nextId(), owner, h});
+  SeqEntry* e = entry.get();
+  sequences_.push_back(std::move(entry));
+  uint64_t id = e->id;
+  auto& p = h.promise();
+  p.running = true;
+  h.resume();
+  p.running = false;
+  if (h.done() || p.stopped) {
+    h.destroy();
+    e->h = {};
+  }
+  return SequenceHandle{id};
+}
+
+void Engine::stopSequence(SequenceHandle handle) {
+  if (!handle) return;
+  for (auto& s : sequences_) {
+    if (s->id != handle.id || !s->h) continue;
+    auto& p = s->h.promise();
+    p.stopped = true;
+    if (!p.running) {
+      s->h.destroy();
+      s->h = {};
+    }
+    return;
+  }
+}
+
+void Engine::stopAllSequences(Component* owner) {
+  for (auto& s : sequences_) {
+    if (s->owner != owner || !s->h) continue;
+    auto& p = s->h.promise();
+    p.stopped = true;
+    if (!p.running) {
+      s->h.destroy();
+      s->h = {};
+    }
+  }
+}
+
+size_t Engine::runningSequences() const {
+  size_t n = 0;
+  for (auto& s : sequences_)
+    if (s->h) ++n;
+  return n;
+}
+
+void Engine::runSequences() {
+  size_t count = sequences_.size();
+  for (size_t i = 0; i < count; ++i) {
+    SeqEntry* s = sequences_[i].get();
+    if (!s->h) continue;
+    auto& p = s->h.promise();
+    if (p.stopped || frame_ <= p.suspendFrame) continue;
+    bool due = p.wait == WaitKind::Frame ||
+               (p.wait == WaitKind::GameSeconds && clock_.gameTime + kTimeEpsilon >= p.due) ||
+               (p.wait == WaitKind::RealSeconds && clock_.realTime + kTimeEpsilon >= p.due);
+    if (!due) continue;
+    Sequence::Handle h = s->h;
+    p.running = true;
+    h.resume();
+    s = sequences_[i].get();  // the vector may have grown
+    p.running = false;
+    if (h.done() || p.stopped) {
+      h.destroy();
+      s->h = {};
+    }
+  }
+  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
+                                  [](const std::unique_ptr<SeqEntry>& s) { return !s->h; }),
+                   sequences_.end());
+}
+
+// ---- delayed calls -----------------------------------------------------------
+
+void Engine::addDelayedCall(Component* owner, std::string operation, float seconds) {
+  delayed_.push_back({owner, std::move(operation), clock_.gameTime + std::max(0.0f, seconds), frame_,
+                      ++delayedSeq_});
+}
+
+void Engine::cancelDelayedCalls(Component* owner) {
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                [owner](const DelayedCall& d) { return d.owner == owner; }),
+                 delayed_.end());
+}
+
+void Engine::runDelayedCalls() {
+  for (;;) {
+    // Earliest due call first; calls added during this pass wait for the next frame.
+    auto best = delayed_.end();
+    for (auto it = delayed_.begin(); it != delayed_.end(); ++it) {
+      if (it->addedFrame >= frame_ || clock_.gameTime + kTimeEpsilon < it->due) continue;
+      if (best == delayed_.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq))
+        best = it;
+    }
+    if (best == delayed_.end()) return;
+    DelayedCall call = *best;
+    delayed_.erase(best);
+    if (call.owner->owner_->destroyed_) continue;
+    call.owner->call(call.operation);
+  }
+}
+
+// ---- time --------------------------------------------------------------------
+
+float Time::deltaTime() { return Engine::get().clock().deltaTime; }
+float Time::unscaledDeltaTime() { return Engine::get().clock().unscaledDelta; }
+float Time::fixedDeltaTime() { return Engine::get().clock().fixedDelta; }
+void Time::setFixedDeltaTime(float s) { Engine::get().clock().fixedDelta = std::max(0.0f, s); }
+float Time::timeScale() { return Engine::get().clock().timeScale; }
+void Time::setTimeScale(float s) { Engine::get().clock().timeScale = std::max(0.0f, s); }
+float Time::time() { return static_cast<float>(Engine::get().clock().gameTime); }
+double Time::timeAsDouble() { return Engine::get().clock().gameTime; }
+float Time::realtimeSinceStartup() { return static_cast<float>(Engine::get().clock().realTime); }
+double Time::realtimeAsDouble() { return Engine::get().clock().realTime; }
+uint64_t Time::frameCount() { return Engine::get().frameCount(); }
+bool Time::inPhysicsStep() { return Engine::get().clock().inPhysics; }
+
+}  // namespace rr

@@ -1,0 +1,180 @@
+// The engine: scenes in a build order, the objects of the loaded scenes and
+// the fixed frame loop that drives their components.
+//
+// Frame order:
+//  1. apply a scene load requested last frame (creation and enabled steps);
+//  2. read input, advance time;
+//  3. physics steps while the accumulated game time allows: every component's
+//     physics step, one world step, then contact and trigger notices;
+//  4. first-frame steps due, pointer events, frame steps;
+//  5. sequences whose waits are due, delayed calls due;
+//  6. late frame steps, render, end of frame: removals.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object.h"
+
+namespace rr {
+
+// Hooks the engine calls in the frame; the physics world, the window and the
+// audio device implement them. All are optional.
+class PhysicsHooks {
+ public:
+  virtual ~PhysicsHooks() = default;
+  virtual void step(float dt) = 0;           // one world step
+  virtual void dispatchNotices() = 0;        // contact and trigger notices
+  virtual void onObjectsRemoved() {}         // after end-of-frame removals
+};
+
+class FrameHooks {
+ public:
+  virtual ~FrameHooks() = default;
+  virtual void beginFrame() {}      // read input (step 2)
+  virtual void pointerEvents() {}   // UI pointer events (step 4)
+  virtual void render() {}          // step 6
+  virtual bool quitRequested() { return false; }
+};
+
+// Parses a scene by name into the engine; set by the content loader.
+using SceneLoader = std::function<void(Engine&, const std::string& sceneName)>;
+
+class Engine {
+ public:
+  static Engine& get();
+  // Drops every object and resets time; for a fresh run or a test.
+  void reset();
+
+  // Scenes.
+  void setBuildOrder(std::vector<std::string> names) { buildOrder_ = std::move(names); }
+  const std::vector<std::string>& buildOrder() const { return buildOrder_; }
+  void setSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
+  // Requests a load; it takes effect at the start of the next frame.
+  void loadScene(const std::string& name);
+  void loadScene(int buildIndex);
+  // Loads at once (for start-up and tests); runs creation steps.
+  void loadSceneNow(const std::string& name);
+  const std::string& activeSceneName() const { return activeScene_; }
+  bool loadPending() const { return !pendingScene_.empty(); }
+
+  // Objects.
+  SceneObject& createObject(std::string name, Transform* parent = nullptr);
+  // Copies an object with its children and components at a world pose.
+  SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                           Transform* parent = nullptr);
+  // Removes the object at the end of this frame (or after `delay` game seconds).
+  void destroy(SceneObject* obj, float delay = 0);
+  void destroyComponent(Component* c);
+  void dontDestroyOnLoad(SceneObject* obj);
+  // Makes the objects created so far (by a loader or a test) live: creation
+  // and enabled steps of every shown object, in creation order.
+  void activatePending();
+
+  SceneObject* find(std::string_view name) const;  // shown objects only
+  SceneObject* findByPath(std::string_view path) const;  // "Root/Child", hidden too
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  template <class T>
+  T* findComponent() const {
+    for (auto* o : all_)
+      if (!o->destroyed_ && o->activeInHierarchy())
+        for (auto& c : o->components_)
+          if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findComponents(bool includeHidden = false) const {
+    std::vector<T*> out;
+    for (auto* o : all_)
+      if (!o->destroyed_ && (includeHidden || o->activeInHierarchy()))
+        for (auto& c : o->components_)
+          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  void forEachComponent(const std::function<void(Component&)>& fn) const;
+
+  // Frame loop.
+  void setPhysics(PhysicsHooks* p) { physics_ = p; }
+  void setFrameHooks(FrameHooks* h) { frameHooks_ = h; }
+  // Runs one frame of `realSeconds` wall duration.
+  void runFrame(double realSeconds);
+  void quit();  // quit steps of every live component
+  uint64_t frameCount() const { return frame_; }
+
+  // Layers: names in content order; number = index.
+  void setLayers(std::vector<std::string> names) { layers_ = std::move(names); }
+  int layerNumber(std::string_view name) const;  // -1 when unknown
+  const std::string& layerName(int number) const;
+  const std::vector<std::string>& layers() const { return layers_; }
+
+  // Time state, read through rr::Time.
+  struct Clock {
+    double gameTime = 0, realTime = 0, accumulator = 0;
+    float deltaTime = 0, unscaledDelta = 0;
+    float fixedDelta = 0.02f, timeScale = 1;
+    bool inPhysics = false;
+  };
+  Clock& clock() { return clock_; }
+
+  // Internal: sequences and delayed calls.
+  SequenceHandle startSequence(Component* owner, Sequence seq);
+  void stopSequence(SequenceHandle h);
+  void stopAllSequences(Component* owner);
+  size_t runningSequences() const;
+  void addDelayedCall(Component* owner, std::string operation, float seconds);
+  void cancelDelayedCalls(Component* owner);
+
+  // Called by objects and components.
+  void onActiveChanged(SceneObject& obj, bool nowActive);
+  void enableComponent(Component& c, bool on);
+  uint64_t nextId() { return ++ids_; }
+  void registerObject(SceneObject* o);
+
+ private:
+  Engine();
+  void applySceneLoad();
+  void unloadScene();
+  void runStarts();
+  void runSequences();
+  void runDelayedCalls();
+  void removeDestroyed();
+  void createAndEnable(SceneObject& obj);
+  void disableTree(SceneObject& obj);
+  void destroyNow(SceneObject* obj);
+  void collectTree(SceneObject* obj, std::vector<SceneObject*>& out);
+  template <class Fn>
+  void forLiveComponents(Fn&& fn);
+
+  struct SeqEntry;
+  struct DelayedCall;
+  struct PendingDestroy {
+    SceneObject* obj;
+    double due;
+  };
+
+  std::vector<std::string> buildOrder_;
+  std::vector<std::string> layers_{"Default"};
+  SceneLoader loader_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  std::vector<std::unique_ptr<SceneObject>> owned_;
+  std::vector<SceneObject*> all_;    // creation order
+  std::vector<SceneObject*> roots_;
+  std::vector<SceneObject*> pendingCreate_;
+  std::vector<PendingDestroy> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  std::vector<std::unique_ptr<SeqEntry>> sequences_;
+  std::vector<DelayedCall> delayed_;
+  PhysicsHooks* physics_ = nullptr;
+  FrameHooks* frameHooks_ = nullptr;
+  Clock clock_;
+  uint64_t frame_ = 0;
+  uint64_t ids_ = 0;
+  uint64_t delayedSeq_ = 0;
+  bool dirtyRemovals_ = false;
+};
+
+}  // namespace rr

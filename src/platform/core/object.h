@@ -1,0 +1,187 @@
+// Scene objects, their transforms and the components attached to them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/sequence.h"
+#include "platform/math/vec.h"
+
+namespace rr {
+
+class SceneObject;
+class Component;
+class Collider;
+struct Collision;
+class Engine;
+class TypeInfo;
+
+// Position, rotation and scale relative to the parent (or the world).
+class Transform {
+ public:
+  Vec3 localPosition;
+  Quat localRotation;
+  Vec3 localScale{1, 1, 1};
+
+  SceneObject& object() const { return *owner_; }
+  Transform* parent() const { return parent_; }
+  const std::vector<Transform*>& children() const { return children_; }
+  // Re-parents; with keepWorld the world pose stays where it was.
+  void setParent(Transform* parent, bool keepWorld = true);
+  Transform* find(std::string_view path) const;  // "Child/Grandchild"
+
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  Quat rotation() const;  // normalised world rotation
+  void setRotation(Quat q);
+  Vec3 lossyScale() const;
+  void setPositionAndRotation(Vec3 p, Quat q) { setPosition(p); setRotation(q); }
+
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  // Turns the forward axis towards a world point, keeping `up` up.
+  void lookAt(Vec3 target, Vec3 up = Vec3::up());
+  // Rotates by Euler angles (degrees) about the object's own axes.
+  void rotate(Vec3 eulerDeg);
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  SceneObject* owner_ = nullptr;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+// Base of every behaviour. The engine calls the steps below at the fixed
+// moments of the frame loop; a component sees them only while it is enabled
+// and its object is shown (creation excepted).
+class Component {
+ public:
+  Component() = default;
+  // Copies take the designer values only; a copy starts its own life.
+  Component(const Component& o) : enabled_(o.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  SceneObject& object() const { return *owner_; }
+  Transform& transform() const;
+  const TypeInfo& type() const { return *type_; }
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  // Lifecycle, in the order the engine calls them.
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onStart() {}
+  virtual void onPhysicsStep() {}
+  virtual void onFrame() {}
+  virtual void onLateFrame() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onQuit() {}
+  virtual void onContactBegin(const Collision&) {}
+  virtual void onTriggerEnter(Collider&) {}
+
+  // Timed sequences owned by this component.
+  SequenceHandle startSequence(Sequence seq);
+  void stopSequence(SequenceHandle h);
+  void stopAllSequences();
+  // Calls one of this component's own operations by name after `seconds` of
+  // game time. An unknown name throws std::invalid_argument at the call.
+  void invoke(std::string_view operation, float seconds);
+  void cancelInvokes();
+  // Calls an operation by name now; false if this class has no such operation.
+  bool call(std::string_view operation);
+
+  template <class T>
+  T* getComponent() const;
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+  SceneObject* owner_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+  uint64_t id_ = 0;
+};
+
+class SceneObject {
+ public:
+  std::string name;
+  std::string tag = "Untagged";
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(std::string_view layerName);
+  const std::string& layerName() const;
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  // Shows or hides the object; components get their enabled and disabled steps.
+  void setActive(bool on);
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* getComponentInChildren() const;
+  Component* getComponent(std::string_view className) const;
+  // Adds a component of a registered class (or a given instance) now; its
+  // creation step runs at once when the object is shown in a live scene.
+  Component* addComponent(std::string_view className);
+  Component* addComponent(std::unique_ptr<Component> c);
+  template <class T>
+  T* addComponent() {
+    return static_cast<T*>(addComponent(std::unique_ptr<Component>(new T())));
+  }
+  std::string path() const;  // "Parent/Child"
+  bool isDestroyed() const { return destroyed_; }
+  uint64_t id() const { return id_; }
+
+  ~SceneObject();
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  friend class Component;
+  SceneObject() = default;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  int layer_ = 0;
+  bool active_ = true;
+  bool destroyed_ = false;
+  bool live_ = false;  // part of a running scene (creation steps have run)
+  bool persistent_ = false;
+  uint64_t id_ = 0;
+};
+
+template <class T>
+T* Component::getComponent() const {
+  return owner_->getComponent<T>();
+}
+
+template <class T>
+T* SceneObject::getComponentInChildren() const {
+  if (auto* t = getComponent<T>()) return t;
+  for (auto* c : transform_.children())
+    if (auto* t = c->object().getComponentInChildren<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace rr

@@ -1,0 +1,181 @@
+// Rigid-body physics of the engine layer (Bullet stays behind this header).
+//
+// Components: RigidBody (mass, forces, velocity, sleep), Collider (box,
+// sphere or capsule; solid or trigger), ConfigurableJoint (ball anchor with an
+// angular spring drive towards a target rotation). A body's world pose feeds
+// its object's transform after every world step. Contacts that begin and
+// trigger volumes that are entered are told to the components of both objects.
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+
+namespace rr {
+
+class RigidBody;
+class Collider;
+
+// How a push acts: a continuous force (scaled by mass and step time), an
+// impulse (mass-dependent), or a velocity change (mass-independent).
+enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
+
+struct JointDrive {
+  float positionSpring = 0;
+  float positionDamper = 0;
+  float maximumForce = std::numeric_limits<float>::infinity();
+};
+
+struct ContactPoint {
+  Vec3 point;
+  Vec3 normal;  // from the other collider towards this one
+};
+
+// Told to a component when one of its object's colliders starts touching
+// another collider. Reported once per touching pair, when it begins.
+struct Collision {
+  SceneObject* other = nullptr;  // object of the other collider
+  Collider* otherCollider = nullptr;
+  RigidBody* otherBody = nullptr;
+  Collider* thisCollider = nullptr;
+  std::vector<ContactPoint> contacts;
+  const std::string& otherTag() const { return other->tag; }
+  int otherLayer() const { return other->layer(); }
+};
+
+class RigidBody : public Component {
+ public:
+  float mass = 1;
+  float drag = 0;
+  float angularDrag = 0.05f;
+  bool useGravity = true;
+  bool isKinematic = false;
+
+  RigidBody();
+  RigidBody(const RigidBody& o);
+  ~RigidBody() override;
+
+  void addForce(Vec3 f, ForceMode mode = ForceMode::Force);
+  void addTorque(Vec3 t, ForceMode mode = ForceMode::Force);
+  Vec3 velocity() const;
+  void setVelocity(Vec3 v);
+  Vec3 angularVelocity() const;
+  void setAngularVelocity(Vec3 w);
+  void setMass(float m);
+  void sleep();
+  void wakeUp();
+  bool isSleeping() const;
+  Vec3 position() const;   // world pose of the body
+  Quat rotation() const;
+  // Moves the body (and its object) at once, keeping its velocity.
+  void teleport(Vec3 position, Quat rotation);
+
+  void onCreate() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  static void reflect(Reflect<RigidBody>& r);
+
+  struct Impl;
+  Impl* impl() const { return impl_.get(); }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+enum class ColliderShape { Box, Sphere, Capsule };
+
+class Collider : public Component {
+ public:
+  ColliderShape shape = ColliderShape::Box;
+  Vec3 center;             // in the object's frame
+  Vec3 size{1, 1, 1};      // box
+  float radius = 0.5f;     // sphere, capsule
+  float height = 2;        // capsule, end to end
+  int direction = 1;       // capsule axis: 0 x, 1 y, 2 z
+  float friction = 0.6f;
+  float bounciness = 0;
+
+  Collider();
+  Collider(const Collider& o);
+  ~Collider() override;
+
+  bool isTrigger() const { return isTrigger_; }
+  // Switches at run time: a trigger stops pushing and reports trigger-enters.
+  void setTrigger(bool on);
+  RigidBody* attachedBody() const;
+
+  void onCreate() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  static void reflect(Reflect<Collider>& r);
+
+  struct Impl;
+  Impl* impl() const { return impl_.get(); }
+
+ private:
+  bool isTrigger_ = false;
+  std::unique_ptr<Impl> impl_;
+};
+
+// A ball joint whose angular X and YZ drives pull the child towards a target
+// rotation. The joint frame is given by `axis` (drive X) and `secondaryAxis`
+// in the child's frame; the target rotation is kept with the raw components
+// the game writes and normalised only for the solver.
+class ConfigurableJoint : public Component {
+ public:
+  RigidBody* connectedBody = nullptr;  // none: anchored to the world
+  Vec3 anchor;                         // in the child's frame
+  Vec3 axis{1, 0, 0};
+  Vec3 secondaryAxis{0, 1, 0};
+  JointDrive angularXDrive;
+  JointDrive angularYZDrive;
+
+  ConfigurableJoint();
+  ConfigurableJoint(const ConfigurableJoint& o);
+  ~ConfigurableJoint() override;
+
+  Quat targetRotation() const { return target_; }
+  void setTargetRotation(Quat q) { target_ = q; }
+  // Sets the same drive as angular X and angular YZ drive.
+  void setDrive(const JointDrive& d) {
+    angularXDrive = d;
+    angularYZDrive = d;
+  }
+
+  void onCreate() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  static void reflect(Reflect<ConfigurableJoint>& r);
+
+  struct Impl;
+  Impl* impl() const { return impl_.get(); }
+
+ private:
+  Quat target_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Layer collision matrix and world settings, from content.
+struct PhysicsSettings {
+  Vec3 gravity{0, -9.81f, 0};
+  int internalSteps = 2;       // per physics step at time scale 1
+  int solverIterations = 20;
+  // Pairs of layer names that never collide.
+  std::vector<std::pair<std::string, std::string>> ignoredLayerPairs;
+};
+
+// Creates the world, hooks it into the engine and registers the components.
+void startPhysics(const PhysicsSettings& settings);
+void stopPhysics();
+void registerPhysicsComponents();
+// True when no body of the world holds a non-finite position or velocity.
+bool physicsStateFinite();
+
+}  // namespace rr

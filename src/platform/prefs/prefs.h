@@ -1,0 +1,46 @@
+// The key/value preference store: 32-bit integers and floats by key, with the
+// caller's default for a missing key, and erase-all. It lives in one small
+// file under $XDG_DATA_HOME/ragdoll-ring/ (or a folder given at start), and
+// every write replaces that file atomically. A damaged file loses no valid
+// entry: the rest read as their defaults, and one warning is logged.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace rr {
+
+class Prefs {
+ public:
+  static Prefs& get();
+  // Opens the store in `dir` (created when missing); empty: the default folder.
+  void open(const std::string& dir);
+  // Keeps the store in memory only (no file); for tests.
+  void openInMemory();
+  const std::string& filePath() const { return path_; }
+
+  // A key read with the other kind than it holds reads as the default.
+  int getInt(std::string_view key, int def) const;
+  float getFloat(std::string_view key, float def) const;
+  void setInt(std::string_view key, int value);
+  void setFloat(std::string_view key, float value);
+  bool hasKey(std::string_view key) const;
+  void deleteAll();
+
+  static std::string defaultDir();
+
+ private:
+  struct Entry {
+    bool isFloat = false;
+    int i = 0;
+    float f = 0;
+  };
+  void load();
+  void save();
+  std::map<std::string, Entry, std::less<>> entries_;
+  std::string path_;
+  bool warnedWrite_ = false;
+};
+
+}  // namespace rr
