@@ -2,6 +2,8 @@
 // in platform/ take precedence over these weak ones.
 #include "platform/physics/physics.h"
 #include "platform/window/window.h"
+#include "platform/audio/device.h"
+#include "platform/ui/ui.h"
 
 namespace rr {
 
@@ -9,6 +11,13 @@ __attribute__((weak)) void startPhysics(const PhysicsSettings&) {}
 __attribute__((weak)) void stopPhysics() {}
 __attribute__((weak)) void registerPhysicsComponents() {}
 __attribute__((weak)) bool physicsStateFinite() { return true; }
+__attribute__((weak)) bool startAudioDevice() { return false; }
+__attribute__((weak)) void stopAudioDevice() {}
+__attribute__((weak)) UiSystem& UiSystem::get() {
+  static UiSystem s;
+  return s;
+}
+__attribute__((weak)) void UiSystem::deliverPointerEvents() {}
 __attribute__((weak)) std::unique_ptr<Window> Window::open(const WindowOptions&, std::string& error) {
   error = "this build has no window backend yet; run with --headless";
   return nullptr;

@@ -6,6 +6,7 @@
 
 #include "app/options.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/device.h"
 #include "platform/audio/sounds.h"
 #include "platform/content/loader.h"
 #include "platform/core/time.h"
@@ -16,6 +17,7 @@
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/components.h"
+#include "platform/ui/ui.h"
 #include "platform/window/window.h"
 
 namespace rr {
@@ -37,7 +39,8 @@ struct Runtime::Impl : FrameHooks {
     if (hasKeys) keys.apply(Time::timeAsDouble());
   }
   void pointerEvents() override {
-    if (window) window->pointerEvents();
+    // Pointers queued by the window or by a test reach the widgets here.
+    UiSystem::get().deliverPointerEvents();
   }
   void render() override {
     if (window) window->render();
@@ -108,6 +111,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   e.setFrameHooks(impl_.get());
 
   if (!opts_.headless) {
+    startAudioDevice();
     WindowOptions wo;
     wo.width = opts_.width;
     wo.height = opts_.height;
@@ -133,6 +137,7 @@ Runtime::~Runtime() {
   e.reset();
   stopPhysics();
   impl_->window.reset();
+  if (!opts_.headless) stopAudioDevice();
   events::setStream(nullptr);
 }
 
