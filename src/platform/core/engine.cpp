@@ -401,8 +401,10 @@ void Engine::runStarts() {
 }
 
 void Engine::runFrame(double realSeconds) {
-  // 1. Scene load requested last frame.
+  // 1. Scene load requested last frame; objects made by code since the last
+  // frame come alive too.
   if (!pendingScene_.empty()) applySceneLoad();
+  if (!pendingCreate_.empty()) activatePending();
 
   // 2. Time, then input (scripted input reads this frame's game time).
   ++frame_;
