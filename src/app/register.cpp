@@ -3,9 +3,12 @@
 #include "app/runtime.h"
 #include "platform/core/reflect.h"
 
+#include "match/gamecontrol.h"
+
 namespace rr {
 
 void registerGameComponents() {
+  registerComponent<gamecontrol>("gamecontrol");
 }
 
 }  // namespace rr
