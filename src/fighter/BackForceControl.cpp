@@ -1,0 +1,17 @@
+#include "fighter/BackForceControl.h"
+
+#include "fighter/TovController.h"
+
+namespace rr {
+
+void BackForceControl::reflect(Reflect<BackForceControl>& r) {
+  r.field("isBot", &BackForceControl::isBot)
+      .field("inBack", &BackForceControl::inBack)
+      .field("Tov_Player", &BackForceControl::Tov_Player)
+      .field("check", &BackForceControl::check)
+      .field("inCor", &BackForceControl::inCor)
+      .field("waitTimer", &BackForceControl::waitTimer)
+      .field("waitTime", &BackForceControl::waitTime);
+}
+
+}  // namespace rr
