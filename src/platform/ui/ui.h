@@ -2,8 +2,39 @@
 // The UI system routes pointers (the mouse and every touch finger, each with
 // its own id) to the widget under them and builds the frame's 2D draw list.
 // Hidden objects take no pointer events and draw nothing.
+//
+// Layout. A `Canvas` covers the whole window and scales its reference
+// resolution to the window. Every widget below it carries a `UiTransform`: an
+// anchored rectangle inside its parent's rectangle, in reference pixels with
+// the origin at the top-left and y pointing down. Anchors and pivot are
+// fractions of the parent (0,0 top-left, 1,1 bottom-right). The object's
+// local scale (x, y) scales the widget and its children about its pivot, for
+// drawing and for pointer hits; position and rotation of the transform are
+// not used by the UI. Objects without a UiTransform pass their parent's
+// rectangle on to their children.
+//
+// Pointers. The topmost shown widget under a pointer that is a pointer target
+// (an image or label with `raycastTarget`, or any object with a pointer
+// handler) is hit; its event goes to the nearest object, from the hit one up
+// to the canvas, that has enabled PointerHandler components, and to every one
+// of them. Each pointer keeps its own hovered and pressed widget: enter and
+// exit follow its moves, pointer-up goes to the widget it pressed (even when
+// it has moved off it), and a click is an up over the pressed widget. A lifted
+// touch finger also leaves its widget (exit after up); the mouse stays.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/render/components.h"
 #include "platform/ui/drawlist.h"
 
 namespace rr {
@@ -21,6 +52,10 @@ class PointerHandler {
   virtual void onPointerUp(const PointerEvent&) {}
   virtual void onPointerEnter(const PointerEvent&) {}
   virtual void onPointerExit(const PointerEvent&) {}
+  // Pointer-up over the widget the same pointer pressed.
+  virtual void onPointerClick(const PointerEvent&) {}
+  // A move of a pointer that is held down on this widget.
+  virtual void onPointerDrag(const PointerEvent&) {}
 };
 
 class UiSystem {
@@ -39,7 +74,278 @@ class UiSystem {
   void deliverPointerEvents();
 
   void buildDrawList(UiDrawList& out);
+  // Forgets queued events and every pointer's hovered and pressed widget;
+  // the screen size stays.
   void reset();
+
+  // Where a shown widget is on the screen now (window pixels, scale applied);
+  // empty when the object is hidden or not under a canvas.
+  std::optional<UiRect> screenRect(const SceneObject& widget) const;
+  // The object that would take a pointer event at a window point, or null.
+  SceneObject* targetAt(float x, float y) const;
+  // The widget a pointer holds down, or null.
+  SceneObject* pressedBy(int pointerId) const;
+  // True while the object is alive in the engine (never dereferences it).
+  static bool isAlive(const SceneObject* object, uint64_t id);
+
+ private:
+  UiSystem();
+  struct Impl;
+  Impl* impl_;
 };
+
+// ---- designer-bound events ----------------------------------------------------
+
+class UiCall;
+template <>
+struct FieldCodec<UiCall>;
+
+// One call bound in content: an operation by name of the component of a class
+// on an object. Content form: {"object": "Red", "component": "TovController",
+// "operation": "left1PressDown"}; the object path, the class and the operation
+// are checked when the scene loads.
+class UiCall {
+ public:
+  std::string component;
+  std::string operation;
+
+  UiCall() = default;
+  UiCall(SceneObject& target, std::string component, std::string operation);
+  // The bound object; null when none is bound or it has been removed.
+  SceneObject* target() const;
+  void setTarget(SceneObject* object);
+
+ private:
+  friend struct FieldCodec<UiCall>;
+  struct Ref {
+    SceneObject* object = nullptr;
+    uint64_t id = 0;
+  };
+  // Shared by copies; filled once when the scene's references resolve.
+  std::shared_ptr<Ref> ref_ = std::make_shared<Ref>();
+};
+
+// A parameterless event: calls bound in content, then listeners added by
+// code. A call whose object is gone or no longer has the component is skipped.
+class UiEvent {
+ public:
+  std::vector<UiCall> calls;
+
+  UiEvent() = default;
+  // Copies keep the designer-bound calls only, as component copies do.
+  UiEvent(const UiEvent& o) : calls(o.calls) {}
+  UiEvent& operator=(const UiEvent& o) {
+    calls = o.calls;
+    return *this;
+  }
+  void addListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+  void removeAllListeners() { listeners_.clear(); }
+  size_t listenerCount() const { return listeners_.size(); }
+  void invoke() const;
+
+ private:
+  std::vector<std::function<void()>> listeners_;
+};
+
+template <>
+struct FieldCodec<UiCall> {
+  static const char* kind() { return "a call {\"object\", \"component\", \"operation\"}"; }
+  static void read(UiCall& out, const ContentValue& v, LoadContext& ctx);
+};
+// Every event type (UiEvent and the game's own event types derived from it)
+// reads as a list of calls.
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_base_of_v<UiEvent, T>>> {
+  static const char* kind() { return "a list of calls"; }
+  static void read(T& out, const ContentValue& v, LoadContext& ctx) {
+    FieldCodec<std::vector<UiCall>>::read(out.calls, v, ctx);
+  }
+};
+
+// ---- layout -------------------------------------------------------------------
+
+struct UiVec2 {
+  float x = 0, y = 0;
+};
+template <>
+struct FieldCodec<UiVec2> {
+  static const char* kind() { return "a pair [x, y]"; }
+  static void read(UiVec2& out, const ContentValue& v, LoadContext&);
+};
+
+// The root of a UI tree: covers the window; `referenceWidth` ×
+// `referenceHeight` reference pixels scale to the window, matching its width
+// (`match` 0), its height (1) or a blend in between. Canvases draw in
+// `sortOrder`, then scene order; later ones are on top.
+class Canvas : public Component {
+ public:
+  float referenceWidth = 1280;
+  float referenceHeight = 720;
+  float match = 0.5f;
+  int sortOrder = 0;
+  // Reference pixels to window pixels for a window size.
+  float scaleFor(int width, int height) const;
+  static void reflect(Reflect<Canvas>& r);
+};
+
+// An anchored rectangle: the anchors pick a box inside the parent's rectangle
+// (equal anchors make a point), `size` is added to that box's size, and the
+// `pivot` point of the widget sits `position` away from the same fraction of
+// the anchor box.
+class UiTransform : public Component {
+ public:
+  UiVec2 anchorMin{0.5f, 0.5f};
+  UiVec2 anchorMax{0.5f, 0.5f};
+  UiVec2 pivot{0.5f, 0.5f};
+  UiVec2 position;
+  UiVec2 size{100, 100};
+  // The rectangle inside a parent rectangle, in the parent's units.
+  UiRect layout(const UiRect& parent) const;
+  static void reflect(Reflect<UiTransform>& r);
+};
+
+// ---- widgets ------------------------------------------------------------------
+
+enum class UiAlign { Left = 0, Center = 1, Right = 2 };
+template <>
+struct FieldCodec<UiAlign> {
+  static const char* kind() { return "\"left\", \"center\" or \"right\""; }
+  static void read(UiAlign& out, const ContentValue& v, LoadContext&);
+};
+
+enum class UiFill { None, Horizontal };
+template <>
+struct FieldCodec<UiFill> {
+  static const char* kind() { return "\"none\" or \"horizontal\""; }
+  static void read(UiFill& out, const ContentValue& v, LoadContext&);
+};
+
+// A filled (optionally rounded) rectangle. With `fillMethod` "horizontal" it
+// shows `fillAmount` of its width from the `fillOrigin` side: health bars.
+class UiImage : public Component {
+ public:
+  Color color;
+  float cornerRadius = 0;  // reference pixels
+  UiFill fillMethod = UiFill::None;
+  UiAlign fillOrigin = UiAlign::Left;  // left or right
+  bool raycastTarget = true;
+  std::string texture;  // "" or a named render target
+  // Multiplied into `color` by controls for their state feedback.
+  Color tint;
+
+  float fillAmount() const;  // always within 0..1
+  void setFillAmount(float f);  // clamped to 0..1; NaN counts as 0
+  static void reflect(Reflect<UiImage>& r);
+
+ private:
+  float fillAmount_ = 1;
+};
+
+// A text label on one or more lines ('\n'), vertically centred in its
+// rectangle. `bestFit` shrinks the font (down to `minFontSize`) until every
+// line fits the width.
+class UiText : public Component {
+ public:
+  std::string text;
+  float fontSize = 24;  // reference pixels per em
+  bool bold = false;
+  Color color;
+  UiAlign alignment = UiAlign::Center;
+  bool bestFit = false;
+  float minFontSize = 10;
+  bool raycastTarget = false;
+
+  void setText(std::string t) { text = std::move(t); }
+  // Shows a number in a .NET-style format: "F0", "F2" (fixed decimals),
+  // "D" (whole number), "" (shortest).
+  void setNumber(double value, std::string_view format = "F0");
+  static void reflect(Reflect<UiText>& r);
+};
+
+// Formats a number as UiText::setNumber does.
+std::string formatNumber(double value, std::string_view format);
+
+// A value in [minValue, maxValue], optionally whole numbers, dragged by a
+// pointer along its width (pressing jumps to the pointer). It moves its
+// `fillRect` (right anchor at the value) and `handleRect` (both anchors at the
+// value); dragging maps over the fill's or handle's parent rectangle when one
+// is set, else over the slider's own.
+class UiSlider : public Component, public PointerHandler {
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  bool wholeNumbers = false;
+  bool interactable = true;
+  UiTransform* fillRect = nullptr;
+  UiTransform* handleRect = nullptr;
+  UiEvent onValueChanged;
+
+  // The value clamped to the range (and rounded for whole numbers).
+  float value() const;
+  // Clamps and rounds; fires onValueChanged when the value changes. NaN is
+  // ignored.
+  void setValue(float v);
+  float normalizedValue() const;
+  // Puts the fill and handle rectangles at the value.
+  void syncVisuals();
+
+  void onCreate() override;
+  void onDisable() override;
+  void onPointerDown(const PointerEvent& e) override;
+  void onPointerDrag(const PointerEvent& e) override;
+  void onPointerUp(const PointerEvent& e) override;
+  static void reflect(Reflect<UiSlider>& r);
+
+ private:
+  float constrain(float v) const;
+  void dragTo(float x);
+  float value_ = 0;
+  int dragPointer_ = -1;
+};
+
+// A clickable control: tints the image on its object by state and fires
+// `onClick` when a pointer is released over it after pressing it.
+class UiButton : public Component, public PointerHandler {
+ public:
+  bool interactable = true;
+  Color normalColor{1, 1, 1, 1};
+  Color highlightedColor{0.92f, 0.92f, 0.92f, 1};
+  Color pressedColor{0.75f, 0.75f, 0.75f, 1};
+  Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+  UiEvent onClick;
+
+  bool isPressed() const { return !pressed_.empty(); }
+  bool isHovered() const { return !hovered_.empty(); }
+
+  void onEnable() override;
+  void onDisable() override;
+  void onPointerDown(const PointerEvent& e) override;
+  void onPointerUp(const PointerEvent& e) override;
+  void onPointerEnter(const PointerEvent& e) override;
+  void onPointerExit(const PointerEvent& e) override;
+  void onPointerClick(const PointerEvent& e) override;
+  static void reflect(Reflect<UiButton>& r);
+
+ private:
+  void applyTint();
+  std::vector<int> pressed_, hovered_;
+};
+
+// Designer-bound calls per pointer event of its object's widget.
+class UiEventTrigger : public Component, public PointerHandler {
+ public:
+  UiEvent pointerDown, pointerUp, pointerEnter, pointerExit, pointerClick;
+
+  void onPointerDown(const PointerEvent&) override { pointerDown.invoke(); }
+  void onPointerUp(const PointerEvent&) override { pointerUp.invoke(); }
+  void onPointerEnter(const PointerEvent&) override { pointerEnter.invoke(); }
+  void onPointerExit(const PointerEvent&) override { pointerExit.invoke(); }
+  void onPointerClick(const PointerEvent&) override { pointerClick.invoke(); }
+  static void reflect(Reflect<UiEventTrigger>& r);
+};
+
+// Registers Canvas, UiTransform, UiImage, UiText, UiSlider, UiButton and
+// UiEventTrigger with the reflection registry.
+void registerUiComponents();
 
 }  // namespace rr

@@ -1,0 +1,406 @@
+// The widget components: canvas, anchored rectangles, images, labels,
+// sliders, buttons and designer-bound pointer events.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/log/log.h"
+#include "platform/ui/ui.h"
+
+namespace rr {
+
+// ---- content values ------------------------------------------------------------
+
+void FieldCodec<UiVec2>::read(UiVec2& out, const ContentValue& v, LoadContext&) {
+  if (!v.isArray() || v.size() != 2) throw ContentError("expected a pair [x, y], found " + v.dump());
+  out.x = static_cast<float>(v[0].asNumber());
+  out.y = static_cast<float>(v[1].asNumber());
+}
+
+void FieldCodec<UiAlign>::read(UiAlign& out, const ContentValue& v, LoadContext&) {
+  std::string s = v.asString();
+  if (s == "left") out = UiAlign::Left;
+  else if (s == "center") out = UiAlign::Center;
+  else if (s == "right") out = UiAlign::Right;
+  else throw ContentError("expected \"left\", \"center\" or \"right\", found \"" + s + "\"");
+}
+
+void FieldCodec<UiFill>::read(UiFill& out, const ContentValue& v, LoadContext&) {
+  std::string s = v.asString();
+  if (s == "none") out = UiFill::None;
+  else if (s == "horizontal") out = UiFill::Horizontal;
+  else throw ContentError("expected \"none\" or \"horizontal\", found \"" + s + "\"");
+}
+
+void FieldCodec<UiCall>::read(UiCall& out, const ContentValue& v, LoadContext& ctx) {
+  if (!v.isObject())
+    throw ContentError("expected a call {\"object\", \"component\", \"operation\"}, found " + v.dump());
+  for (const std::string& k : v.keys())
+    if (k != "object" && k != "component" && k != "operation")
+      throw ContentError("a call has no key \"" + k + "\" (object, component, operation)");
+  for (const char* k : {"object", "component", "operation"})
+    if (!v.has(k)) throw ContentError(std::string("a call needs \"") + k + "\"");
+  std::string path = v["object"].asString();
+  std::string cls = v["component"].asString();
+  std::string op = v["operation"].asString();
+  const TypeInfo* t = Registry::get().find(cls);
+  if (!t) throw ContentError("unknown component class '" + cls + "'");
+  if (!t->hasMethod(op)) throw ContentError(cls + " has no operation '" + op + "'");
+  out.component = cls;
+  out.operation = op;
+  // The reference resolves after the whole scene is built; it writes into
+  // its own shared slot, so a later re-read of the list cannot leave it
+  // pointing into freed storage.
+  auto ref = std::make_shared<UiCall::Ref>();
+  out.ref_ = ref;
+  ctx.resolveObject(path, [ref, path, cls](SceneObject* o) {
+    if (!o->getComponent(cls)) throw ContentError("object '" + path + "' has no " + cls);
+    ref->object = o;
+    ref->id = o->id();
+  });
+}
+
+// ---- events ----------------------------------------------------------------------
+
+UiCall::UiCall(SceneObject& target, std::string component_, std::string operation_)
+    : component(std::move(component_)), operation(std::move(operation_)) {
+  setTarget(&target);
+}
+
+SceneObject* UiCall::target() const {
+  return ref_ && UiSystem::isAlive(ref_->object, ref_->id) ? ref_->object : nullptr;
+}
+
+void UiCall::setTarget(SceneObject* object) {
+  ref_ = std::make_shared<Ref>();
+  ref_->object = object;
+  ref_->id = object ? object->id() : 0;
+}
+
+void UiEvent::invoke() const {
+  // Callbacks may change this event (or remove its owner's bindings); work on copies.
+  std::vector<UiCall> boundCalls = calls;
+  std::vector<std::function<void()>> fns = listeners_;
+  for (const UiCall& c : boundCalls) {
+    SceneObject* o = c.target();
+    if (!o) continue;
+    Component* comp = o->getComponent(c.component);
+    if (!comp) continue;
+    if (!comp->call(c.operation))
+      log::warn("UI event: " + c.component + " on '" + o->path() + "' has no operation '" + c.operation + "'");
+  }
+  for (auto& fn : fns)
+    if (fn) fn();
+}
+
+// ---- layout ----------------------------------------------------------------------
+
+float Canvas::scaleFor(int width, int height) const {
+  if (!(referenceWidth > 0) || !(referenceHeight > 0) || width <= 0 || height <= 0) return 1;
+  float m = std::clamp(match, 0.0f, 1.0f);
+  float lw = std::log2(static_cast<float>(width) / referenceWidth);
+  float lh = std::log2(static_cast<float>(height) / referenceHeight);
+  return std::exp2(lw + (lh - lw) * m);
+}
+
+void Canvas::reflect(Reflect<Canvas>& r) {
+  r.field("referenceWidth", &Canvas::referenceWidth)
+      .field("referenceHeight", &Canvas::referenceHeight)
+      .field("match", &Canvas::match)
+      .field("sortOrder", &Canvas::sortOrder);
+}
+
+UiRect UiTransform::layout(const UiRect& p) const {
+  float ax0 = p.x + anchorMin.x * p.w, ax1 = p.x + anchorMax.x * p.w;
+  float ay0 = p.y + anchorMin.y * p.h, ay1 = p.y + anchorMax.y * p.h;
+  float w = (ax1 - ax0) + size.x;
+  float h = (ay1 - ay0) + size.y;
+  float px = ax0 + (ax1 - ax0) * pivot.x + position.x;
+  float py = ay0 + (ay1 - ay0) * pivot.y + position.y;
+  return {px - pivot.x * w, py - pivot.y * h, w, h};
+}
+
+void UiTransform::reflect(Reflect<UiTransform>& r) {
+  r.field("anchorMin", &UiTransform::anchorMin)
+      .field("anchorMax", &UiTransform::anchorMax)
+      .field("pivot", &UiTransform::pivot)
+      .field("position", &UiTransform::position)
+      .field("size", &UiTransform::size);
+}
+
+// ---- image -----------------------------------------------------------------------
+
+float UiImage::fillAmount() const {
+  return std::isnan(fillAmount_) ? 0.0f : std::clamp(fillAmount_, 0.0f, 1.0f);
+}
+
+void UiImage::setFillAmount(float f) { fillAmount_ = std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 1.0f); }
+
+void UiImage::reflect(Reflect<UiImage>& r) {
+  r.field("color", &UiImage::color)
+      .field("cornerRadius", &UiImage::cornerRadius)
+      .field("fillMethod", &UiImage::fillMethod)
+      .field("fillOrigin", &UiImage::fillOrigin)
+      .field("fillAmount", &UiImage::fillAmount_)
+      .field("raycastTarget", &UiImage::raycastTarget)
+      .field("texture", &UiImage::texture);
+}
+
+// ---- text ------------------------------------------------------------------------
+
+namespace {
+
+// Fixed-point text with `decimals` digits after the point. Like the runtime
+// the game's numbers were first shown with, the value is taken to 15
+// significant digits and then rounded half away from zero, so 2.5 shows as
+// "3" and 1.005 as "1.01".
+std::string fixedPoint(double value, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));  // d.dddddddddddddde±XX
+  std::string digits;
+  for (const char* p = buf; *p && *p != 'e'; ++p)
+    if (*p != '.') digits += *p;
+  int intDigits = std::atoi(std::strchr(buf, 'e') + 1) + 1;  // digits before the point
+  int keep = intDigits + decimals;  // significant digits that stay
+  if (keep < 0) {
+    digits.clear();
+  } else if (keep < static_cast<int>(digits.size())) {
+    bool up = digits[static_cast<size_t>(keep)] >= '5';
+    digits.resize(static_cast<size_t>(keep));
+    for (int i = keep - 1; up && i >= 0; --i) {
+      char& d = digits[static_cast<size_t>(i)];
+      if (d == '9') {
+        d = '0';
+      } else {
+        ++d;
+        up = false;
+      }
+    }
+    if (up) {  // 9.99 → 10.0
+      digits.insert(digits.begin(), '1');
+      ++intDigits;
+    }
+  }
+  // Digit k of the result stands at 10^(intDigits - 1 - k).
+  auto digitAt = [&](int k) { return k >= 0 && k < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(k)] : '0'; };
+  std::string out;
+  if (intDigits <= 0) out = "0";
+  for (int k = 0; k < intDigits; ++k) out += digitAt(k);
+  if (decimals > 0) {
+    out += '.';
+    for (int k = intDigits; k < intDigits + decimals; ++k) out += digitAt(k);
+  }
+  // A value that rounds to zero shows as 0, not -0.
+  if (value < 0 && out.find_first_not_of("0.") != std::string::npos) out.insert(out.begin(), '-');
+  return out;
+}
+
+// The number after a format letter ("F2" → 2); `fallback` when there is
+// none, -1 when it is not a small number.
+int precisionOf(std::string_view format, int fallback) {
+  if (format.size() <= 1) return fallback;
+  int n = 0;
+  for (char ch : format.substr(1)) {
+    if (ch < '0' || ch > '9') return -1;
+    n = n * 10 + (ch - '0');
+    if (n > 20) return -1;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::string formatNumber(double value, std::string_view format) {
+  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+  char kind = format.empty() ? 'G' : format[0];
+  if (kind == 'F' || kind == 'f') {
+    int n = precisionOf(format, 2);
+    if (n >= 0) return fixedPoint(value, n);
+  } else if (kind == 'D' || kind == 'd') {
+    int n = precisionOf(format, 1);
+    if (n >= 0) {
+      // Zero padding counts digits only; the sign goes in front of it.
+      std::string whole = fixedPoint(value, 0);
+      bool negative = whole[0] == '-';
+      if (negative) whole.erase(0, 1);
+      if (static_cast<int>(whole.size()) < n) whole.insert(0, static_cast<size_t>(n) - whole.size(), '0');
+      return negative ? "-" + whole : whole;
+    }
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.7g", value);
+  std::string out = buf;
+  if (out == "-0") out = "0";
+  return out;
+}
+
+void UiText::setNumber(double value, std::string_view format) { text = formatNumber(value, format); }
+
+void UiText::reflect(Reflect<UiText>& r) {
+  r.field("text", &UiText::text)
+      .field("fontSize", &UiText::fontSize)
+      .field("bold", &UiText::bold)
+      .field("color", &UiText::color)
+      .field("alignment", &UiText::alignment)
+      .field("bestFit", &UiText::bestFit)
+      .field("minFontSize", &UiText::minFontSize)
+      .field("raycastTarget", &UiText::raycastTarget);
+}
+
+// ---- slider ----------------------------------------------------------------------
+
+float UiSlider::constrain(float v) const {
+  float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+  v = std::clamp(v, lo, hi);
+  if (wholeNumbers) {
+    v = std::round(v);
+    // Rounding must not leave a range whose ends are not whole numbers.
+    if (v < lo) v = std::ceil(lo);
+    if (v > hi) v = std::floor(hi);
+  }
+  return v;
+}
+
+float UiSlider::value() const { return constrain(value_); }
+
+void UiSlider::setValue(float v) {
+  if (std::isnan(v)) return;
+  float before = value();
+  value_ = constrain(v);
+  syncVisuals();
+  if (value_ != before) onValueChanged.invoke();
+}
+
+float UiSlider::normalizedValue() const {
+  if (maxValue == minValue) return 0;
+  return std::clamp((value() - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+void UiSlider::syncVisuals() {
+  float t = normalizedValue();
+  if (fillRect) {
+    fillRect->anchorMin.x = 0;
+    fillRect->anchorMax.x = t;
+  }
+  if (handleRect) {
+    handleRect->anchorMin.x = t;
+    handleRect->anchorMax.x = t;
+  }
+}
+
+void UiSlider::onCreate() {
+  value_ = constrain(value_);
+  syncVisuals();
+}
+
+void UiSlider::onDisable() { dragPointer_ = -1; }
+
+void UiSlider::dragTo(float x) {
+  SceneObject* area = &object();
+  for (UiTransform* part : {fillRect, handleRect})
+    if (part && part->object().transform().parent()) {
+      area = &part->object().transform().parent()->object();
+      break;
+    }
+  auto r = UiSystem::get().screenRect(*area);
+  if (!r || r->w <= 0) return;
+  float t = std::clamp((x - r->x) / r->w, 0.0f, 1.0f);
+  setValue(minValue + (maxValue - minValue) * t);
+}
+
+void UiSlider::onPointerDown(const PointerEvent& e) {
+  if (!interactable || dragPointer_ >= 0) return;
+  dragPointer_ = e.pointerId;
+  dragTo(e.x);
+}
+
+void UiSlider::onPointerDrag(const PointerEvent& e) {
+  if (interactable && e.pointerId == dragPointer_) dragTo(e.x);
+}
+
+void UiSlider::onPointerUp(const PointerEvent& e) {
+  if (e.pointerId == dragPointer_) dragPointer_ = -1;
+}
+
+void UiSlider::reflect(Reflect<UiSlider>& r) {
+  r.field("minValue", &UiSlider::minValue)
+      .field("maxValue", &UiSlider::maxValue)
+      .field("wholeNumbers", &UiSlider::wholeNumbers)
+      .field("value", &UiSlider::value_)
+      .field("interactable", &UiSlider::interactable)
+      .field("fillRect", &UiSlider::fillRect)
+      .field("handleRect", &UiSlider::handleRect)
+      .field("onValueChanged", &UiSlider::onValueChanged);
+}
+
+// ---- button ----------------------------------------------------------------------
+
+namespace {
+void addId(std::vector<int>& v, int id) {
+  if (std::find(v.begin(), v.end(), id) == v.end()) v.push_back(id);
+}
+void removeId(std::vector<int>& v, int id) { v.erase(std::remove(v.begin(), v.end(), id), v.end()); }
+}  // namespace
+
+void UiButton::applyTint() {
+  UiImage* img = getComponent<UiImage>();
+  if (!img) return;
+  if (!interactable) img->tint = disabledColor;
+  else if (isPressed()) img->tint = pressedColor;
+  else if (isHovered()) img->tint = highlightedColor;
+  else img->tint = normalColor;
+}
+
+void UiButton::onEnable() { applyTint(); }
+
+void UiButton::onDisable() {
+  pressed_.clear();
+  hovered_.clear();
+  applyTint();
+}
+
+void UiButton::onPointerDown(const PointerEvent& e) {
+  if (!interactable) return;
+  addId(pressed_, e.pointerId);
+  applyTint();
+}
+
+void UiButton::onPointerUp(const PointerEvent& e) {
+  removeId(pressed_, e.pointerId);
+  applyTint();
+}
+
+void UiButton::onPointerEnter(const PointerEvent& e) {
+  addId(hovered_, e.pointerId);
+  applyTint();
+}
+
+void UiButton::onPointerExit(const PointerEvent& e) {
+  removeId(hovered_, e.pointerId);
+  applyTint();
+}
+
+void UiButton::onPointerClick(const PointerEvent&) {
+  if (interactable) onClick.invoke();
+}
+
+void UiButton::reflect(Reflect<UiButton>& r) {
+  r.field("interactable", &UiButton::interactable)
+      .field("normalColor", &UiButton::normalColor)
+      .field("highlightedColor", &UiButton::highlightedColor)
+      .field("pressedColor", &UiButton::pressedColor)
+      .field("disabledColor", &UiButton::disabledColor)
+      .field("onClick", &UiButton::onClick);
+}
+
+void UiEventTrigger::reflect(Reflect<UiEventTrigger>& r) {
+  r.field("pointerDown", &UiEventTrigger::pointerDown)
+      .field("pointerUp", &UiEventTrigger::pointerUp)
+      .field("pointerEnter", &UiEventTrigger::pointerEnter)
+      .field("pointerExit", &UiEventTrigger::pointerExit)
+      .field("pointerClick", &UiEventTrigger::pointerClick);
+}
+
+}  // namespace rr
