@@ -4,10 +4,14 @@
 #include "platform/core/reflect.h"
 
 #include "match/gamecontrol.h"
+#include "platform/ui/ui.h"
+#include "touch/touch.h"
 
 namespace rr {
 
 void registerGameComponents() {
+  registerUiComponents();
+  registerTouchComponents();
   registerComponent<gamecontrol>("gamecontrol");
 }
 

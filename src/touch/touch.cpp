@@ -1,0 +1,14 @@
+#include "touch/touch.h"
+
+#include "platform/core/reflect.h"
+#include "touch/PressHandler.h"
+#include "touch/hoverbutton.h"
+
+namespace rr {
+
+void registerTouchComponents() {
+  registerComponent<PressHandler>("PressHandler");
+  registerComponent<hoverbutton>("hoverbutton");
+}
+
+}  // namespace rr
