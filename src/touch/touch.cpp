@@ -2,6 +2,7 @@
 
 #include "platform/core/reflect.h"
 #include "touch/PressHandler.h"
+#include "touch/energybar.h"
 #include "touch/hoverbutton.h"
 
 namespace rr {
@@ -9,6 +10,7 @@ namespace rr {
 void registerTouchComponents() {
   registerComponent<PressHandler>("PressHandler");
   registerComponent<hoverbutton>("hoverbutton");
+  registerComponent<energybar>("energybar");
 }
 
 }  // namespace rr

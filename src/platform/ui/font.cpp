@@ -14,6 +14,7 @@
 
 #include "platform/log/log.h"
 #include "platform/ui/drawlist.h"
+#include "platform/ui/fonts.h"
 
 namespace rr {
 
@@ -80,6 +81,8 @@ int nextCodepoint(const std::string& s, size_t& i) {
 }
 
 }  // namespace
+
+void preloadUiFonts() { face(false); }
 
 float uiTextWidth(const std::string& text, float fontSize, bool bold) {
   if (text.empty() || !(fontSize > 0)) return 0;

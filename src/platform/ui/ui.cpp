@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/core/engine.h"
+#include "platform/ui/fonts.h"
 
 namespace rr {
 
@@ -374,8 +375,9 @@ bool UiSystem::isAlive(const SceneObject* object, uint64_t id) {
 namespace rr {
 
 // Kept in this file so that linking the registration also links the UI
-// system above (and not the headless stand-in).
+// system above (and not the headless stand-in) and the DejaVu text measuring.
 void registerUiComponents() {
+  preloadUiFonts();
   registerComponent<Canvas>("Canvas");
   registerComponent<UiTransform>("UiTransform");
   registerComponent<UiImage>("UiImage");
