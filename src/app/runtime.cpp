@@ -51,6 +51,15 @@ struct Runtime::Impl : FrameHooks {
 Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   std::string dir = opts_.contentDir.empty() ? std::string(RR_CONTENT_DIR) : opts_.contentDir;
   impl_ = std::make_unique<Impl>(dir);
+  // A start that fails leaves no engine state or event stream behind.
+  struct Undo {
+    bool armed = true;
+    ~Undo() {
+      if (!armed) return;
+      Engine::get().reset();
+      events::setStream(nullptr);
+    }
+  } undo;
   Engine& e = Engine::get();
   e.reset();
   Input::reset();
@@ -101,8 +110,8 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
       // Later scenes may not hold every object a --set names; the first must.
       try {
         ContentLibrary::applySet(eng, s);
-      } catch (const ContentError&) {
-        if (im->firstLoad) throw;
+      } catch (const ContentError& err) {
+        if (im->firstLoad) throw OptionError(err.what());
       }
     }
     im->firstLoad = false;
@@ -122,12 +131,14 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   }
 
   std::string first = opts_.scene.empty() ? impl_->build.scenes.front() : opts_.scene;
-  if (!impl_->lib.hasScene(first)) throw std::runtime_error("unknown scene '" + first + "'");
+  if (!impl_->lib.hasScene(first))
+    throw OptionError("--scene " + first + ": no such scene (no " + dir + "/scenes/" + first + ".json)");
   try {
     e.loadSceneNow(first);
   } catch (const ContentError& err) {
     throw std::runtime_error(err.what());
   }
+  undo.armed = false;
 }
 
 Runtime::~Runtime() {

@@ -28,6 +28,10 @@ struct JointDrive {
   float positionSpring = 0;
   float positionDamper = 0;
   float maximumForce = std::numeric_limits<float>::infinity();
+  bool operator==(const JointDrive& o) const {
+    return positionSpring == o.positionSpring && positionDamper == o.positionDamper &&
+           maximumForce == o.maximumForce;
+  }
 };
 
 struct ContactPoint {
@@ -69,8 +73,9 @@ class RigidBody : public Component {
   void sleep();
   void wakeUp();
   bool isSleeping() const;
-  Vec3 position() const;   // world pose of the body
+  Vec3 position() const;   // world pose of the body's object
   Quat rotation() const;
+  Vec3 worldCenterOfMass() const;
   // Moves the body (and its object) at once, keeping its velocity.
   void teleport(Vec3 position, Quat rotation);
 
@@ -127,26 +132,39 @@ class Collider : public Component {
 // rotation. The joint frame is given by `axis` (drive X) and `secondaryAxis`
 // in the child's frame; the target rotation is kept with the raw components
 // the game writes and normalised only for the solver.
+//
+// The connected body's joint frame is fixed when the joint is built (its
+// first physics step after it is enabled) so that the pose the bodies are in
+// then is the joint rotation `startRotation` (identity unless content says
+// otherwise). A target rotation q then asks for the child's joint frame to be
+// the connected body's joint frame turned by q about its own axes: the x
+// component of q turns about `axis`.
 class ConfigurableJoint : public Component {
  public:
-  RigidBody* connectedBody = nullptr;  // none: anchored to the world
+  RigidBody* connectedBody = nullptr;  // none: against the world
   Vec3 anchor;                         // in the child's frame
   Vec3 axis{1, 0, 0};
   Vec3 secondaryAxis{0, 1, 0};
   JointDrive angularXDrive;
   JointDrive angularYZDrive;
+  // The anchor holds the two bodies together (a ball joint). Off: only the
+  // angular drive acts and the body moves freely (a fighter's root against
+  // the world).
+  bool lockPosition = true;
+  Quat startRotation;
 
   ConfigurableJoint();
   ConfigurableJoint(const ConfigurableJoint& o);
   ~ConfigurableJoint() override;
 
   Quat targetRotation() const { return target_; }
-  void setTargetRotation(Quat q) { target_ = q; }
+  // Keeps q as written; a changed target wakes the two bodies.
+  void setTargetRotation(Quat q);
   // Sets the same drive as angular X and angular YZ drive.
-  void setDrive(const JointDrive& d) {
-    angularXDrive = d;
-    angularYZDrive = d;
-  }
+  void setDrive(const JointDrive& d);
+  // Rotation (degrees) between the child's joint frame and where the target
+  // asks it to be; 0 when the joint is not built.
+  float angleToTarget() const;
 
   void onCreate() override;
   void onEnable() override;
@@ -160,6 +178,20 @@ class ConfigurableJoint : public Component {
  private:
   Quat target_;
   std::unique_ptr<Impl> impl_;
+};
+
+// Content values: "box" | "sphere" | "capsule".
+template <>
+struct FieldCodec<ColliderShape> {
+  static const char* kind() { return "a shape name (box, sphere, capsule)"; }
+  static void read(ColliderShape& out, const ContentValue& v, LoadContext&);
+};
+// Content values: {"spring": k, "damper": d, "maxForce": f}; a missing
+// maxForce (or "inf") is unlimited, missing spring or damper are 0.
+template <>
+struct FieldCodec<JointDrive> {
+  static const char* kind() { return "a drive {\"spring\", \"damper\", \"maxForce\"}"; }
+  static void read(JointDrive& out, const ContentValue& v, LoadContext&);
 };
 
 // Layer collision matrix and world settings, from content.
@@ -177,5 +209,11 @@ void stopPhysics();
 void registerPhysicsComponents();
 // True when no body of the world holds a non-finite position or velocity.
 bool physicsStateFinite();
+// Counts of what the running world holds (bodies, solid and trigger
+// colliders, joints built); zeros when no world runs.
+struct PhysicsStats {
+  int bodies = 0, awakeBodies = 0, colliders = 0, joints = 0;
+};
+PhysicsStats physicsStats();
 
 }  // namespace rr

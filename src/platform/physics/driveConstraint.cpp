@@ -1,0 +1,85 @@
+#include "platform/physics/driveConstraint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rr::physics {
+
+btVector3 rotationVector(btQuaternion q) {
+  q.normalize();
+  if (q.w() < 0) q = btQuaternion(-q.x(), -q.y(), -q.z(), -q.w());
+  btVector3 v(q.x(), q.y(), q.z());
+  btScalar s = v.length();
+  if (s < btScalar(1e-6)) return v * btScalar(2);  // small angle: 2 sin(a/2) ~ a
+  btScalar angle = btScalar(2) * std::atan2(s, q.w());
+  return v * (angle / s);
+}
+
+DriveConstraint::DriveConstraint(btRigidBody& child, btRigidBody* parent,
+                                 const btQuaternion& childFrame, const btQuaternion& parentFrame)
+    : btTypedConstraint(MAX_CONSTRAINT_TYPE, child, parent ? *parent : getFixedBody()),
+      childFrame_(childFrame),
+      parentFrame_(parentFrame),
+      world_(parent == nullptr) {}
+
+btVector3 DriveConstraint::rotationError() const {
+  btQuaternion jc = m_rbA.getOrientation() * childFrame_;
+  btQuaternion parentRot = world_ ? btQuaternion::getIdentity() : m_rbB.getOrientation();
+  btQuaternion jt = parentRot * parentFrame_ * target_;
+  return rotationVector(jc * jt.inverse());
+}
+
+void DriveConstraint::getInfo1(btConstraintInfo1* info) {
+  info->m_numConstraintRows = (active(x_) ? 1 : 0) + (active(yz_) ? 2 : 0);
+  info->nub = 0;
+}
+
+void DriveConstraint::getInfo2(btConstraintInfo2* info) {
+  const btScalar h = btScalar(1) / info->fps;
+  btQuaternion jc = m_rbA.getOrientation() * childFrame_;
+  btQuaternion parentRot = world_ ? btQuaternion::getIdentity() : m_rbB.getOrientation();
+  btQuaternion jt = parentRot * parentFrame_ * target_;
+  btVector3 e = rotationVector(jc * jt.inverse());
+  btVector3 wRel = m_rbA.getAngularVelocity();
+  if (!world_) wRel -= m_rbB.getAngularVelocity();
+  const btMatrix3x3& invA = m_rbA.getInvInertiaTensorWorld();
+  btMatrix3x3 basis(jt);
+
+  int row = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const DriveParams& p = axis == 0 ? x_ : yz_;
+    if (!active(p)) continue;
+    btVector3 n = basis.getColumn(axis);
+    const int s = row * info->rowskip;
+    info->m_J1angularAxis[s + 0] = n.x();
+    info->m_J1angularAxis[s + 1] = n.y();
+    info->m_J1angularAxis[s + 2] = n.z();
+    if (info->m_J2angularAxis) {
+      info->m_J2angularAxis[s + 0] = -n.x();
+      info->m_J2angularAxis[s + 1] = -n.y();
+      info->m_J2angularAxis[s + 2] = -n.z();
+    }
+    btScalar a = n.dot(invA * n);
+    if (!world_) a += n.dot(m_rbB.getInvInertiaTensorWorld() * n);
+    const btScalar en = n.dot(e);
+    const btScalar limit = p.maxForce * h;
+    const btScalar g = h * h * p.spring + h * p.damper;
+    if (g * a >= btScalar(2)) {
+      const btScalar erp = h * p.spring / (h * p.spring + p.damper);
+      info->m_constraintError[s] = -erp * en / h;
+      info->cfm[s] = btScalar(1) / (g * a);
+      info->m_lowerLimit[s] = -limit;
+      info->m_upperLimit[s] = limit;
+    } else {
+      btScalar impulse = h * (-p.spring * en - p.damper * n.dot(wRel));
+      impulse = std::clamp(impulse, -limit, limit);
+      info->m_constraintError[s] = 0;
+      info->cfm[s] = 0;
+      info->m_lowerLimit[s] = impulse;
+      info->m_upperLimit[s] = impulse;
+    }
+    ++row;
+  }
+}
+
+}  // namespace rr::physics

@@ -1,0 +1,71 @@
+// The angular drive of a configurable joint as a Bullet constraint: three
+// angular rows that pull the child's joint frame towards the parent's joint
+// frame turned by the target rotation, as an implicit spring-damper.
+//
+// Internal to the physics layer (it names Bullet types); game code never
+// includes it. The benchmark's bare Bullet world uses it directly.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <limits>
+
+namespace rr::physics {
+
+struct DriveParams {
+  btScalar spring = 0;
+  btScalar damper = 0;
+  btScalar maxForce = std::numeric_limits<btScalar>::infinity();
+  bool operator==(const DriveParams& o) const {
+    return spring == o.spring && damper == o.damper && maxForce == o.maxForce;
+  }
+};
+
+// Rows, with h the internal step, k the spring, d the damper, e the rotation
+// vector of childFrame * (parentFrame * target)^-1 and, per axis n of the
+// target frame, A = n . (Ic^-1 + Ip^-1) . n:
+//  - stiff enough for the solver ((h^2 k + h d) A >= 2): an implicit
+//    spring-damper row, ERP = hk / (hk + d), CFM = 1 / ((h^2 k + h d) A),
+//    error -ERP e_n / h, impulse bounds +-maxForce h;
+//  - softer: an explicit impulse h (-k e_n - d w_n), clamped to
+//    +-maxForce h, applied as a row whose bounds are that impulse.
+// Axis 0 (the joint's x) takes the X drive, axes 1 and 2 the YZ drive.
+class DriveConstraint final : public btTypedConstraint {
+ public:
+  // child: the body that carries the joint; parent: its connected body, or
+  // none for a joint against the world. Frames are rotations from each body's
+  // centre-of-mass frame (world frame for the world) to the joint frame.
+  DriveConstraint(btRigidBody& child, btRigidBody* parent, const btQuaternion& childFrame,
+                  const btQuaternion& parentFrame);
+
+  void setTarget(const btQuaternion& unitTarget) { target_ = unitTarget; }
+  const btQuaternion& target() const { return target_; }
+  void setDrives(const DriveParams& x, const DriveParams& yz) {
+    x_ = x;
+    yz_ = yz;
+  }
+  const DriveParams& driveX() const { return x_; }
+  const DriveParams& driveYZ() const { return yz_; }
+  const btQuaternion& childFrame() const { return childFrame_; }
+  const btQuaternion& parentFrame() const { return parentFrame_; }
+
+  // Rotation vector (world) from the target frame to the child's joint frame.
+  btVector3 rotationError() const;
+
+  void getInfo1(btConstraintInfo1* info) override;
+  void getInfo2(btConstraintInfo2* info) override;
+  void setParam(int, btScalar, int) override {}
+  btScalar getParam(int, int) const override { return 0; }
+
+ private:
+  static bool active(const DriveParams& p) { return p.spring > 0 || p.damper > 0; }
+  btQuaternion childFrame_, parentFrame_;
+  btQuaternion target_{0, 0, 0, 1};
+  DriveParams x_, yz_;
+  bool world_;
+};
+
+// Rotation vector (axis times angle, shortest arc) of a unit quaternion.
+btVector3 rotationVector(btQuaternion q);
+
+}  // namespace rr::physics

@@ -1,0 +1,820 @@
+#include "platform/physics/world.h"
+
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "platform/core/time.h"
+#include "platform/log/log.h"
+
+namespace rr {
+
+btTransform RigidBody::Impl::poseFromObject() const {
+  const Transform& t = owner->transform();
+  btQuaternion r = physics::bt(t.rotation());
+  return btTransform(r, physics::bt(t.position()) + quatRotate(r, com));
+}
+
+}  // namespace rr
+
+namespace rr::physics {
+
+namespace {
+
+World* gWorld = nullptr;
+
+// Content friction and bounciness combine as their average.
+btScalar averageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+uint64_t pairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (uint64_t(a) << 32) | b;
+}
+
+// Layers, joint groups and "at least one side moves" decide which pairs the
+// broadphase keeps.
+class LayerFilter final : public btOverlapFilterCallback {
+ public:
+  explicit LayerFilter(const World& w) : world_(w) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    auto* f0 = static_cast<const FilterInfo*>(o0->getUserPointer());
+    auto* f1 = static_cast<const FilterInfo*>(o1->getUserPointer());
+    if (!f0 || !f1) return true;
+    if (!f0->dynamic && !f1->dynamic) return false;
+    if (f0->group != 0 && f0->group == f1->group) return false;
+    return world_.layersCollide(f0->layer, f1->layer);
+  }
+
+ private:
+  const World& world_;
+};
+
+bool sameBits(Vec3 a, Vec3 b) { return a.exactlyEquals(b); }
+bool sameBits(Quat a, Quat b) { return a.exactlyEquals(b); }
+
+btQuaternion unitOrIdentity(Quat q) {
+  Quat n = q.normalized();
+  if (!n.isFinite()) return btQuaternion::getIdentity();
+  return bt(n);
+}
+
+DriveParams params(const JointDrive& d) {
+  DriveParams p;
+  p.spring = std::isfinite(d.positionSpring) ? std::max(0.0f, d.positionSpring) : 0.0f;
+  p.damper = std::isfinite(d.positionDamper) ? std::max(0.0f, d.positionDamper) : 0.0f;
+  p.maxForce = std::isnan(d.maximumForce) ? 0.0f : std::max(0.0f, d.maximumForce);
+  return p;
+}
+
+// Rotation from the object's frame to the joint frame given by axis and
+// secondary axis (x along axis, y as close to the secondary axis as allowed).
+btQuaternion jointFrame(Vec3 axis, Vec3 secondary) {
+  btVector3 x = bt(axis);
+  if (x.length2() < 1e-12f) x = btVector3(1, 0, 0);
+  x.normalize();
+  btVector3 y = bt(secondary);
+  btVector3 z = x.cross(y);
+  if (z.length2() < 1e-12f) {
+    // Secondary axis along the axis: take any perpendicular.
+    y = std::fabs(x.x()) < 0.9f ? btVector3(1, 0, 0) : btVector3(0, 1, 0);
+    z = x.cross(y);
+  }
+  z.normalize();
+  y = z.cross(x);
+  btMatrix3x3 m(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+  btQuaternion q;
+  m.getRotation(q);
+  return q.normalized();
+}
+
+}  // namespace
+
+World* activeWorld() { return gWorld; }
+
+std::unique_ptr<btCollisionShape> makeShape(ColliderShape shape, Vec3 size, float radius,
+                                            float height, int direction, Vec3 scale) {
+  Vec3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+  const float minSize = 1e-3f;
+  switch (shape) {
+    case ColliderShape::Box: {
+      btVector3 half(std::max(minSize, std::fabs(size.x) * s.x) * 0.5f,
+                     std::max(minSize, std::fabs(size.y) * s.y) * 0.5f,
+                     std::max(minSize, std::fabs(size.z) * s.z) * 0.5f);
+      auto box = std::make_unique<btBoxShape>(half);
+      // The margin lies inside the box; keep it well inside thin boxes.
+      btScalar smallest = std::min({half.x(), half.y(), half.z()});
+      box->setMargin(std::min(btScalar(0.04), smallest * btScalar(0.25)));
+      return box;
+    }
+    case ColliderShape::Sphere: {
+      float r = std::max(minSize, std::fabs(radius) * std::max({s.x, s.y, s.z}));
+      return std::make_unique<btSphereShape>(r);
+    }
+    case ColliderShape::Capsule: {
+      int d = std::clamp(direction, 0, 2);
+      float along = d == 0 ? s.x : (d == 1 ? s.y : s.z);
+      float across = d == 0 ? std::max(s.y, s.z) : (d == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+      float r = std::max(minSize, std::fabs(radius) * across);
+      float h = std::max(2 * r, std::fabs(height) * along);
+      float cyl = std::max(0.0f, h - 2 * r);
+      if (d == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
+      if (d == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
+      return std::make_unique<btCapsuleShape>(r, cyl);
+    }
+  }
+  return std::make_unique<btSphereShape>(0.5f);
+}
+
+World::World(const PhysicsSettings& settings) : settings_(settings) {
+  gCalculateCombinedFrictionCallback = averageFriction;
+  gCalculateCombinedRestitutionCallback = averageRestitution;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  filter_ = std::make_unique<LayerFilter>(*this);
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                        solver_.get(), config_.get());
+  dynamics_->setGravity(bt(settings.gravity));
+  dynamics_->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+  dynamics_->setInternalTickCallback(&World::postTick, this, false);
+  dynamics_->setInternalTickCallback(&World::preTick, this, true);
+}
+
+World::~World() {
+  for (auto* j : joints_) {
+    teardownJoint(j);
+    j->world = nullptr;
+  }
+  for (auto* c : colliders_) {
+    extractStatic(c);
+    c->world = nullptr;
+    c->body = nullptr;
+  }
+  for (auto* b : bodies_) {
+    extractBody(b);
+    b->world = nullptr;
+    b->colliders.clear();
+    b->shapeDirty = true;
+  }
+  joints_.clear();
+  colliders_.clear();
+  bodies_.clear();
+  dynamics_.reset();
+  solver_.reset();
+  broadphase_.reset();
+  dispatcher_.reset();
+  config_.reset();
+}
+
+// ---- registration ----------------------------------------------------------
+
+void World::addBody(RigidBody::Impl* b) {
+  if (b->world == this) return;
+  b->world = this;
+  b->id = ++nextId_;
+  b->inWorld = false;
+  b->shapeDirty = true;
+  b->haveWritten = false;
+  b->depth = 0;
+  for (Transform* p = b->owner->transform().parent(); p; p = p->parent()) ++b->depth;
+  if (!b->body) {
+    b->emptyShape = std::make_unique<btEmptyShape>();
+    float m = std::max(1e-4f, b->owner->mass);
+    btRigidBody::btRigidBodyConstructionInfo info(m, nullptr, b->emptyShape.get(),
+                                                  btVector3(m * 0.1f, m * 0.1f, m * 0.1f));
+    b->body = std::make_unique<btRigidBody>(info);
+  }
+  b->body->setWorldTransform(b->poseFromObject());
+  b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
+  b->filter.dynamic = true;
+  b->filter.group = b->id;
+  b->filter.layer = b->owner->object().layer();
+  b->body->setUserPointer(&b->filter);
+  bodies_.push_back(b);
+  std::stable_sort(bodies_.begin(), bodies_.end(),
+                   [](const RigidBody::Impl* x, const RigidBody::Impl* y) { return x->depth < y->depth; });
+  topologyDirty_ = true;
+  jointsDirty_ = true;
+  groupsDirty_ = true;
+}
+
+void World::removeBody(RigidBody::Impl* b) {
+  if (b->world != this) return;
+  for (auto* j : joints_)
+    if (j->child == b || j->parent == b) teardownJoint(j);
+  extractBody(b);
+  for (auto* c : b->colliders) c->body = nullptr;
+  b->colliders.clear();
+  b->shapeDirty = true;
+  b->world = nullptr;
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+  topologyDirty_ = true;
+  jointsDirty_ = true;
+  groupsDirty_ = true;
+}
+
+void World::addCollider(Collider::Impl* c) {
+  if (c->world == this) return;
+  c->world = this;
+  c->id = ++nextId_;
+  c->body = nullptr;
+  c->inWorld = false;
+  c->shapeDirty = true;
+  colliders_.push_back(c);
+  topologyDirty_ = true;
+}
+
+void World::removeCollider(Collider::Impl* c) {
+  if (c->world != this) return;
+  forgetPairs(c->id);
+  extractStatic(c);
+  if (RigidBody::Impl* b = c->body) {
+    b->colliders.erase(std::remove(b->colliders.begin(), b->colliders.end(), c), b->colliders.end());
+    c->body = nullptr;
+    // The body's shape must not keep this collider's shape past this call.
+    bool was = b->inWorld;
+    rebuildBody(b);
+    if (was) insertBody(b);
+  }
+  c->world = nullptr;
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+  topologyDirty_ = true;
+}
+
+void World::addJoint(ConfigurableJoint::Impl* j) {
+  if (j->world == this) return;
+  j->world = this;
+  joints_.push_back(j);
+  jointsDirty_ = true;
+}
+
+void World::removeJoint(ConfigurableJoint::Impl* j) {
+  if (j->world != this) return;
+  teardownJoint(j);
+  j->world = nullptr;
+  joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end());
+  groupsDirty_ = true;
+}
+
+void World::colliderChanged(Collider::Impl* c) {
+  if (c->world != this) return;
+  // A switched collider starts its touches anew (contacts become trigger
+  // entries and back).
+  forgetPairs(c->id);
+  if (c->body) {
+    c->body->shapeDirty = true;
+    return;
+  }
+  if (c->inWorld) {
+    // A static collider: switch its response in place.
+    int flags = c->staticObject->getCollisionFlags();
+    if (c->owner->isTrigger())
+      flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    else
+      flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c->staticObject->setCollisionFlags(flags);
+  }
+}
+
+void World::massChanged(RigidBody::Impl* b) {
+  if (b->world == this) b->shapeDirty = true;
+}
+
+// ---- building --------------------------------------------------------------
+
+void World::updateLayerMatrix() {
+  const auto& names = Engine::get().layers();
+  if (names == layerNames_ && !ignoreMask_.empty()) return;
+  layerNames_ = names;
+  ignoreMask_.assign(std::max<size_t>(names.size(), 1), 0);
+  for (auto& [a, b] : settings_.ignoredLayerPairs) {
+    int la = Engine::get().layerNumber(a), lb = Engine::get().layerNumber(b);
+    if (la < 0 || lb < 0 || la >= 64 || lb >= 64) {
+      log::warn("physics: unknown layer in ignored pair " + a + " / " + b);
+      continue;
+    }
+    ignoreMask_[size_t(la)] |= uint64_t(1) << lb;
+    ignoreMask_[size_t(lb)] |= uint64_t(1) << la;
+  }
+}
+
+bool World::layersCollide(int a, int b) const {
+  if (a < 0 || b < 0 || a >= int(ignoreMask_.size()) || b >= 64) return true;
+  return (ignoreMask_[size_t(a)] & (uint64_t(1) << b)) == 0;
+}
+
+int World::internalStepsFor(float timeScale) const {
+  int base = std::max(1, settings_.internalSteps);
+  if (timeScale > 1 && std::isfinite(timeScale))
+    return std::max(base, int(std::ceil(double(base) * double(timeScale))));
+  return base;
+}
+
+void World::attachColliders() {
+  topologyDirty_ = false;
+  std::vector<std::vector<Collider::Impl*>> lists(bodies_.size());
+  std::unordered_map<const RigidBody::Impl*, size_t> index;
+  for (size_t i = 0; i < bodies_.size(); ++i) index[bodies_[i]] = i;
+  for (auto* c : colliders_) {
+    RigidBody::Impl* found = nullptr;
+    for (Transform* t = &c->owner->transform(); t && !found; t = t->parent()) {
+      if (auto* rb = t->object().getComponent<RigidBody>())
+        if (rb->impl() && rb->impl()->world == this) found = rb->impl();
+    }
+    if (found != c->body && c->inWorld) extractStatic(c);
+    c->body = found;
+    if (found) lists[index[found]].push_back(c);
+  }
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    if (lists[i] != bodies_[i]->colliders) {
+      bodies_[i]->colliders = std::move(lists[i]);
+      bodies_[i]->shapeDirty = true;
+    }
+  }
+}
+
+void World::rebuildBody(RigidBody::Impl* b) {
+  if (b->inWorld) extractBody(b);
+  b->shapeDirty = false;
+  RigidBody& rb = *b->owner;
+  const double mass = std::max(1e-4, double(rb.mass));
+
+  // Mass spread over the colliders by volume; centre and inertia from them
+  // (the inertia keeps the diagonal in the object's axes).
+  double total = 0;
+  btVector3 com(0, 0, 0);
+  std::vector<btTransform> poses;
+  for (auto* c : b->colliders) {
+    if (c->shapeDirty || !c->shape) c->buildShape();
+    poses.push_back(c->poseIn(*b));
+    double v = c->volume();
+    total += v;
+    com += poses.back().getOrigin() * btScalar(v);
+  }
+  if (total > 0) com /= btScalar(total);
+  btVector3 inertia(0, 0, 0);
+  if (total > 0) {
+    for (size_t i = 0; i < b->colliders.size(); ++i) {
+      Collider::Impl* c = b->colliders[i];
+      double m = mass * c->volume() / total;
+      btVector3 d = poses[i].getOrigin() - com;
+      btVector3 own = c->localInertia(m);
+      btMatrix3x3 r = poses[i].getBasis();
+      btMatrix3x3 tensor = r.scaled(own) * r.transpose();
+      inertia += btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
+      inertia += btVector3(btScalar(m * (d.y() * d.y() + d.z() * d.z())),
+                           btScalar(m * (d.x() * d.x() + d.z() * d.z())),
+                           btScalar(m * (d.x() * d.x() + d.y() * d.y())));
+    }
+  } else {
+    inertia.setValue(btScalar(mass * 0.1), btScalar(mass * 0.1), btScalar(mass * 0.1));
+  }
+  b->com = com;
+  b->inertia = inertia;
+
+  std::vector<Collider::Impl*> solids, triggers;
+  for (auto* c : b->colliders) (c->owner->isTrigger() ? triggers : solids).push_back(c);
+  b->allTriggers = solids.empty() && !triggers.empty();
+  const auto& own = b->allTriggers ? triggers : solids;
+
+  auto compoundOf = [&](const std::vector<Collider::Impl*>& list) {
+    auto shape = std::make_unique<btCompoundShape>(false, int(list.size()));
+    for (auto* c : list) {
+      size_t i = size_t(std::find(b->colliders.begin(), b->colliders.end(), c) - b->colliders.begin());
+      btTransform local = poses[i];
+      local.setOrigin(local.getOrigin() - com);
+      shape->addChildShape(local, c->shape.get());
+    }
+    return shape;
+  };
+
+  std::unique_ptr<btCompoundShape> oldSolid = std::move(b->solidShape);
+  btCollisionShape* shape = b->emptyShape.get();
+  auto plain = [&](Collider::Impl* c) {
+    size_t i = size_t(std::find(b->colliders.begin(), b->colliders.end(), c) - b->colliders.begin());
+    return b->colliders.size() == 1 && poses[i].getBasis() == btMatrix3x3::getIdentity();
+  };
+  if (own.size() == 1 && plain(own[0])) {
+    shape = own[0]->shape.get();  // the only collider: its centre is the centre of mass
+  } else if (!own.empty()) {
+    b->solidShape = compoundOf(own);
+    shape = b->solidShape.get();
+  }
+  b->body->setCollisionShape(shape);
+
+  b->follower.reset();
+  b->triggerShape.reset();
+  if (!b->allTriggers && !triggers.empty()) {
+    b->triggerShape = compoundOf(triggers);
+    b->follower = std::make_unique<btCollisionObject>();
+    b->follower->setCollisionShape(b->triggerShape.get());
+    b->follower->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    b->follower->setActivationState(DISABLE_DEACTIVATION);
+    b->follower->setUserPointer(&b->filter);
+  }
+  oldSolid.reset();
+
+  int flags = b->body->getCollisionFlags() &
+              ~(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (b->allTriggers || own.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (rb.isKinematic) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b->body->setMassProps(0, btVector3(0, 0, 0));
+    b->body->setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    b->body->setMassProps(btScalar(mass), inertia);
+    if (b->body->getActivationState() == DISABLE_DEACTIVATION) b->body->forceActivationState(ACTIVE_TAG);
+  }
+  b->body->setCollisionFlags(flags);
+  b->body->updateInertiaTensor();
+  const Collider* first = !own.empty() ? own[0]->owner : nullptr;
+  b->body->setFriction(first ? first->friction : 0.6f);
+  b->body->setRestitution(first ? first->bounciness : 0.0f);
+  b->body->setDamping(btScalar(1 - std::exp(-std::max(0.0f, rb.drag))),
+                      btScalar(1 - std::exp(-std::max(0.0f, rb.angularDrag))));
+  if (rb.useGravity) {
+    b->body->setFlags(b->body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    b->body->setGravity(dynamics_->getGravity());
+  } else {
+    b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b->body->setGravity(btVector3(0, 0, 0));
+  }
+  b->body->setSleepingThresholds(0.1f, 0.1f);
+  // The centre of mass may have moved inside the object: place the body by
+  // its object, keeping the velocity.
+  btTransform pose = b->poseFromObject();
+  b->body->setWorldTransform(pose);
+  b->body->setInterpolationWorldTransform(pose);
+}
+
+void World::insertBody(RigidBody::Impl* b) {
+  if (b->inWorld) return;
+  b->filter.layer = b->owner->object().layer();
+  dynamics_->addRigidBody(b->body.get());
+  if (b->follower) {
+    b->follower->setWorldTransform(b->body->getWorldTransform());
+    dynamics_->addCollisionObject(b->follower.get());
+  }
+  b->inWorld = true;
+}
+
+void World::wakeTouching(const btCollisionObject* gone) {
+  const int count = dispatcher_->getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m->getBody0() == gone   ? m->getBody1()
+                                     : m->getBody1() == gone ? m->getBody0()
+                                                             : nullptr;
+    if (other && !other->isStaticOrKinematicObject())
+      const_cast<btCollisionObject*>(other)->activate(true);
+  }
+}
+
+void World::extractBody(RigidBody::Impl* b) {
+  if (!b->inWorld) return;
+  wakeTouching(b->body.get());
+  if (b->follower) dynamics_->removeCollisionObject(b->follower.get());
+  dynamics_->removeRigidBody(b->body.get());
+  b->inWorld = false;
+}
+
+void World::insertStatic(Collider::Impl* c) {
+  if (c->inWorld || c->body) return;
+  if (c->shapeDirty || !c->shape) c->buildShape();
+  if (!c->staticObject) c->staticObject = std::make_unique<btCollisionObject>();
+  auto* o = c->staticObject.get();
+  o->setCollisionShape(c->shape.get());
+  Transform& t = c->owner->transform();
+  c->lastPos = t.position();
+  c->lastRot = t.rotation();
+  btQuaternion r = bt(c->lastRot);
+  o->setWorldTransform(btTransform(r, bt(c->lastPos) + quatRotate(r, c->centerOffset())));
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (c->owner->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o->setCollisionFlags(flags);
+  o->setFriction(c->owner->friction);
+  o->setRestitution(c->owner->bounciness);
+  o->setActivationState(ISLAND_SLEEPING);
+  c->filter.dynamic = false;
+  c->filter.group = 0;
+  c->filter.layer = c->owner->object().layer();
+  o->setUserPointer(&c->filter);
+  dynamics_->addCollisionObject(o);
+  c->inWorld = true;
+}
+
+void World::extractStatic(Collider::Impl* c) {
+  if (!c->inWorld) return;
+  wakeTouching(c->staticObject.get());
+  dynamics_->removeCollisionObject(c->staticObject.get());
+  c->inWorld = false;
+}
+
+void World::buildJoint(ConfigurableJoint::Impl* j) {
+  ConfigurableJoint& cj = *j->owner;
+  RigidBody* own = cj.object().getComponent<RigidBody>();
+  if (!own || !own->impl() || own->impl()->world != this) return;
+  RigidBody::Impl* child = own->impl();
+  RigidBody::Impl* parent = nullptr;
+  if (cj.connectedBody) {
+    parent = cj.connectedBody->impl();
+    if (!parent || parent->world != this || parent == child) return;
+  }
+  j->child = child;
+  j->parent = parent;
+
+  const btTransform& xc = child->body->getWorldTransform();
+  btQuaternion fc = jointFrame(cj.axis, cj.secondaryAxis);
+  btQuaternion start = unitOrIdentity(cj.startRotation);
+  btQuaternion jointWorld = xc.getRotation() * fc * start.inverse();
+  btQuaternion fp = parent ? parent->body->getWorldTransform().getRotation().inverse() * jointWorld
+                           : jointWorld;
+  j->drive = std::make_unique<DriveConstraint>(*child->body, parent ? parent->body.get() : nullptr,
+                                               fc.normalized(), fp.normalized());
+  j->drive->setTarget(unitOrIdentity(cj.targetRotation()));
+  j->drive->setDrives(params(cj.angularXDrive), params(cj.angularYZDrive));
+
+  if (cj.lockPosition) {
+    Vec3 s = cj.transform().lossyScale();
+    btVector3 pivotA = bt(scale(cj.anchor, s)) - child->com;
+    btVector3 world = xc * pivotA;
+    if (parent) {
+      btVector3 pivotB = parent->body->getWorldTransform().inverse() * world;
+      j->anchor = std::make_unique<btPoint2PointConstraint>(*child->body, *parent->body, pivotA, pivotB);
+    } else {
+      j->anchor = std::make_unique<btPoint2PointConstraint>(*child->body, pivotA);
+      j->anchor->setPivotB(world);
+    }
+    dynamics_->addConstraint(j->anchor.get(), false);
+  }
+  dynamics_->addConstraint(j->drive.get(), false);
+  groupsDirty_ = true;
+}
+
+void World::teardownJoint(ConfigurableJoint::Impl* j) {
+  if (j->anchor) dynamics_->removeConstraint(j->anchor.get());
+  if (j->drive) dynamics_->removeConstraint(j->drive.get());
+  if (j->drive || j->anchor) groupsDirty_ = true;
+  j->anchor.reset();
+  j->drive.reset();
+  j->child = j->parent = nullptr;
+  jointsDirty_ = true;
+}
+
+void World::regroup() {
+  groupsDirty_ = false;
+  std::unordered_map<const RigidBody::Impl*, size_t> index;
+  for (size_t i = 0; i < bodies_.size(); ++i) index[bodies_[i]] = i;
+  std::vector<size_t> up(bodies_.size());
+  std::iota(up.begin(), up.end(), size_t(0));
+  auto root = [&](size_t i) {
+    while (up[i] != i) i = up[i] = up[up[i]];
+    return i;
+  };
+  for (auto* j : joints_) {
+    if (!j->built() || !j->parent) continue;
+    size_t a = root(index[j->child]), b = root(index[j->parent]);
+    if (a != b) up[std::max(a, b)] = std::min(a, b);
+  }
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    RigidBody::Impl* b = bodies_[i];
+    uint32_t g = bodies_[root(i)]->id;
+    if (g == b->filter.group) continue;
+    b->filter.group = g;
+    if (b->inWorld) extractBody(b);  // re-inserted below, so pairs are filtered anew
+  }
+}
+
+void World::sync() {
+  updateLayerMatrix();
+  if (topologyDirty_) attachColliders();
+  for (auto* b : bodies_)
+    if (b->shapeDirty) rebuildBody(b);
+  if (jointsDirty_) {
+    jointsDirty_ = false;
+    for (auto* j : joints_)
+      if (!j->built()) buildJoint(j);
+  }
+  if (groupsDirty_) regroup();
+  for (auto* b : bodies_) insertBody(b);
+  for (auto* c : colliders_) {
+    if (c->body) continue;
+    if (c->shapeDirty && c->inWorld) extractStatic(c);
+    insertStatic(c);
+  }
+}
+
+// ---- stepping --------------------------------------------------------------
+
+void World::followObjects() {
+  for (auto* b : bodies_) {
+    if (!b->inWorld) continue;
+    int layer = b->owner->object().layer();
+    if (layer != b->filter.layer) {
+      // Pairs were filtered by the old layer: put the body in anew.
+      extractBody(b);
+      insertBody(b);
+    }
+    Transform& t = b->owner->transform();
+    if (b->owner->isKinematic) {
+      btTransform pose = b->poseFromObject();
+      b->body->setWorldTransform(pose);
+      b->body->setInterpolationWorldTransform(pose);
+      continue;
+    }
+    if (b->haveWritten && sameBits(t.localPosition, b->writtenPos) &&
+        sameBits(t.localRotation, b->writtenRot))
+      continue;
+    // Moved by game code since the last step (or never placed): teleport.
+    btTransform pose = b->poseFromObject();
+    b->body->setWorldTransform(pose);
+    b->body->setInterpolationWorldTransform(pose);
+    b->body->activate(true);
+    b->writtenPos = t.localPosition;
+    b->writtenRot = t.localRotation;
+    b->haveWritten = true;
+  }
+  for (auto* c : colliders_) {
+    if (!c->inWorld) continue;
+    const Transform& t = c->owner->transform();
+    int layer = c->owner->object().layer();
+    Vec3 p = t.position();
+    Quat r = t.rotation();
+    if (layer != c->filter.layer) {
+      extractStatic(c);
+      insertStatic(c);
+      continue;
+    }
+    if (sameBits(p, c->lastPos) && sameBits(r, c->lastRot)) continue;
+    c->lastPos = p;
+    c->lastRot = r;
+    btQuaternion q = bt(r);
+    c->staticObject->setWorldTransform(btTransform(q, bt(p) + quatRotate(q, c->centerOffset())));
+  }
+}
+
+void World::writeBack() {
+  for (auto* b : bodies_) {
+    if (!b->inWorld || b->owner->isKinematic) continue;
+    if (b->haveWritten && !b->body->isActive()) continue;
+    const btTransform& x = b->body->getWorldTransform();
+    btQuaternion r = x.getRotation();
+    Transform& t = b->owner->transform();
+    t.setPosition(rrv(x.getOrigin() - quatRotate(r, b->com)));
+    t.setRotation(rrq(r));
+    b->writtenPos = t.localPosition;
+    b->writtenRot = t.localRotation;
+    b->haveWritten = true;
+  }
+}
+
+void World::preTick(btDynamicsWorld* w, btScalar) {
+  auto* self = static_cast<World*>(w->getWorldUserInfo());
+  for (auto* b : self->bodies_)
+    if (b->follower && b->inWorld) b->follower->setWorldTransform(b->body->getWorldTransform());
+}
+
+void World::postTick(btDynamicsWorld* w, btScalar) {
+  static_cast<World*>(w->getWorldUserInfo())->scanContacts();
+}
+
+void World::step(float dt) {
+  if (!(dt > 0)) return;
+  sync();
+  followObjects();
+  for (auto* j : joints_) {
+    if (!j->built()) continue;
+    const ConfigurableJoint& cj = *j->owner;
+    j->drive->setTarget(unitOrIdentity(cj.targetRotation()));
+    j->drive->setDrives(params(cj.angularXDrive), params(cj.angularYZDrive));
+  }
+  const int n = internalStepsFor(Time::timeScale());
+  const btScalar h = btScalar(dt) / btScalar(n);
+  for (int i = 0; i < n; ++i) {
+    for (auto* b : bodies_) {
+      if (!b->inWorld) continue;
+      if (!b->force.exactlyEquals(Vec3{})) b->body->applyCentralForce(bt(b->force));
+      if (!b->torque.exactlyEquals(Vec3{})) b->body->applyTorque(bt(b->torque));
+    }
+    dynamics_->stepSimulation(h, 0, h);
+  }
+  for (auto* b : bodies_) b->force = b->torque = Vec3{};
+  writeBack();
+}
+
+// ---- contacts --------------------------------------------------------------
+
+Collider::Impl* World::colliderAt(const btCollisionObject* obj, int index) const {
+  const btCollisionShape* shape = obj->getCollisionShape();
+  if (!shape) return nullptr;
+  if (shape->isCompound()) {
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (index < 0 || index >= compound->getNumChildShapes()) return nullptr;
+    return static_cast<Collider::Impl*>(compound->getChildShape(index)->getUserPointer());
+  }
+  return static_cast<Collider::Impl*>(shape->getUserPointer());
+}
+
+void World::forgetPairs(uint32_t id) {
+  for (auto it = touching_.begin(); it != touching_.end();) {
+    if (uint32_t(*it >> 32) == id || uint32_t(*it) == id)
+      it = touching_.erase(it);
+    else
+      ++it;
+  }
+}
+
+void World::scanContacts() {
+  touchingNow_.clear();
+  newThisScan_.clear();
+  const int count = dispatcher_->getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0) continue;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    for (int k = 0; k < points; ++k) {
+      const btManifoldPoint& p = m->getContactPoint(k);
+      Collider::Impl* c0 = colliderAt(o0, p.m_index0);
+      Collider::Impl* c1 = colliderAt(o1, p.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      const bool trigger = c0->owner->isTrigger() || c1->owner->isTrigger();
+      if (p.getDistance() > (trigger ? btScalar(0) : kContactOffset)) continue;
+      const uint64_t key = pairKey(c0->id, c1->id);
+      touchingNow_.insert(key);
+      if (touching_.count(key)) continue;
+      Vec3 point = rrv((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
+      Vec3 normal = rrv(p.m_normalWorldOnB);  // from body 1 towards body 0
+      auto it = newThisScan_.find(key);
+      if (it == newThisScan_.end()) {
+        newThisScan_[key] = notices_.size();
+        notices_.push_back(Notice{c0, c1, c0->id, c1->id, trigger, {ContactPoint{point, normal}}});
+      } else {
+        Notice& n = notices_[it->second];
+        n.contactsForA.push_back(ContactPoint{point, n.a == c0 ? normal : -normal});
+      }
+    }
+  }
+  touching_.swap(touchingNow_);
+}
+
+namespace {
+
+void deliver(Collider::Impl* self, Collider::Impl* other, bool trigger,
+             const std::vector<ContactPoint>& contacts) {
+  Collision col;
+  col.other = &other->owner->object();
+  col.otherCollider = other->owner;
+  col.otherBody = other->body ? other->body->owner : nullptr;
+  col.thisCollider = self->owner;
+  col.contacts = contacts;
+  SceneObject* targets[2] = {&self->owner->object(), nullptr};
+  if (self->body && &self->body->owner->object() != targets[0]) targets[1] = &self->body->owner->object();
+  for (SceneObject* obj : targets) {
+    if (!obj) continue;
+    std::vector<Component*> comps;
+    comps.reserve(obj->components().size());
+    for (auto& c : obj->components()) comps.push_back(c.get());
+    for (Component* c : comps) {
+      if (!c->isActiveAndEnabled()) continue;
+      if (trigger)
+        c->onTriggerEnter(*other->owner);
+      else
+        c->onContactBegin(col);
+    }
+  }
+}
+
+}  // namespace
+
+void World::dispatchNotices() {
+  if (notices_.empty()) return;
+  std::vector<Notice> list;
+  list.swap(notices_);
+  for (Notice& n : list) {
+    auto live = [this](Collider::Impl* c, uint32_t id) { return c->world == this && c->id == id; };
+    if (!live(n.a, n.idA) || !live(n.b, n.idB)) continue;
+    deliver(n.a, n.b, n.trigger, n.contactsForA);
+    if (!live(n.a, n.idA) || !live(n.b, n.idB)) continue;
+    std::vector<ContactPoint> forB = n.contactsForA;
+    for (auto& cp : forB) cp.normal = -cp.normal;
+    deliver(n.b, n.a, n.trigger, forB);
+  }
+}
+
+void setActiveWorld(World* w) { gWorld = w; }
+
+}  // namespace rr::physics
