@@ -3,6 +3,10 @@
 #include "app/runtime.h"
 #include "platform/core/reflect.h"
 
+#include "fighter/BackForceControl.h"
+#include "fighter/FeetContact.h"
+#include "fighter/HandContact.h"
+#include "fighter/TovController.h"
 #include "match/gamecontrol.h"
 #include "platform/ui/ui.h"
 #include "touch/touch.h"
@@ -12,6 +16,10 @@ namespace rr {
 void registerGameComponents() {
   registerUiComponents();
   registerTouchComponents();
+  registerComponent<TovController>("TovController");
+  registerComponent<FeetContact>("FeetContact");
+  registerComponent<HandContact>("HandContact");
+  registerComponent<BackForceControl>("BackForceControl");
   registerComponent<gamecontrol>("gamecontrol");
 }
 

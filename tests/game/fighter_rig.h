@@ -1,0 +1,141 @@
+// A small fighter built in code for the fighter's unit tests: thirteen part
+// objects with a body and a joint each, two fists, the push direction and the
+// markers, and (optionally) a match controller. No physics world runs, so the
+// parts stay exactly where a test puts them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fighter/TovController.h"
+#include "match/gamecontrol.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+
+namespace rr::test {
+
+inline constexpr const char* kPartNames[13] = {
+    "Root",          "Body",          "Head",         "UpperRightArm", "LowerRightArm",
+    "UpperLeftArm",  "LowerLeftArm",  "UpperRightLeg", "LowerRightLeg", "UpperLeftLeg",
+    "LowerLeftLeg",  "RightFoot",     "LeftFoot"};
+
+// The drive content gives every joint, so a test can tell a joint a switch
+// touched from one it left alone.
+inline constexpr JointDrive kContentDrive{111, 7, 99};
+
+// Standing targets content gives the joints (raw, not unit).
+inline Quat contentTarget(int i) { return Quat{0.01f * i, 0.02f, -0.01f * i, 1}; }
+
+struct RigOptions {
+  int playerint = 1;
+  bool withGameControl = true;
+  int mode = 2;  // gamecontrol.whatPlayer
+  bool startBool = true;
+};
+
+struct FighterRig {
+  gamecontrol* gc = nullptr;
+  TovController* tov = nullptr;
+  std::array<SceneObject*, 13> parts{};
+  std::array<ConfigurableJoint*, 13> joints{};
+  std::array<RigidBody*, 13> bodies{};
+  RigidBody* rightHand = nullptr;
+  RigidBody* leftHand = nullptr;
+  SceneObject* forceObj = nullptr;
+  SceneObject* plColider = nullptr;
+  SceneObject* comp = nullptr;
+
+  explicit FighterRig(RigOptions o = {}) {
+    Engine& e = Engine::get();
+    e.reset();
+    stopPhysics();
+    Input::reset();
+    startPhysics(PhysicsSettings{});
+    if (o.withGameControl) {
+      SceneObject& g = e.createObject("GameControl");
+      gc = g.addComponent<gamecontrol>();
+      gc->whatPlayer = o.mode;
+    }
+    for (int i = 0; i < 13; ++i) {
+      SceneObject& p = e.createObject(kPartNames[i]);
+      parts[i] = &p;
+      bodies[i] = p.addComponent<RigidBody>();
+      bodies[i]->mass = 1.0f + i;
+      joints[i] = p.addComponent<ConfigurableJoint>();
+      joints[i]->setDrive(kContentDrive);
+      joints[i]->setTargetRotation(contentTarget(i));
+    }
+    rightHand = e.createObject("RightHand").addComponent<RigidBody>();
+    leftHand = e.createObject("LeftHand").addComponent<RigidBody>();
+    forceObj = &e.createObject("forceTransform");
+    plColider = &e.createObject("plColider");
+    comp = &e.createObject("COMP");
+
+    SceneObject& f = e.createObject("Fighter");
+    tov = f.addComponent<TovController>();
+    SceneObject** fields[13] = {&tov->Root,          &tov->Body,          &tov->Head,
+                                &tov->UpperRightArm, &tov->LowerRightArm, &tov->UpperLeftArm,
+                                &tov->LowerLeftArm,  &tov->UpperRightLeg, &tov->LowerRightLeg,
+                                &tov->UpperLeftLeg,  &tov->LowerLeftLeg,  &tov->RightFoot,
+                                &tov->LeftFoot};
+    for (int i = 0; i < 13; ++i) *fields[i] = parts[i];
+    tov->RightHand = rightHand;
+    tov->LeftHand = leftHand;
+    tov->forceTransform = &forceObj->transform();
+    tov->plColider = &plColider->transform();
+    tov->COMP = &comp->transform();
+    tov->playerint = o.playerint;
+    tov->startBool = o.startBool;
+    tov->slerpTime = 5;
+    tov->armResetTime = 0.1f;
+    e.activatePending();
+    setFrameTime(1.0f / 60);
+  }
+  ~FighterRig() {
+    Engine::get().reset();
+    stopPhysics();
+    Input::reset();
+  }
+  FighterRig(const FighterRig&) = delete;
+  FighterRig& operator=(const FighterRig&) = delete;
+
+  static void setFrameTime(float dt) { Engine::get().clock().deltaTime = dt; }
+  void setX(int part, float x) {
+    Vec3 p = parts[part]->transform().position();
+    p.x = x;
+    parts[part]->transform().setPosition(p);
+  }
+  void setZ(int part, float z) {
+    Vec3 p = parts[part]->transform().position();
+    p.z = z;
+    parts[part]->transform().setPosition(p);
+  }
+  Quat target(int joint) const { return joints[joint]->targetRotation(); }
+};
+
+// Keys for a frame: what is held now; went-down is held now and not last frame.
+inline void holdKeys(const std::vector<const char*>& held) {
+  Input::beginFrame();
+  Input::releaseAll();
+  for (const char* k : held) Input::setKey(k, true);
+}
+
+inline void expectQuatNear(Quat a, Quat b, float eps = 1e-5f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+  EXPECT_NEAR(a.w, b.w, eps);
+}
+
+inline void expectDrive(const JointDrive& d, float spring) {
+  EXPECT_FLOAT_EQ(d.positionSpring, spring);
+  EXPECT_EQ(d.positionDamper, 0.0f);
+  EXPECT_EQ(d.maximumForce, std::numeric_limits<float>::infinity());
+}
+
+}  // namespace rr::test
