@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -13,6 +14,20 @@ namespace rr {
 namespace {
 constexpr double kTimeEpsilon = 1e-9;
 constexpr int kMaxPhysicsStepsPerFrame = 200;
+
+// Durations arrive as 32-bit floats written by designers (0.1f is a little
+// more than 0.1). Game time runs in doubles, so a wait of 0.1 s must read as
+// the 0.1 that was written, or it would end one frame late: take the shortest
+// decimal that gives back the same float.
+double decimalSeconds(double s) {
+  float f = static_cast<float>(s);
+  if (static_cast<double>(f) != s || !std::isfinite(f)) return s;
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  double d = s;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
 }  // namespace
 
 struct Engine::SeqEntry {
@@ -45,6 +60,10 @@ void Engine::reset() {
     if (s->h) s->h.destroy();
   sequences_.clear();
   delayed_.clear();
+  objectsById_.clear();
+  componentsById_.clear();
+  startsDue_ = false;
+  inLoadPhase_ = false;
   pendingDestroy_.clear();
   pendingComponentDestroy_.clear();
   pendingCreate_.clear();
@@ -110,10 +129,7 @@ void Engine::activatePending() {
       if (c->created_) continue;
       c->created_ = true;
       c->onCreate();
-      if (c->enabled_ && o->activeInHierarchy() && !o->destroyed_ && !c->enabledCalled_) {
-        c->enabledCalled_ = true;
-        c->onEnable();
-      }
+      if (c->enabled_ && o->activeInHierarchy() && !o->destroyed_ && !c->enabledCalled_) callEnable(*c);
     }
   }
 }
@@ -121,6 +137,24 @@ void Engine::activatePending() {
 // ---- objects ---------------------------------------------------------------
 
 void Engine::registerObject(SceneObject* o) { all_.push_back(o); }
+
+void Engine::trackComponent(Component* c) { componentsById_[c->id_] = c; }
+
+SceneObject* Engine::objectById(uint64_t id) const {
+  auto it = objectsById_.find(id);
+  return it == objectsById_.end() ? nullptr : it->second;
+}
+
+Component* Engine::componentById(uint64_t id) const {
+  auto it = componentsById_.find(id);
+  return it == componentsById_.end() ? nullptr : it->second;
+}
+
+void Engine::callEnable(Component& c) {
+  c.enabledCalled_ = true;
+  if (!c.started_) startsDue_ = true;
+  c.onEnable();
+}
 
 SceneObject& Engine::createObject(std::string name, Transform* parent) {
   auto obj = std::unique_ptr<SceneObject>(new SceneObject());
@@ -130,6 +164,7 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
   o->transform_.owner_ = o;
   owned_.push_back(std::move(obj));
   all_.push_back(o);
+  objectsById_[o->id_] = o;
   if (parent) {
     o->transform_.parent_ = parent;
     parent->children_.push_back(&o->transform_);
@@ -146,11 +181,33 @@ void Engine::collectTree(SceneObject* obj, std::vector<SceneObject*>& out) {
   for (auto* c : obj->transform_.children_) collectTree(&c->object(), out);
 }
 
+namespace {
+// Old objects and components of a copied tree to their copies.
+struct TreeCopyMap : CopyMap {
+  std::unordered_map<const SceneObject*, SceneObject*> objects;
+  std::unordered_map<const Component*, Component*> components;
+  SceneObject* object(SceneObject* o) const override {
+    auto it = objects.find(o);
+    return it == objects.end() ? o : it->second;
+  }
+  Component* component(Component* c) const override {
+    auto it = components.find(c);
+    if (it != components.end()) return it->second;
+    // A component of the copied tree that has no copy (its class cannot be
+    // copied): the copy refers to nothing rather than to the original.
+    return objects.count(&c->object()) ? nullptr : c;
+  }
+};
+}  // namespace
+
 SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Quat rotation,
                                  Transform* parent) {
-  // Copy the tree breadth-first so children keep their order.
+  TreeCopyMap map;
+  // Copy the tree depth-first so children keep their order.
   std::function<SceneObject&(const SceneObject&, Transform*)> copy =
       [&](const SceneObject& src, Transform* p) -> SceneObject& {
+    // The copy may be placed inside the original: take the children first.
+    std::vector<Transform*> children = src.transform_.children_;
     SceneObject& o = createObject(src.name, p);
     o.tag = src.tag;
     o.layer_ = src.layer_;
@@ -164,12 +221,21 @@ SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Qua
       cc->owner_ = &o;
       cc->type_ = c->type_;
       cc->id_ = nextId();
+      map.components[c.get()] = cc.get();
+      trackComponent(cc.get());
       o.components_.push_back(std::move(cc));
     }
-    for (auto* ch : src.transform_.children_) copy(ch->object(), &o.transform_);
+    map.objects[&src] = &o;
+    for (auto* ch : children) copy(ch->object(), &o.transform_);
     return o;
   };
   SceneObject& root = copy(original, parent);
+  // References inside the copied tree point at the copies, as designers expect
+  // of a copied effect or body; references to anything else stay.
+  for (auto& [src, dst] : map.objects)
+    for (auto& c : dst->components_)
+      for (const FieldInfo& f : c->type_->fields)
+        if (f.remap) f.remap(*c, map);
   root.active_ = original.active_;
   root.transform_.setPosition(position);
   root.transform_.setRotation(rotation);
@@ -179,7 +245,7 @@ SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Qua
 
 void Engine::destroy(SceneObject* obj, float delay) {
   if (!obj || obj->destroyed_) return;
-  pendingDestroy_.push_back({obj, clock_.gameTime + std::max(0.0f, delay)});
+  pendingDestroy_.push_back({obj, clock_.gameTime + decimalSeconds(std::max(0.0f, delay))});
 }
 
 void Engine::destroyComponent(Component* c) {
@@ -247,10 +313,23 @@ void Engine::removeDestroyed() {
     }
     pendingDestroy_.swap(keep);
     for (auto* o : now) destroyNow(o);
+    // A later removal of an object that went with its parent must not outlive it.
+    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                         [](const PendingDestroy& p) { return p.obj->destroyed_; }),
+                          pendingDestroy_.end());
   }
   if (!pendingComponentDestroy_.empty()) {
     std::vector<Component*> doomed;
     doomed.swap(pendingComponentDestroy_);
+    // One removal per component, however often it was asked for.
+    std::vector<Component*> seen;
+    doomed.erase(std::remove_if(doomed.begin(), doomed.end(),
+                                [&seen](Component* c) {
+                                  if (std::find(seen.begin(), seen.end(), c) != seen.end()) return true;
+                                  seen.push_back(c);
+                                  return false;
+                                }),
+                 doomed.end());
     for (Component* c : doomed) {
       SceneObject* o = c->owner_;
       if (o->destroyed_) continue;
@@ -264,12 +343,18 @@ void Engine::removeDestroyed() {
       stopAllSequences(c);
       cancelDelayedCalls(c);
       if (c->created_) c->onDestroy();
+      componentsById_.erase(c->id_);
       o->components_.erase(it);
     }
     dirtyRemovals_ = true;
   }
   if (!dirtyRemovals_) return;
   dirtyRemovals_ = false;
+  for (auto* o : all_)
+    if (o->destroyed_) {
+      objectsById_.erase(o->id_);
+      for (auto& c : o->components_) componentsById_.erase(c->id_);
+    }
   all_.erase(std::remove_if(all_.begin(), all_.end(), [](SceneObject* o) { return o->destroyed_; }),
              all_.end());
   pendingCreate_.erase(std::remove_if(pendingCreate_.begin(), pendingCreate_.end(),
@@ -329,10 +414,7 @@ void Engine::createAndEnable(SceneObject& obj) {
       c->created_ = true;
       c->onCreate();
     }
-    if (c->enabled_ && !c->enabledCalled_ && obj.activeInHierarchy()) {
-      c->enabledCalled_ = true;
-      c->onEnable();
-    }
+    if (c->enabled_ && !c->enabledCalled_ && obj.activeInHierarchy()) callEnable(*c);
   }
   for (size_t i = 0; i < obj.transform_.children_.size(); ++i)
     createAndEnable(obj.transform_.children_[i]->object());
@@ -347,10 +429,7 @@ void Engine::enableComponent(Component& c, bool on) {
       c.created_ = true;
       c.onCreate();
     }
-    if (!c.enabledCalled_ && c.enabled_) {
-      c.enabledCalled_ = true;
-      c.onEnable();
-    }
+    if (!c.enabledCalled_ && c.enabled_) callEnable(c);
   } else if (c.enabledCalled_) {
     c.enabledCalled_ = false;
     c.onDisable();
@@ -386,28 +465,34 @@ void Engine::forLiveComponents(Fn&& fn) {
 }
 
 void Engine::runStarts() {
-  // A start may create objects whose own starts are due before their first frame step.
-  for (int pass = 0; pass < 8; ++pass) {
-    bool any = false;
+  // A first-frame step may bring other components alive; theirs run in the
+  // next pass (a runaway chain is left for the next call rather than hanging).
+  for (int pass = 0; pass < 100 && startsDue_; ++pass) {
+    startsDue_ = false;
     forLiveComponents([&](Component& c) {
       if (!c.started_) {
         c.started_ = true;
-        any = true;
         c.onStart();
       }
     });
-    if (!any) break;
   }
 }
 
 void Engine::runFrame(double realSeconds) {
+  ++frame_;
   // 1. Scene load requested last frame; objects made by code since the last
   // frame come alive too.
-  if (!pendingScene_.empty()) applySceneLoad();
-  if (!pendingCreate_.empty()) activatePending();
+  {
+    struct LoadPhase {
+      bool& flag;
+      explicit LoadPhase(bool& f) : flag(f) { flag = true; }
+      ~LoadPhase() { flag = false; }
+    } phase(inLoadPhase_);
+    if (!pendingScene_.empty()) applySceneLoad();
+    if (!pendingCreate_.empty()) activatePending();
+  }
 
   // 2. Time, then input (scripted input reads this frame's game time).
-  ++frame_;
   Clock& k = clock_;
   k.unscaledDelta = static_cast<float>(realSeconds);
   k.realTime += realSeconds;
@@ -416,12 +501,20 @@ void Engine::runFrame(double realSeconds) {
   k.deltaTime = static_cast<float>(dt);
   if (frameHooks_) frameHooks_->beginFrame();
 
-  // 3. Physics steps from accumulated game time.
+  // 3. Physics steps from accumulated game time. First-frame steps that are
+  // due run first, so no component sees a physics step or a contact before
+  // its first frame; so do those of components made during a physics step.
   runStarts();
-  k.accumulator += dt;
+  // With physics stopped no time piles up for a burst of steps later.
+  if (k.fixedDelta > 0) k.accumulator += dt;
+  else k.accumulator = 0;
   int steps = 0;
   while (k.fixedDelta > 0 && k.accumulator + kTimeEpsilon >= k.fixedDelta &&
          steps < kMaxPhysicsStepsPerFrame) {
+    if (startsDue_) {
+      k.deltaTime = static_cast<float>(dt);
+      runStarts();
+    }
     k.inPhysics = true;
     k.deltaTime = k.fixedDelta;
     forLiveComponents([](Component& c) { c.onPhysicsStep(); });
@@ -456,7 +549,12 @@ void Engine::runFrame(double realSeconds) {
 }
 
 void Engine::quit() {
-  forLiveComponents([](Component& c) { c.onQuit(); });
+  std::vector<Component*> snapshot;
+  for (auto* o : all_)
+    if (o->live_ && !o->destroyed_)
+      for (auto& c : o->components_) snapshot.push_back(c.get());
+  for (Component* c : snapshot)
+    if (c->created_ && !c->owner_->destroyed_) c->onQuit();
 }
 
 // ---- sequences ---------------------------------------------------------------
@@ -465,9 +563,9 @@ void WaitAwaiter::await_suspend(Sequence::Handle h) noexcept {
   auto& p = h.promise();
   Engine& e = Engine::get();
   p.wait = kind;
-  p.suspendFrame = e.frameCount();
+  p.suspendFrame = e.waitBaseFrame();
   const Engine::Clock& k = e.clock();
-  p.due = (kind == WaitKind::RealSeconds ? k.realTime : k.gameTime) + amount;
+  p.due = (kind == WaitKind::RealSeconds ? k.realTime : k.gameTime) + decimalSeconds(amount);
 }
 
 SequenceHandle Engine::startSequence(Component* owner, Sequence seq) {
@@ -482,8 +580,10 @@ SequenceHandle Engine::startSequence(Component* owner, Sequence seq) {
   h.resume();
   p.running = false;
   if (h.done() || p.stopped) {
+    std::exception_ptr err = p.error;
     h.destroy();
     e->h = {};
+    if (err) std::rethrow_exception(err);
   }
   return SequenceHandle{id};
 }
@@ -538,10 +638,19 @@ void Engine::runSequences() {
     s = sequences_[i].get();  // the vector may have grown
     p.running = false;
     if (h.done() || p.stopped) {
+      std::exception_ptr err = p.error;
       h.destroy();
       s->h = {};
+      if (err) {
+        eraseFinishedSequences();
+        std::rethrow_exception(err);
+      }
     }
   }
+  eraseFinishedSequences();
+}
+
+void Engine::eraseFinishedSequences() {
   sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
                                   [](const std::unique_ptr<SeqEntry>& s) { return !s->h; }),
                    sequences_.end());
@@ -550,8 +659,8 @@ void Engine::runSequences() {
 // ---- delayed calls -----------------------------------------------------------
 
 void Engine::addDelayedCall(Component* owner, std::string operation, float seconds) {
-  delayed_.push_back({owner, std::move(operation), clock_.gameTime + std::max(0.0f, seconds), frame_,
-                      ++delayedSeq_});
+  delayed_.push_back({owner, std::move(operation), clock_.gameTime + decimalSeconds(std::max(0.0f, seconds)),
+                      waitBaseFrame(), ++delayedSeq_});
 }
 
 void Engine::cancelDelayedCalls(Component* owner) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -101,8 +102,15 @@ class Engine {
   void setFrameHooks(FrameHooks* h) { frameHooks_ = h; }
   // Runs one frame of `realSeconds` wall duration.
   void runFrame(double realSeconds);
-  void quit();  // quit steps of every live component
+  // Quit steps of every component whose creation step ran (shown or hidden,
+  // enabled or not): the application is closing and each may save its state.
+  void quit();
+  // Number of the running frame: 0 before the first, N during frame N.
   uint64_t frameCount() const { return frame_; }
+  // The frame a wait or delayed call begun now counts from. Work done while a
+  // frame applies its scene load (step 1) counts as done before the frame, so
+  // a one-frame wait begun in a creation step ends after that frame's frame steps.
+  uint64_t waitBaseFrame() const { return inLoadPhase_ ? frame_ - 1 : frame_; }
 
   // Layers: names in content order; number = index.
   void setLayers(std::vector<std::string> names) { layers_ = std::move(names); }
@@ -132,13 +140,21 @@ class Engine {
   void enableComponent(Component& c, bool on);
   uint64_t nextId() { return ++ids_; }
   void registerObject(SceneObject* o);
+  // Live lookups by id: null once the object or component has been removed, so
+  // code that kept an id can tell whether it still exists.
+  SceneObject* objectById(uint64_t id) const;
+  Component* componentById(uint64_t id) const;
+  void trackComponent(Component* c);
 
  private:
   Engine();
   void applySceneLoad();
   void unloadScene();
   void runStarts();
+  void runStartsIfDue();
   void runSequences();
+  void eraseFinishedSequences();
+  void callEnable(Component& c);
   void runDelayedCalls();
   void removeDestroyed();
   void createAndEnable(SceneObject& obj);
@@ -175,6 +191,10 @@ class Engine {
   uint64_t ids_ = 0;
   uint64_t delayedSeq_ = 0;
   bool dirtyRemovals_ = false;
+  bool inLoadPhase_ = false;
+  bool startsDue_ = false;  // a component was enabled that has not had its first-frame step
+  std::unordered_map<uint64_t, SceneObject*> objectsById_;
+  std::unordered_map<uint64_t, Component*> componentsById_;
 };
 
 }  // namespace rr

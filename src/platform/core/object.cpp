@@ -181,7 +181,8 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> c) {
   raw->id_ = Engine::get().nextId();
   if (!raw->type_) raw->type_ = Registry::get().find(typeid(*raw));
   components_.push_back(std::move(c));
-  if (live_ && activeInHierarchy()) {
+  Engine::get().trackComponent(raw);
+  if (live_ && !destroyed_ && activeInHierarchy()) {
     raw->created_ = true;
     raw->onCreate();
     if (raw->enabled_ && activeInHierarchy() && !destroyed_) Engine::get().enableComponent(*raw, true);

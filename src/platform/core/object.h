@@ -1,6 +1,7 @@
 // Scene objects, their transforms and the components attached to them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,7 +61,9 @@ class Transform {
 
 // Base of every behaviour. The engine calls the steps below at the fixed
 // moments of the frame loop; a component sees them only while it is enabled
-// and its object is shown (creation excepted).
+// and its object is shown (creation, destroy and quit excepted). Creation runs
+// when the object first comes alive shown; the first-frame step runs once,
+// before the component's first physics step, contact or frame step.
 class Component {
  public:
   Component() = default;
@@ -74,6 +77,8 @@ class Component {
   const TypeInfo& type() const { return *type_; }
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
+  // Unique for the run; Engine::componentById() tells whether it still exists.
+  uint64_t id() const { return id_; }
   bool isActiveAndEnabled() const;
 
   // Lifecycle, in the order the engine calls them.
@@ -85,7 +90,7 @@ class Component {
   virtual void onLateFrame() {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
-  virtual void onQuit() {}
+  virtual void onQuit() {}  // the application closes (also hidden or disabled)
   virtual void onContactBegin(const Collision&) {}
   virtual void onTriggerEnter(Collider&) {}
 

@@ -105,6 +105,11 @@ void FieldCodec<Quat>::read(Quat& out, const ContentValue& v, LoadContext&) {
          static_cast<float>(v[2].asNumber()), static_cast<float>(v[3].asNumber())};
 }
 
+std::string componentClassName(std::type_index type) {
+  const TypeInfo* t = Registry::get().find(type);
+  return t && t->create ? t->name : std::string("component of the needed class");
+}
+
 Registry& Registry::get() {
   static Registry r;
   return r;

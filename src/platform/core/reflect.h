@@ -74,6 +74,10 @@ class LoadContext {
   virtual AudioClip* clip(const std::string& name) = 0;
 };
 
+// The registered name of a component class ("a component of the needed
+// class" when it has none), for messages.
+std::string componentClassName(std::type_index type);
+
 // One type of field: how content sets it.
 template <class T, class = void>
 struct FieldCodec;
@@ -147,7 +151,7 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     std::string path = v.asString();
     ctx.resolveObject(path, [&out, path](SceneObject* o) {
       out = o->getComponent<T>();
-      if (!out) throw ContentError("object '" + path + "' has no component of the needed class");
+      if (!out) throw ContentError("object '" + path + "' has no " + componentClassName(typeid(T)));
     });
   }
 };
@@ -171,10 +175,58 @@ struct FieldCodec<std::array<T, N>> {
   }
 };
 
+// Objects and components of a copied tree to their copies; anything outside
+// the tree maps to itself.
+class CopyMap {
+ public:
+  virtual ~CopyMap() = default;
+  virtual SceneObject* object(SceneObject* o) const = 0;
+  virtual Component* component(Component* c) const = 0;
+};
+
+// How a copy's reference field follows the copy: references into the copied
+// tree are pointed at the copies. Plain values are left alone.
+template <class T, class = void>
+struct RefRemap {
+  static void apply(T&, const CopyMap&) {}
+};
+template <>
+struct RefRemap<SceneObject*> {
+  static void apply(SceneObject*& p, const CopyMap& m) {
+    if (p) p = m.object(p);
+  }
+};
+template <>
+struct RefRemap<Transform*> {
+  static void apply(Transform*& p, const CopyMap& m) {
+    if (p) p = &m.object(&p->object())->transform();
+  }
+};
+template <class T>
+struct RefRemap<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void apply(T*& p, const CopyMap& m) {
+    if (p) p = static_cast<T*>(m.component(p));
+  }
+};
+template <class T>
+struct RefRemap<std::vector<T>> {
+  static void apply(std::vector<T>& v, const CopyMap& m) {
+    for (auto& e : v) RefRemap<T>::apply(e, m);
+  }
+};
+template <class T, size_t N>
+struct RefRemap<std::array<T, N>> {
+  static void apply(std::array<T, N>& v, const CopyMap& m) {
+    for (auto& e : v) RefRemap<T>::apply(e, m);
+  }
+};
+
 struct FieldInfo {
   std::string name;
   std::string kind;
   std::function<void(Component&, const ContentValue&, LoadContext&)> read;
+  // Set for reference fields: points a copy's references at the copied tree.
+  std::function<void(Component&, const CopyMap&)> remap;
 };
 
 class TypeInfo {
@@ -193,16 +245,34 @@ class TypeInfo {
   bool hasMethod(std::string_view n) const { return methods.find(n) != methods.end(); }
 };
 
+template <class F>
+constexpr bool kIsRefType = std::is_same_v<F, SceneObject*> || std::is_same_v<F, Transform*> ||
+                            (std::is_pointer_v<F> && std::is_base_of_v<Component, std::remove_pointer_t<F>>);
+template <class F>
+struct IsReference : std::bool_constant<kIsRefType<F>> {};
+template <class F>
+struct IsReference<std::vector<F>> : IsReference<F> {};
+template <class F, size_t N>
+struct IsReference<std::array<F, N>> : IsReference<F> {};
+template <class F>
+constexpr bool kIsReference = IsReference<F>::value;
+
 template <class T>
 class Reflect {
  public:
   explicit Reflect(TypeInfo& t) : t_(t) {}
   template <class F>
   Reflect& field(const char* name, F T::*member) {
-    t_.fields.push_back(FieldInfo{name, FieldCodec<F>::kind(),
-                                  [member](Component& c, const ContentValue& v, LoadContext& ctx) {
-                                    FieldCodec<F>::read(static_cast<T&>(c).*member, v, ctx);
-                                  }});
+    FieldInfo info{name, FieldCodec<F>::kind(),
+                   [member](Component& c, const ContentValue& v, LoadContext& ctx) {
+                     FieldCodec<F>::read(static_cast<T&>(c).*member, v, ctx);
+                   },
+                   {}};
+    if constexpr (kIsReference<F>)
+      info.remap = [member](Component& c, const CopyMap& m) {
+        RefRemap<F>::apply(static_cast<T&>(c).*member, m);
+      };
+    t_.fields.push_back(std::move(info));
     return *this;
   }
   Reflect& method(const char* name, void (T::*fn)()) {

@@ -24,13 +24,16 @@ class Sequence {
     uint64_t suspendFrame = 0;  // frame in which the sequence last waited
     bool stopped = false;
     bool running = false;
+    std::exception_ptr error;   // thrown inside; rethrown by the frame loop
     Sequence get_return_object() {
       return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { std::terminate(); }
+    // An error inside a sequence ends it and reaches whoever resumed it (the
+    // starting call or the frame loop), like an error in a frame step.
+    void unhandled_exception() { error = std::current_exception(); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
