@@ -108,6 +108,28 @@ TEST_F(UiTest, HiddenWidgetsTakeNoEvents) {
   EXPECT_EQ(log(under), (Log{"enter1", "exit1"}));
 }
 
+// Hides its widget when released, as a button router hides a used attack button.
+class HideOnRelease : public Component, public PointerHandler {
+ public:
+  void onPointerUp(const PointerEvent&) override { object().setActive(false); }
+  static void reflect(Reflect<HideOnRelease>&) {}
+};
+
+TEST_F(UiTest, EveryHandlerGetsAnEventThatHidesTheWidget) {
+  SceneObject& b = widget("Attack", 0, 0, 100, 100);
+  b.addComponent<UiImage>();
+  b.addComponent<HideOnRelease>();
+  auto* probe = b.addComponent<PointerProbe>();
+  frame();
+  down(1, 50, 50);
+  up(1, 50, 50);
+  frame();
+  // The release reaches the second handler too; the now hidden widget gets
+  // no click and no exit.
+  EXPECT_EQ(probe->log, (Log{"enter1", "down1", "up1"}));
+  EXPECT_FALSE(b.activeSelf());
+}
+
 TEST_F(UiTest, RemovedWidgetsAreForgottenSafely) {
   SceneObject& b = button("B", 0, 0, 100, 100);
   frame();

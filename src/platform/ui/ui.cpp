@@ -153,17 +153,16 @@ struct UiSystem::Impl {
 
   // ---- events ----
 
-  // Sends one event to every enabled pointer handler of a widget that is
-  // still shown under a canvas.
+  // Sends one event to every pointer handler of a widget that is shown under
+  // a canvas. The handlers are those enabled when the event arrives; each of
+  // them gets it even if an earlier one hides the widget (a button whose
+  // release hides it still clicks).
   void deliver(SceneObject* o, uint64_t id, Ev ev, const PointerEvent& e) {
     if (!o || !findNode(collect(), o, id)) return;
-    std::vector<Component*> comps;
+    std::vector<PointerHandler*> handlers;
     for (auto& c : o->components())
-      if (dynamic_cast<PointerHandler*>(c.get())) comps.push_back(c.get());
-    for (Component* c : comps) {
-      // An earlier handler may have hidden the widget or switched this one off.
-      if (!c->enabled() || !o->activeInHierarchy() || o->isDestroyed()) continue;
-      auto* h = dynamic_cast<PointerHandler*>(c);
+      if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->enabled()) handlers.push_back(h);
+    for (PointerHandler* h : handlers) {
       switch (ev) {
         case Ev::Down: h->onPointerDown(e); break;
         case Ev::Up: h->onPointerUp(e); break;
