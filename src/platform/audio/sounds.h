@@ -1,7 +1,36 @@
-// The game's sounds and music, synthesised at start-up into the clip library
-// (punches, swings, grunts, countdown, bell, energy, click, crowd, music).
+// The game's sounds and music, synthesised at start-up into the clip library.
+// Content refers to them by these names:
+//   punch1 punch2 punch3     impacts of a counted punch (layered thump, smack, snap)
+//   swing1 swing2            a fist cutting the air
+//   grunt1 grunt2 grunt3     a fighter's voice when hit
+//   beep                     3-2-1 countdown stage (1 s long: a stage lasts its clip)
+//   beepHigh                 "fight!" stage (1.5 s)
+//   bell                     the ring bell, three strikes
+//   energyLow energyOk       energy exhausted / restored
+//   click                    menu control
+//   logo                     intro logo sting
+//   crowd                    arena crowd, loops seamlessly
+//   musicFight musicMenu     music loops (seamless; whole bars)
+// Synthesis is deterministic: every run makes the same samples.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace rr {
+
+struct SynthesisedSound {
+  std::string name;
+  std::vector<float> samples;  // mono, -1..1
+  int sampleRate = 44100;
+  bool loops = false;          // made to loop without a seam
+};
+
+// Makes every sound of the set (the work behind buildSoundLibrary).
+std::vector<SynthesisedSound> synthesiseSounds();
+
+// Fills the clip library with the set; synthesises once per process and
+// copies the cached samples on later calls.
 void buildSoundLibrary();
-}
+
+}  // namespace rr
