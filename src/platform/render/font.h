@@ -1,0 +1,55 @@
+// DejaVu Sans (regular and bold) through stb_truetype: text metrics for the
+// UI layout and a glyph atlas the renderer uploads as a one-channel texture.
+// Pure CPU; no GL. Internal to the engine layer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace rr::gfx {
+
+// Decodes UTF-8; malformed bytes come out as U+FFFD.
+std::vector<uint32_t> decodeUtf8(std::string_view text);
+
+struct GlyphQuad {
+  float x0, y0, x1, y1;  // window pixels, y down
+  float u0, v0, u1, v1;  // atlas coordinates
+};
+
+class FontAtlas {
+ public:
+  static constexpr int kSize = 2048;  // atlas width and height in texels
+
+  // The shared atlas; loads the fonts on first use.
+  static FontAtlas& get();
+  ~FontAtlas();
+
+  bool loaded(bool bold) const;
+  // Width of the widest line of `text` at `size` pixels (an em of `size`).
+  float textWidth(std::string_view text, float size, bool bold);
+  // Distance from the top of a line to its baseline, and the line height.
+  float ascent(float size, bool bold);
+  float lineHeight(float size, bool bold);
+  // Lays out one line from pen position (x, baseline); glyphs are rasterised
+  // at `pixelScale` device pixels per window pixel.
+  void layoutLine(std::string_view line, float size, bool bold, float x, float baseline, float pixelScale,
+                  std::vector<GlyphQuad>& out);
+
+  // Atlas pixels (kSize², one byte each) and the rows changed since the last
+  // markClean(); `generation` changes when the atlas was wiped to make room.
+  const uint8_t* pixels() const;
+  bool dirty(int& rowFrom, int& rowTo) const;
+  void markClean();
+  uint64_t generation() const;
+  // Wipes the atlas when it is more than three quarters full (call between frames).
+  void trimIfFull();
+
+ private:
+  FontAtlas();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rr::gfx

@@ -1,0 +1,42 @@
+// The scene renderer: draws the loaded scene's mesh renderers, lights,
+// cameras (the window's camera and every render-to-texture camera) and
+// particle effects, then a UI draw list on top, into a frame image that the
+// window shows and screenshots read. Needs a current GL context whose
+// functions are loaded. Internal to the engine layer: no GL types here.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/image.h"
+#include "platform/ui/drawlist.h"
+
+namespace rr::gfx {
+
+struct FrameSize {
+  int drawableWidth = 0, drawableHeight = 0;  // device pixels
+  int windowWidth = 0, windowHeight = 0;      // the UI's pixels
+};
+
+struct RenderStats {
+  int meshes = 0, shadowCasters = 0, particles = 0, renderTargets = 0, uiCommands = 0;
+};
+
+class Renderer {
+ public:
+  // `es` says the context is OpenGL ES (shaders get the ES version line).
+  // Null, with a one-line reason, when the GL context cannot run it.
+  static std::unique_ptr<Renderer> create(bool es, std::string& error);
+  virtual ~Renderer() = default;
+
+  // Renders the frame: render-to-texture cameras, the window's camera, then
+  // `ui` (window pixels, drawn in order).
+  virtual void renderFrame(const FrameSize& size, const UiDrawList& ui) = 0;
+  // Copies the frame image to the window's own framebuffer.
+  virtual void present(int drawableWidth, int drawableHeight) = 0;
+  // The last rendered frame, top row first; false before the first frame.
+  virtual bool readFrame(Image& out) = 0;
+  virtual const RenderStats& stats() const = 0;
+};
+
+}  // namespace rr::gfx
