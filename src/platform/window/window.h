@@ -1,31 +1,69 @@
-// The window backend: an SDL2 window with OpenGL rendering, sound output and
-// pointer/keyboard input. Headless runs have none.
+// The window backend: an SDL2 window with OpenGL rendering, keyboard, mouse,
+// touch and game-controller input. Headless runs have none.
+//
+// Each frame the window feeds rr::Input (keys by the game's names, mouse
+// axes, cursor lock and visibility) and queues pointers for the UI (mouse id
+// 0, touch fingers 1 and up, in window pixels); render() draws the scene and
+// the UI's draw list. F11 toggles desktop full screen.
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace rr {
 
 struct WindowOptions {
   int width = 1280, height = 720;
-  bool offscreen = false;      // render without a visible window (screenshots)
+  // Render without a visible window (SDL's offscreen driver, GL over EGL).
+  // A screenshot run with no display does so on its own.
+  bool offscreen = false;
   std::string screenshotPath;  // PNG written at exit
   std::string title = "Ragdoll Ring";
+  // Screenshot runs advance this many frames per second of game time
+  // whatever the machine's speed, so a frame count always shows the same moment.
+  int fps = 60;
+};
+
+// There is no display to open a window on (and the run asked for a visible
+// one): the program says so in one line and exits with status 2.
+//
+// Its destructor lives in the SDL backend's .cpp: a program that handles the
+// error thereby links the backend in, ahead of any weak stand-in of open().
+class NoDisplayError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+  ~NoDisplayError() override;
 };
 
 class Window {
  public:
   virtual ~Window() = default;
-  // Opens the window; on failure returns null and a one-line reason.
+  // Opens the window; on failure returns null and a one-line reason. Throws
+  // NoDisplayError when there is no display and no screenshot was asked for.
   static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
   virtual void pollEvents() = 0;     // keys and pointers for this frame
-  virtual void pointerEvents() = 0;  // routes pointers to UI widgets
+  virtual void pointerEvents() = 0;  // pointers are queued by pollEvents(); nothing more to do
   virtual void render() = 0;
   virtual bool quitRequested() = 0;
-  // Wall time of the last frame in seconds (for the fixed-step loop).
+  // Waits for the next frame and returns the game time it should advance, in
+  // seconds: the measured frame time, smoothed so that slow or uneven frames
+  // still move the game evenly; the fixed step in screenshot runs.
   virtual double waitFrame() = 0;
+  // Saves the last rendered frame (renders one if none was) as PNG.
   virtual bool saveScreenshot(const std::string& path) = 0;
+
+  // Size of the window in UI pixels and of its drawable in device pixels.
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  virtual int drawableWidth() const = 0;
+  virtual int drawableHeight() const = 0;
+  // Which GL the window runs ("OpenGL 4.5 core, llvmpipe ...") and whether
+  // frames wait for the display's refresh.
+  virtual std::string glDescription() const = 0;
+  virtual bool vsync() const = 0;
+  // Mean wall time of render() over the frames so far, in milliseconds.
+  virtual double meanRenderMs() const = 0;
 };
 
 }  // namespace rr

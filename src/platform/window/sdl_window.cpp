@@ -1,0 +1,480 @@
+// The SDL2 + OpenGL window.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/input/input.h"
+#include "platform/log/log.h"
+#include "platform/render/gl.h"
+#include "platform/render/image.h"
+#include "platform/render/renderer.h"
+#include "platform/services/ads.h"
+#include "platform/services/feedback.h"
+#include "platform/ui/ui.h"
+#include "platform/window/frame_clock.h"
+#include "platform/window/window.h"
+
+namespace rr {
+
+namespace {
+
+// Mouse axes read like the usual game-engine default: a tenth of a unit per
+// pixel moved, positive to the right and up.
+constexpr float kMouseAxisPerPixel = 0.1f;
+
+// The game's name of a key: SDL's name of the key's position, lower case
+// ("c", "left", "escape", "space", "return", "left shift", "f1", "1").
+// Positions, not layout letters, so the punch keys stay where they are on
+// any keyboard layout.
+std::string keyName(SDL_Scancode sc) {
+  std::string n = SDL_GetScancodeName(sc);
+  for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return n;
+}
+
+bool isOffscreenDriver(const char* drv) {
+  return drv && (std::strcmp(drv, "offscreen") == 0 || std::strcmp(drv, "dummy") == 0);
+}
+
+class SdlWindow final : public Window {
+ public:
+  ~SdlWindow() override;
+  bool create(const WindowOptions& o, bool offscreenDriver, std::string& error);
+
+  void pollEvents() override;
+  void pointerEvents() override {}
+  void render() override;
+  bool quitRequested() override { return quit_; }
+  double waitFrame() override;
+  bool saveScreenshot(const std::string& path) override;
+  int width() const override { return winW_; }
+  int height() const override { return winH_; }
+  int drawableWidth() const override { return drawW_; }
+  int drawableHeight() const override { return drawH_; }
+  std::string glDescription() const override { return glInfo_; }
+  bool vsync() const override { return vsync_; }
+  double meanRenderMs() const override { return frames_ ? renderSeconds_ * 1000.0 / static_cast<double>(frames_) : 0; }
+
+ private:
+  void refreshSize();
+  void applyCursor();
+  void toggleFullscreen();
+  int fingerPointer(SDL_TouchID touch, SDL_FingerID finger, bool create);
+  void pointerDown(int id, float x, float y);
+  void pointerMove(int id, float x, float y);
+  void pointerUp(int id, float x, float y);
+  bool rumbleAll(float strength, float seconds);
+
+  SDL_Window* win_ = nullptr;
+  SDL_GLContext ctx_ = nullptr;
+  std::unique_ptr<gfx::Renderer> renderer_;
+  bool offscreen_ = false;    // no visible window: nothing to swap
+  bool fixedClock_ = false;
+  double fixedStep_ = 1.0 / 60;
+  bool vsync_ = false;
+  double refreshSeconds_ = 1.0 / 60;
+  bool quit_ = false;
+  bool controllersUp_ = false;
+  int winW_ = 0, winH_ = 0, drawW_ = 0, drawH_ = 0;
+  std::string glInfo_;
+  uint64_t lastTick_ = 0;
+  FrameSmoother smoother_;
+  bool haveFrame_ = false;
+  uint64_t frames_ = 0;
+  double renderSeconds_ = 0;
+  bool lockApplied_ = false, visibleApplied_ = true;
+  bool mouseDown_ = false;
+  float mouseX_ = 0, mouseY_ = 0;
+  std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
+  std::vector<int> swallowed_;  // pointers whose press closed an advert
+  std::vector<SDL_GameController*> controllers_;
+};
+
+SdlWindow::~SdlWindow() {
+  setRumbleHandler({});
+  if (ctx_) {
+    SDL_GL_MakeCurrent(win_, ctx_);
+    renderer_.reset();
+    SDL_GL_DeleteContext(ctx_);
+  }
+  if (win_) {
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_DestroyWindow(win_);
+  }
+  for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+  if (controllersUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (frames_) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "window: %llu frames, render %.1f ms a frame on average",
+                  static_cast<unsigned long long>(frames_), meanRenderMs());
+    log::info(buf);
+  }
+}
+
+bool SdlWindow::create(const WindowOptions& o, bool offscreenDriver, std::string& error) {
+  offscreen_ = offscreenDriver;
+  fixedClock_ = !o.screenshotPath.empty() || o.offscreen;
+  fixedStep_ = 1.0 / std::clamp(o.fps, 1, 1000);
+
+  // Desktop GL 3.3 core first, then OpenGL ES 3.0 (RR_GL=es tries ES only).
+  const char* want = std::getenv("RR_GL");
+  bool esOnly = want && std::strcmp(want, "es") == 0;
+  struct Attempt {
+    bool es;
+    int major, minor;
+  };
+  std::vector<Attempt> attempts;
+  if (!esOnly) attempts.push_back({false, 3, 3});
+  attempts.push_back({true, 3, 0});
+  std::string why;
+  bool es = false;
+  for (const Attempt& a : attempts) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+    if (!a.es) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene draws into its own framebuffer
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
+    win_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!win_) {
+      why = std::string("cannot create the window: ") + SDL_GetError();
+      continue;
+    }
+    ctx_ = SDL_GL_CreateContext(win_);
+    if (ctx_) {
+      int version = a.es ? gladLoadGLES2(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress))
+                         : gladLoadGL(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress));
+      int need = a.major * 10000 + a.minor;
+      int got = GLAD_VERSION_MAJOR(version) * 10000 + GLAD_VERSION_MINOR(version);
+      if (version && got >= need) {
+        es = a.es;
+        break;
+      }
+      why = std::string("the GL context is too old for ") + (a.es ? "OpenGL ES 3.0" : "OpenGL 3.3");
+      SDL_GL_DeleteContext(ctx_);
+      ctx_ = nullptr;
+    } else {
+      why = std::string("no ") + (a.es ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " context: " + SDL_GetError();
+    }
+    SDL_DestroyWindow(win_);
+    win_ = nullptr;
+  }
+  if (!ctx_) {
+    error = why;
+    return false;
+  }
+  glInfo_ = std::string(es ? "OpenGL ES " : "OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+            ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+
+  // Wait for the display's refresh where the driver can (adaptive first);
+  // otherwise waitFrame() paces the loop itself.
+  if (!fixedClock_ && !offscreen_) {
+    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(win_, &mode) == 0 && mode.refresh_rate >= 24)
+      refreshSeconds_ = 1.0 / mode.refresh_rate;
+  } else {
+    SDL_GL_SetSwapInterval(0);
+  }
+
+  renderer_ = gfx::Renderer::create(es, error);
+  if (!renderer_) return false;
+
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) controllersUp_ = true;
+  setRumbleHandler([this](float strength, float seconds) { return rumbleAll(strength, seconds); });
+
+  refreshSize();
+  UiSystem::get().setScreenSize(winW_, winH_);
+  log::info("window: " + glInfo_ + (vsync_ ? ", vsync" : (fixedClock_ ? ", fixed frame clock" : ", paced")) +
+            (offscreen_ ? ", offscreen" : ""));
+  return true;
+}
+
+void SdlWindow::refreshSize() {
+  SDL_GetWindowSize(win_, &winW_, &winH_);
+  SDL_GL_GetDrawableSize(win_, &drawW_, &drawH_);
+  if (drawW_ <= 0 || drawH_ <= 0) {
+    drawW_ = winW_;
+    drawH_ = winH_;
+  }
+}
+
+void SdlWindow::toggleFullscreen() {
+  bool full = (SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(win_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  refreshSize();
+}
+
+void SdlWindow::applyCursor() {
+  bool lock = Input::cursorLocked(), visible = Input::cursorVisible();
+  if (lock != lockApplied_) {
+    SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+    lockApplied_ = lock;
+  }
+  if (visible != visibleApplied_) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    visibleApplied_ = visible;
+  }
+}
+
+int SdlWindow::fingerPointer(SDL_TouchID touch, SDL_FingerID finger, bool create) {
+  auto key = std::make_pair(touch, finger);
+  auto it = fingers_.find(key);
+  if (it != fingers_.end()) return it->second;
+  if (!create) return -1;
+  // The lowest free id from 1, so a second finger is 2 while the first is down.
+  int id = 1;
+  for (bool used = true; used; ++id) {
+    used = false;
+    for (auto& [k, v] : fingers_) used = used || v == id;
+    if (!used) break;
+  }
+  fingers_[key] = id;
+  return id;
+}
+
+void SdlWindow::pointerDown(int id, float x, float y) {
+  if (AdService::get().takeTap(x, y)) {
+    swallowed_.push_back(id);
+    return;
+  }
+  UiSystem::get().pointerDown(id, x, y);
+}
+
+void SdlWindow::pointerMove(int id, float x, float y) {
+  if (std::find(swallowed_.begin(), swallowed_.end(), id) != swallowed_.end()) return;
+  UiSystem::get().pointerMove(id, x, y);
+}
+
+void SdlWindow::pointerUp(int id, float x, float y) {
+  auto it = std::find(swallowed_.begin(), swallowed_.end(), id);
+  if (it != swallowed_.end()) {
+    swallowed_.erase(it);
+    return;
+  }
+  UiSystem::get().pointerUp(id, x, y);
+}
+
+bool SdlWindow::rumbleAll(float strength, float seconds) {
+  bool any = false;
+  auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+  auto ms = static_cast<Uint32>(std::clamp(seconds, 0.0f, 10.0f) * 1000.0f);
+  for (SDL_GameController* c : controllers_) any = SDL_GameControllerRumble(c, level, level, ms) == 0 || any;
+  return any;
+}
+
+void SdlWindow::pollEvents() {
+  // With this hint SDL reports the mouse as a touch finger as well; the
+  // finger is then the pointer and the mouse buttons are left out.
+  bool mouseIsTouch = SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE) == SDL_TRUE;
+  float dx = 0, dy = 0;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+          refreshSize();
+          UiSystem::get().setScreenSize(winW_, winH_);
+        } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          // Keys released while another window had the focus never arrive.
+          Input::releaseAll();
+          if (mouseDown_) {
+            pointerUp(0, mouseX_, mouseY_);
+            mouseDown_ = false;
+          }
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (ev.key.repeat) break;
+        if (ev.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
+        Input::setKey(keyName(ev.key.keysym.scancode), true);
+        break;
+      case SDL_KEYUP:
+        Input::setKey(keyName(ev.key.keysym.scancode), false);
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, reported as such
+        dx += static_cast<float>(ev.motion.xrel);
+        dy += static_cast<float>(ev.motion.yrel);
+        if (!lockApplied_ && !mouseIsTouch) {
+          mouseX_ = static_cast<float>(ev.motion.x);
+          mouseY_ = static_cast<float>(ev.motion.y);
+          pointerMove(0, mouseX_, mouseY_);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || mouseIsTouch || ev.button.button != SDL_BUTTON_LEFT) break;
+        mouseX_ = static_cast<float>(ev.button.x);
+        mouseY_ = static_cast<float>(ev.button.y);
+        mouseDown_ = true;
+        pointerDown(0, mouseX_, mouseY_);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || mouseIsTouch || ev.button.button != SDL_BUTTON_LEFT) break;
+        mouseX_ = static_cast<float>(ev.button.x);
+        mouseY_ = static_cast<float>(ev.button.y);
+        if (mouseDown_) pointerUp(0, mouseX_, mouseY_);
+        mouseDown_ = false;
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID && !mouseIsTouch) break;
+        float x = ev.tfinger.x * static_cast<float>(winW_);
+        float y = ev.tfinger.y * static_cast<float>(winH_);
+        int id = fingerPointer(ev.tfinger.touchId, ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
+        if (id < 0) break;
+        if (ev.type == SDL_FINGERDOWN) {
+          pointerDown(id, x, y);
+        } else if (ev.type == SDL_FINGERMOTION) {
+          pointerMove(id, x, y);
+        } else {
+          pointerUp(id, x, y);
+          fingers_.erase({ev.tfinger.touchId, ev.tfinger.fingerId});
+        }
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) {
+          controllers_.push_back(c);
+          log::info(std::string("game controller: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        for (size_t i = 0; i < controllers_.size(); ++i)
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controllers_[i])) == ev.cdevice.which) {
+            SDL_GameControllerClose(controllers_[i]);
+            controllers_.erase(controllers_.begin() + static_cast<long>(i));
+            break;
+          }
+        break;
+      default:
+        break;
+    }
+  }
+  Input::setMouseDelta(dx * kMouseAxisPerPixel, -dy * kMouseAxisPerPixel);
+  applyCursor();
+}
+
+void SdlWindow::render() {
+  uint64_t start = SDL_GetPerformanceCounter();
+  refreshSize();
+  UiSystem& ui = UiSystem::get();
+  ui.setScreenSize(winW_, winH_);
+  UiDrawList list;
+  ui.buildDrawList(list);
+  AdService::get().drawOverlay(list, winW_, winH_);
+  renderer_->renderFrame({drawW_, drawH_, winW_, winH_}, list);
+  if (offscreen_) {
+    glFinish();
+  } else {
+    renderer_->present(drawW_, drawH_);
+    SDL_GL_SwapWindow(win_);
+  }
+  haveFrame_ = true;
+  ++frames_;
+  renderSeconds_ += static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double SdlWindow::waitFrame() {
+  if (fixedClock_) return fixedStep_;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (!vsync_ && lastTick_) {
+    // No vsync: sleep out the rest of the display's refresh period.
+    double elapsed = static_cast<double>(now - lastTick_) / freq;
+    double left = refreshSeconds_ - elapsed;
+    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+    while (static_cast<double>(SDL_GetPerformanceCounter() - lastTick_) / freq < refreshSeconds_) {
+    }
+    now = SDL_GetPerformanceCounter();
+  }
+  double measured = lastTick_ ? static_cast<double>(now - lastTick_) / freq : refreshSeconds_;
+  lastTick_ = now;
+  return smoother_.next(measured);
+}
+
+bool SdlWindow::saveScreenshot(const std::string& path) {
+  if (!haveFrame_) render();
+  Image img;
+  std::string err;
+  if (!renderer_->readFrame(img)) err = "no frame was rendered";
+  else if (savePng(path, img, err)) return true;
+  log::error("screenshot " + path + ": " + err);
+  return false;
+}
+
+}  // namespace
+
+NoDisplayError::~NoDisplayError() = default;
+
+// True when the desktop offers no display server at all (Linux/BSD desktops:
+// neither X11 nor Wayland). SDL would otherwise try each driver in turn, and
+// some print their own complaints before falling back to offscreen.
+static bool noDisplayServer() {
+#if defined(__linux__) || defined(__FreeBSD__)
+  if (std::getenv("SDL_VIDEODRIVER")) return false;  // the user picked a driver
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  return !(x && *x) && !(wl && *wl);
+#else
+  return false;
+#endif
+}
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+  bool screenshot = !options.screenshotPath.empty();
+  bool noServer = noDisplayServer();
+  if (noServer && !screenshot && !options.offscreen)
+    throw NoDisplayError("no display to open a window on (DISPLAY is not set); run with --headless, or --screenshot "
+                         "FILE to render offscreen");
+  if (options.offscreen || (screenshot && noServer))
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (rc != 0 && screenshot && !options.offscreen) {
+    // A display that does not answer: a screenshot can still be made offscreen.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (options.offscreen || screenshot) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (rc != 0) {
+    std::string why = SDL_GetError();
+    if (!screenshot && !options.offscreen)
+      throw NoDisplayError("no display to open a window on (" + why +
+                           "); run with --headless, or --screenshot FILE to render offscreen");
+    error = "cannot start SDL's video: " + why;
+    return nullptr;
+  }
+  bool offscreenDriver = isOffscreenDriver(SDL_GetCurrentVideoDriver());
+  if (offscreenDriver && !screenshot && !options.offscreen) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const char* display = std::getenv("DISPLAY");
+    throw NoDisplayError(std::string("no display to open a window on (") +
+                         (display && *display ? "DISPLAY does not answer" : "DISPLAY is not set") +
+                         "); run with --headless, or --screenshot FILE to render offscreen");
+  }
+  auto w = std::make_unique<SdlWindow>();
+  if (!w->create(options, offscreenDriver, error)) return nullptr;  // the destructor closes what was opened
+  return w;
+}
+
+}  // namespace rr
