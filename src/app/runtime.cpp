@@ -44,6 +44,7 @@ struct Runtime::Impl : FrameHooks {
   }
   void render() override {
     if (window) window->render();
+    updateAudioDevice();  // sources' volume and mute, listener volume
   }
   bool quitRequested() override { return window && window->quitRequested(); }
 };

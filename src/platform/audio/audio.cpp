@@ -14,6 +14,7 @@ std::map<std::string, std::unique_ptr<AudioClip>>& library() {
 }
 float gListenerVolume = 1;
 AudioDevice* gDevice = nullptr;
+uint64_t gClipVersions = 0;
 }  // namespace
 
 AudioClip* AudioClip::find(const std::string& name) {
@@ -27,6 +28,7 @@ AudioClip& AudioClip::add(std::string name, std::vector<float> samples, int samp
   slot->name = std::move(name);
   slot->samples = std::move(samples);
   slot->sampleRate = sampleRate;
+  slot->version_ = ++gClipVersions;
   return *slot;
 }
 
@@ -37,6 +39,14 @@ std::vector<AudioClip*> AudioClip::all() {
 }
 
 void AudioClip::clearLibrary() { library().clear(); }
+
+AudioSource::AudioSource(const AudioSource& o)
+    : Component(o), clip(o.clip), volume(o.volume), mute(o.mute), loop(o.loop), playOnAwake(o.playOnAwake) {}
+
+AudioSource::~AudioSource() {
+  // The device may still hold this source's voices (a one-shot still ringing).
+  if (gDevice && plays_ > 0) gDevice->stop(*this);
+}
 
 void AudioSource::play() {
   if (!clip) return;

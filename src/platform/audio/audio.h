@@ -4,6 +4,7 @@
 // backend (when one opened) mixes what the sources play.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,16 +20,27 @@ class AudioClip {
   int sampleRate = 44100;
   std::vector<float> samples;  // mono, -1..1
   float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0; }
+  // Changes whenever add() gives the clip new samples; a device keeps its
+  // converted copy of the clip while this stays the same.
+  uint64_t version() const { return version_; }
 
   static AudioClip* find(const std::string& name);
   // Adds or replaces a clip of the library.
   static AudioClip& add(std::string name, std::vector<float> samples, int sampleRate = 44100);
   static std::vector<AudioClip*> all();
   static void clearLibrary();
+
+ private:
+  uint64_t version_ = 0;
 };
 
 class AudioSource : public Component {
  public:
+  AudioSource() = default;
+  // A copy takes the designer values; it is not playing.
+  AudioSource(const AudioSource& o);
+  ~AudioSource() override;
+
   AudioClip* clip = nullptr;
   float volume = 1;
   bool mute = false;
@@ -60,13 +72,17 @@ class AudioListener {
   static void setVolume(float v);
 };
 
-// What a sound device sees of the game: every play, one-shot and stop.
+// What a sound device sees of the game: every play, one-shot and stop. A
+// source's sounds play at volume × (mute ? 0 : 1) × listener volume (× the
+// one-shot's scale), kept up to date by update() once a frame. stop() also
+// comes when a source is removed: the device must then let go of it.
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
   virtual void play(const AudioSource& src, const AudioClip& clip, bool loop) = 0;
   virtual void playOneShot(const AudioSource& src, const AudioClip& clip, float volume) = 0;
   virtual void stop(const AudioSource& src) = 0;
+  virtual void update() {}
 };
 void setAudioDevice(AudioDevice* device);
 AudioDevice* audioDevice();
