@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "app/runtime.h"
+#include "platform/window/window.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
   try {
     rr::Runtime runtime(p.run);
     return runtime.run();
+  } catch (const rr::NoDisplayError& e) {
+    std::fprintf(stderr, "ragdoll-ring: %s\n", e.what());
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ragdoll-ring: %s\n", e.what());
     return 1;

@@ -17,6 +17,8 @@
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/components.h"
+#include "platform/services/ads.h"
+#include "platform/services/feedback.h"
 #include "platform/ui/ui.h"
 #include "platform/window/window.h"
 
@@ -87,6 +89,9 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   registerPhysicsComponents();
   registerAudioComponents();
   registerRenderComponents();
+  registerServiceComponents();
+  AdService::select(opts_.ads);
+  resetCameraShake();
   registerGameComponents();
 
   Prefs::get().open(opts_.dataDir);
@@ -121,14 +126,17 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   e.setFrameHooks(impl_.get());
 
   if (!opts_.headless) {
-    startAudioDevice();
+    // The window first: with no display the run ends here (NoDisplayError,
+    // exit status 2) before any sound device is tried.
     WindowOptions wo;
     wo.width = opts_.width;
     wo.height = opts_.height;
     wo.screenshotPath = opts_.screenshot;
+    wo.fps = opts_.fps;
     std::string why;
     impl_->window = Window::open(wo, why);
     if (!impl_->window) throw std::runtime_error(why);
+    startAudioDevice();
   }
 
   std::string first = opts_.scene.empty() ? impl_->build.scenes.front() : opts_.scene;
