@@ -32,6 +32,7 @@ Vec3 Quat::operator*(Vec3 v) const {
 
 Quat Quat::angleAxis(float deg, Vec3 axis) {
   Vec3 a = axis.normalized();
+  if (a.sqrMagnitude() == 0) return identity();  // no axis: no turn
   float h = deg * kDeg2Rad * 0.5f;
   float s = std::sin(h);
   return {a.x * s, a.y * s, a.z * s, std::cos(h)};
@@ -154,6 +155,7 @@ float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v
 float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
 float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 float repeat(float t, float length) {
+  if (!(length > 0)) return 0;
   return clamp(t - std::floor(t / length) * length, 0.0f, length);
 }
 float pingPong(float t, float length) {
@@ -209,7 +211,12 @@ float Random::value() {
   return static_cast<float>(nextU32() >> 8) / 16777215.0f;
 }
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::range(float a, float b) {
+  // Rounding of a + (b - a) * v can step just past an end; keep it inside.
+  float r = a + (b - a) * value();
+  float lo = std::min(a, b), hi = std::max(a, b);
+  return std::clamp(r, lo, hi);
+}
 
 Random& random() {
   static Random r(1);
