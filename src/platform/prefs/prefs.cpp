@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/log/events.h"
 #include "platform/log/log.h"
@@ -21,11 +24,14 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kHeader = "ragdoll-ring preferences 1";
 
-// Keys are escaped so that any text (tabs, newlines) survives a line format.
+// One entry per line: KIND KEY VALUE, separated by white space (tabs when
+// written; a hand edit with spaces reads as well). Keys are escaped so that
+// any text (spaces, tabs, newlines) survives the line format.
 std::string escape(std::string_view s) {
   std::string o;
   for (char c : s) {
     if (c == '\\') o += "\\\\";
+    else if (c == ' ') o += "\\s";
     else if (c == '\t') o += "\\t";
     else if (c == '\n') o += "\\n";
     else if (c == '\r') o += "\\r";
@@ -45,6 +51,7 @@ bool unescape(std::string_view s, std::string& out) {
     if (++i >= s.size()) return false;
     switch (s[i]) {
       case '\\': out += '\\'; break;
+      case 's': out += ' '; break;
       case 't': out += '\t'; break;
       case 'n': out += '\n'; break;
       case 'r': out += '\r'; break;
@@ -96,27 +103,40 @@ void Prefs::openInMemory() {
 }
 
 void Prefs::load() {
-  std::ifstream in(path_);
-  if (!in) return;  // first launch: an empty store
+  std::error_code ec;
+  if (!fs::exists(path_, ec)) return;  // first launch: an empty store
+  std::ifstream in;
+  if (fs::is_regular_file(path_, ec)) in.open(path_);
+  if (!in.is_open()) {
+    log::warn("cannot read preferences file " + path_ + "; every setting starts at its default");
+    return;
+  }
   std::string line;
   int bad = 0;
   bool first = true;
   while (std::getline(in, line)) {
     if (first) {
       first = false;
-      if (line == kHeader) continue;
+      if (line == kHeader || line == std::string(kHeader) + "\r") continue;
     }
-    if (line.empty()) continue;
-    // kind TAB key TAB value
-    size_t a = line.find('\t');
-    size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+    // Split into white-space separated words; blank lines and # notes are skipped.
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+      while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+      size_t j = i;
+      while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) ++j;
+      if (j > i) words.push_back(line.substr(i, j - i));
+      i = j;
+    }
+    if (words.empty() || words[0][0] == '#') continue;
     std::string key;
-    if (b == std::string::npos || !unescape(std::string_view(line).substr(a + 1, b - a - 1), key) ||
-        key.empty()) {
+    if (words.size() != 3 || !unescape(words[1], key) || key.empty()) {
       ++bad;
       continue;
     }
-    std::string kind = line.substr(0, a), value = line.substr(b + 1);
+    const std::string& kind = words[0];
+    const std::string& value = words[2];
     const char* s = value.c_str();
     char* end = nullptr;
     errno = 0;
@@ -130,7 +150,9 @@ void Prefs::load() {
       e.i = static_cast<int>(v);
     } else if (kind == "float") {
       float v = std::strtof(s, &end);
-      if (errno == ERANGE || end == s || *end) {
+      // Too large for a float is damage; a tiny (subnormal) value is kept.
+      bool overflow = errno == ERANGE && std::isinf(v);
+      if (overflow || end == s || *end) {
         ++bad;
         continue;
       }
@@ -212,6 +234,7 @@ void Prefs::setFloat(std::string_view key, float value) {
 void Prefs::deleteAll() {
   entries_.clear();
   save();
+  events::emit("prefsErased");
 }
 
 }  // namespace rr

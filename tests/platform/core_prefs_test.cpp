@@ -1,0 +1,298 @@
+// The preference store: defaults, round trips through the file, one kind per
+// key, erase-all, where the file lives, damaged files and a kill mid-write.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "frame/prefkeys.h"
+#include "platform/core/engine.h"
+#include "platform/log/events.h"
+#include "platform/log/log.h"
+#include "platform/prefs/prefs.h"
+
+namespace rr {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/rr-prefs-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    old = log::setSink([this](log::Level l, std::string_view s) {
+      if (l == log::Level::Warning) warnings.emplace_back(s);
+    });
+    events::setStream(nullptr);
+  }
+  void TearDown() override {
+    log::setSink(old);
+    events::setStream(nullptr);
+    Prefs::get().openInMemory();
+    fs::remove_all(dir);
+  }
+  std::string file() const { return dir + "/prefs.txt"; }
+  void writeFile(const std::string& text) {
+    std::ofstream(file(), std::ios::binary) << text;
+  }
+  std::string dir;
+  std::vector<std::string> warnings;
+  log::Sink old;
+};
+
+// Every key the game stores, with its one kind and the default every reader passes.
+TEST_F(PrefsTest, TheGamesNineKeysHaveTheirKindsAndDefaults) {
+  struct IntKey {
+    IntPref pref;
+    const char* key;
+    int def;
+  } ints[] = {{prefkeys::whatplayer, "whatplayer", 1},     {prefkeys::roundint, "roundint", 0},
+              {prefkeys::score1int, "score1int", 0},       {prefkeys::score2int, "score2int", 0},
+              {prefkeys::Whowin, "Whowin", 1},             {prefkeys::soundOnOffInt, "soundOnOffInt", 1}};
+  struct FloatKey {
+    FloatPref pref;
+    const char* key;
+    float def;
+  } floats[] = {{prefkeys::whatmusic, "whatmusic", 50}, {prefkeys::whatspeed, "whatspeed", 1},
+                {prefkeys::whatmass, "whatmass", 3}};
+  Prefs::get().open(dir);
+  for (auto& k : ints) {
+    EXPECT_STREQ(k.pref.key, k.key);
+    EXPECT_EQ(k.pref.def, k.def) << k.key;
+    EXPECT_EQ(k.pref.read(), k.def) << "a first launch reads the default of " << k.key;
+  }
+  for (auto& k : floats) {
+    EXPECT_STREQ(k.pref.key, k.key);
+    EXPECT_EQ(k.pref.def, k.def) << k.key;
+    EXPECT_EQ(k.pref.read(), k.def) << k.key;
+  }
+  // Written values come back at once and after a restart.
+  int n = 10;
+  for (auto& k : ints) k.pref.write(++n);
+  float f = 0.25f;
+  for (auto& k : floats) k.pref.write(f *= 3);
+  for (int pass = 0; pass < 2; ++pass) {
+    n = 10;
+    f = 0.25f;
+    for (auto& k : ints) EXPECT_EQ(k.pref.read(), ++n) << k.key << (pass ? " after reopening" : "");
+    for (auto& k : floats) EXPECT_EQ(k.pref.read(), f *= 3) << k.key << (pass ? " after reopening" : "");
+    Prefs::get().open(dir);
+  }
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(PrefsTest, ValuesRoundTripExactlyAndKeysMayHoldAnyText) {
+  Prefs& p = Prefs::get();
+  p.open(dir);
+  const float floats[] = {0.1f, -0.0f, 1e-40f /* subnormal */, 3.4e38f, 1.0f / 3.0f, -123456.789f};
+  const int ints[] = {0, -1, 2147483647, -2147483647 - 1};
+  for (size_t i = 0; i < std::size(floats); ++i) p.setFloat("f" + std::to_string(i), floats[i]);
+  for (size_t i = 0; i < std::size(ints); ++i) p.setInt("i" + std::to_string(i), ints[i]);
+  p.setInt("with space\tand tab\nnewline \\ backslash", 5);
+  p.setInt("#not a note", 6);
+  p.open(dir);
+  for (size_t i = 0; i < std::size(floats); ++i) {
+    float got = p.getFloat("f" + std::to_string(i), 99);
+    EXPECT_EQ(std::memcmp(&got, &floats[i], sizeof got), 0) << floats[i];
+  }
+  for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(p.getInt("i" + std::to_string(i), 99), ints[i]);
+  EXPECT_EQ(p.getInt("with space\tand tab\nnewline \\ backslash", 0), 5);
+  EXPECT_EQ(p.getInt("#not a note", 0), 6);
+  EXPECT_EQ(p.getInt("Whatplayer", -7), -7) << "keys are case-sensitive";
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(PrefsTest, AKeyHoldsOneKindAndTheOtherKindReadsAsTheDefault) {
+  Prefs& p = Prefs::get();
+  p.open(dir);
+  p.setInt("k", 3);
+  EXPECT_EQ(p.getFloat("k", 8.5f), 8.5f) << "an integer is never read back as a float";
+  p.setFloat("k", 2.5f);
+  EXPECT_EQ(p.getInt("k", 4), 4) << "nor a float as an integer";
+  EXPECT_EQ(p.getFloat("k", 0), 2.5f) << "the last write decides the kind";
+  p.open(dir);
+  EXPECT_EQ(p.getFloat("k", 0), 2.5f);
+  EXPECT_EQ(p.getInt("k", 4), 4);
+}
+
+TEST_F(PrefsTest, EraseAllMakesEveryKeyReadItsDefaultAlsoAfterARestart) {
+  Prefs& p = Prefs::get();
+  p.open(dir);
+  prefkeys::roundint.write(3);
+  prefkeys::whatspeed.write(2);
+  p.setInt("other", 1);
+  p.deleteAll();
+  EXPECT_EQ(prefkeys::roundint.read(), 0);
+  EXPECT_EQ(prefkeys::whatspeed.read(), 1.0f);
+  EXPECT_FALSE(p.hasKey("other"));
+  p.open(dir);
+  EXPECT_EQ(prefkeys::roundint.read(), 0);
+  EXPECT_FALSE(p.hasKey("other"));
+  EXPECT_TRUE(fs::exists(file()));
+}
+
+TEST_F(PrefsTest, TheFileLivesUnderTheDataFolder) {
+  const char* savedXdg = std::getenv("XDG_DATA_HOME");
+  const char* savedHome = std::getenv("HOME");
+  std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
+  struct Case {
+    const char* what;
+    const char* xdg;  // null: unset
+    std::string dataDir;
+    std::string expected;
+  } cases[] = {
+      {"XDG_DATA_HOME", "xdg", "", "xdg/ragdoll-ring/prefs.txt"},
+      {"no XDG_DATA_HOME: the home folder", nullptr, "", "home/.local/share/ragdoll-ring/prefs.txt"},
+      {"empty XDG_DATA_HOME counts as unset", "", "", "home/.local/share/ragdoll-ring/prefs.txt"},
+      {"a given folder wins", "xdg", "given", "given/prefs.txt"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.xdg) setenv("XDG_DATA_HOME", (*c.xdg ? dir + "/" + c.xdg : std::string()).c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    setenv("HOME", (dir + "/home").c_str(), 1);
+    Prefs::get().open(c.dataDir.empty() ? std::string() : dir + "/" + c.dataDir);
+    prefkeys::whatmass.write(4);
+    EXPECT_EQ(Prefs::get().filePath(), dir + "/" + c.expected);
+    EXPECT_TRUE(fs::exists(dir + "/" + c.expected));
+  }
+  if (savedXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+  if (savedHome) setenv("HOME", home.c_str(), 1);
+}
+
+TEST_F(PrefsTest, AFolderThatCannotBeWrittenKeepsTheValuesForTheRunAndWarnsOnce) {
+  writeFile("");
+  Prefs& p = Prefs::get();
+  p.open(file() + "/below-a-file");  // a folder that cannot exist
+  p.setInt("a", 1);
+  p.setInt("a", 2);
+  EXPECT_EQ(p.getInt("a", 0), 2) << "a write takes effect for the next read at once";
+  EXPECT_EQ(warnings.size(), 1u);
+}
+
+struct Damage {
+  const char* what;
+  std::string text;
+  bool warns;
+};
+
+class DamagedFile : public PrefsTest, public ::testing::WithParamInterface<Damage> {};
+
+// Each file holds the valid entries whatplayer=2 and whatmusic=75 somewhere.
+TEST_P(DamagedFile, EveryValidEntryLoadsTheRestReadAsDefaultsWithOneWarning) {
+  const Damage& c = GetParam();
+  writeFile(c.text);
+  Prefs::get().open(dir);
+  EXPECT_EQ(prefkeys::whatplayer.read(), 2);
+  EXPECT_EQ(prefkeys::whatmusic.read(), 75.0f);
+  EXPECT_EQ(prefkeys::roundint.read(), 0);
+  EXPECT_EQ(prefkeys::whatspeed.read(), 1.0f);
+  EXPECT_EQ(prefkeys::whatmass.read(), 3.0f);
+  EXPECT_EQ(warnings.size(), c.warns ? 1u : 0u);
+  if (c.warns && !warnings.empty()) {
+    EXPECT_NE(warnings[0].find(file()), std::string::npos) << warnings[0];
+  }
+  // The next write leaves a clean file.
+  prefkeys::score1int.write(1);
+  warnings.clear();
+  Prefs::get().open(dir);
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(prefkeys::whatplayer.read(), 2);
+}
+
+const std::string kHead = "ragdoll-ring preferences 1\n";
+INSTANTIATE_TEST_SUITE_P(
+    Core, DamagedFile,
+    ::testing::Values(
+        Damage{"clean", kHead + "int\twhatplayer\t2\nfloat\twhatmusic\t75\n", false},
+        Damage{"no_header_hand_written_with_spaces", "int whatplayer 2\n  float   whatmusic 75  \n", false},
+        Damage{"windows_line_ends_and_notes", "# my settings\r\nint\twhatplayer\t2\r\n\r\nfloat\twhatmusic\t75\r\n", false},
+        Damage{"cut_off_mid_line", kHead + "int\twhatplayer\t2\nfloat\twhatmusic\t75\nint\troun", true},
+        Damage{"garbage_lines", kHead + "hello world\nint\twhatplayer\t2\n\x01\x02\xff\nfloat\twhatmusic\t75\n", true},
+        Damage{"value_not_a_number", kHead + "int\twhatplayer\t2\nint\troundint\tthree\nfloat\twhatmusic\t75\n", true},
+        Damage{"integer_out_of_range", kHead + "int\troundint\t99999999999\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
+        Damage{"float_too_large", kHead + "float\twhatspeed\t1e39\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
+        Damage{"unknown_kind", kHead + "double\twhatmass\t2\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
+        Damage{"integer_with_a_fraction", kHead + "int\troundint\t1.5\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
+        Damage{"bad_escape_in_key", kHead + "int\tround\\qint\t1\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
+        Damage{"extra_word", kHead + "int\troundint\t1\t2\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
+        Damage{"nul_bytes", kHead + "int\twhatplayer\t2\n" + std::string(3, '\0') + "\nfloat\twhatmusic\t75\n", true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(PrefsTest, AFolderInPlaceOfTheFileWarnsAndStartsFromDefaults) {
+  fs::create_directories(file());
+  Prefs::get().open(dir);
+  EXPECT_EQ(prefkeys::whatplayer.read(), 1);
+  EXPECT_EQ(warnings.size(), 1u);
+}
+
+// A child process writes in a tight loop and is killed at a random moment;
+// the file it leaves always loads whole: every key, old or new value.
+TEST_F(PrefsTest, AKillDuringAWriteLeavesAWholeFile) {
+  Prefs::get().open(dir);
+  for (int i = 0; i < 40; ++i) Prefs::get().setInt("steady" + std::to_string(i), i);
+  Prefs::get().openInMemory();
+  int lastSeen = -1;
+  for (int round = 0; round < 25; ++round) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      log::setSink([](log::Level, std::string_view) {});
+      Prefs& p = Prefs::get();
+      p.open(dir);
+      for (int i = p.getInt("counter", 0) + 1;; ++i) {
+        p.setInt("counter", i);
+        p.setFloat("half", static_cast<float>(i) / 2);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + 1500 * (round % 7)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    warnings.clear();
+    Prefs& p = Prefs::get();
+    p.open(dir);
+    EXPECT_TRUE(warnings.empty()) << "round " << round << ": " << (warnings.empty() ? "" : warnings[0]);
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(p.getInt("steady" + std::to_string(i), -1), i) << "round " << round;
+    int counter = p.getInt("counter", -1);
+    EXPECT_GE(counter, lastSeen) << "never older than a file seen before";
+    float half = p.getFloat("half", -1);
+    EXPECT_TRUE(half == static_cast<float>(counter) / 2 || half == static_cast<float>(counter - 1) / 2 ||
+                counter == -1)
+        << counter << " " << half;
+    lastSeen = counter;
+    p.openInMemory();
+  }
+  EXPECT_GT(lastSeen, 0) << "the children did write";
+}
+
+TEST_F(PrefsTest, EveryWriteIsAnEventLine) {
+  std::ostringstream out;
+  events::setStream(&out);
+  Engine::get().reset();
+  Prefs::get().open(dir);
+  prefkeys::whatplayer.write(2);
+  prefkeys::whatmusic.write(62.5f);
+  Prefs::get().deleteAll();
+  events::setStream(nullptr);
+  EXPECT_EQ(out.str(),
+            "{\"ev\":\"pref\",\"frame\":0,\"t\":0,\"key\":\"whatplayer\",\"value\":2}\n"
+            "{\"ev\":\"pref\",\"frame\":0,\"t\":0,\"key\":\"whatmusic\",\"value\":62.5}\n"
+            "{\"ev\":\"prefsErased\",\"frame\":0,\"t\":0}\n");
+}
+
+}  // namespace
+}  // namespace rr
