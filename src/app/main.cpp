@@ -20,10 +20,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ragdoll-ring: %s\n", p.error.c_str());
     return 2;
   }
+  // Errors reach here as one line: a bad option value (status 2), or bad
+  // content or a failure while running (status 1).
   try {
     rr::Runtime runtime(p.run);
     return runtime.run();
   } catch (const rr::NoDisplayError& e) {
+    std::fprintf(stderr, "ragdoll-ring: %s\n", e.what());
+    return 2;
+  } catch (const rr::OptionError& e) {
     std::fprintf(stderr, "ragdoll-ring: %s\n", e.what());
     return 2;
   } catch (const std::exception& e) {

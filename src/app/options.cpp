@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -18,6 +19,8 @@ const char* usageText() {
          "  --frames N             stop after N frames\n"
          "  --seed N               seed of every random draw (default 1)\n"
          "  --data-dir DIR         folder of the stored preferences\n"
+         "                         (default $XDG_DATA_HOME/ragdoll-ring, else ~/.local/share/ragdoll-ring)\n"
+         "  --content DIR          content folder to run instead of the game's own\n"
          "  --set OBJ/PATH:Component.field=VALUE   override a designer value (repeatable)\n"
          "  --keys SPEC            scripted keys, e.g. \"c@2.5-8,w@3.0-3.1,escape@9\"\n"
          "  --events FILE          one JSON event per line (- for stdout)\n"
@@ -33,7 +36,7 @@ bool parseDouble(const std::string& s, double& out) {
   char* end = nullptr;
   errno = 0;
   out = std::strtod(s.c_str(), &end);
-  return errno == 0 && end && *end == '\0' && out == out;
+  return errno == 0 && end && *end == '\0' && std::isfinite(out);
 }
 bool parseInt(const std::string& s, long long& out) {
   if (s.empty()) return false;
@@ -89,8 +92,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
       o.dataDir = v;
+    } else if (a == "--content") {
+      if (!value(v) || v.empty()) return fail("--content needs a folder");
+      o.contentDir = v;
     } else if (a == "--set") {
-      if (!value(v) || v.find(':') == std::string::npos || v.find('=') == std::string::npos)
+      size_t colon = 0, dot = 0, eq = 0;
+      if (!value(v) || (colon = v.find(':')) == std::string::npos || colon == 0 ||
+          (dot = v.find('.', colon)) == std::string::npos || dot == colon + 1 ||
+          (eq = v.find('=', dot)) == std::string::npos || eq == dot + 1)
         return fail("--set needs OBJECT/PATH:Component.field=VALUE");
       o.sets.push_back(v);
     } else if (a == "--keys") {
@@ -111,7 +120,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!value(v) || (v != "demo" && v != "none")) return fail("--ads needs demo or none");
       o.ads = v;
     } else if (a == "--size") {
-      auto x = v.find('x');
+      size_t x = 0;
       long long w, h;
       if (!value(v) || (x = v.find('x')) == std::string::npos || !parseInt(v.substr(0, x), w) ||
           !parseInt(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192)
@@ -141,7 +150,9 @@ KeyScript KeyScript::parse(const std::string& spec) {
     Press p;
     p.key = item.substr(0, at);
     std::string times = item.substr(at + 1);
-    size_t dash = times.find('-', 1);
+    if (p.key.empty()) throw std::invalid_argument("expected KEY@TIME in '" + item + "'");
+    // A range FROM-TO, unless the whole is one time (such as 1e-3).
+    size_t dash = parseDouble(times, p.from) ? std::string::npos : times.find('-', 1);
     if (dash == std::string::npos) {
       if (!parseDouble(times, p.from) || p.from < 0) throw std::invalid_argument("bad time in '" + item + "'");
     } else {

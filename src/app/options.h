@@ -1,6 +1,7 @@
 // Command-line options of the ragdoll-ring program.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ struct ParsedOptions {
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 const char* usageText();
+
+// A value the parser could not check on its own turned out bad when the run
+// was set up (an unknown --scene, a --set naming nothing): exit status 2.
+class OptionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Scripted key presses: "c@2.5-8,w@3.0-3.1,escape@9". A range holds the key
 // from the first to the second game time; a single time is one frame down.
