@@ -93,13 +93,19 @@ INSTANTIATE_TEST_SUITE_P(
         PredictionCase{"red_ahead_of_both", 1, 0.3f, 0.1f, 0.2f, true, false},
         PredictionCase{"red_behind_both", 1, -0.3f, 0.1f, 0.2f, false, true},
         PredictionCase{"red_between", 1, 0.15f, 0.1f, 0.2f, false, false},
-        PredictionCase{"red_level_with_front_foot", 1, 0.2f, 0.1f, 0.2f, false, false},
-        PredictionCase{"red_level_with_back_foot", 1, 0.1f, 0.1f, 0.2f, false, false},
+        // Level with one foot and past the other, for each of the four tests.
+        PredictionCase{"red_fwd_level_right", 1, 0.2f, 0.2f, 0.1f, false, false},
+        PredictionCase{"red_fwd_level_left", 1, 0.2f, 0.1f, 0.2f, false, false},
+        PredictionCase{"red_back_level_right", 1, 0.1f, 0.1f, 0.2f, false, false},
+        PredictionCase{"red_back_level_left", 1, 0.1f, 0.2f, 0.1f, false, false},
         PredictionCase{"red_level_with_both", 1, 0.1f, 0.1f, 0.1f, false, false},
         PredictionCase{"blue_towards_minus_x", 2, -0.3f, 0.1f, 0.2f, true, false},
         PredictionCase{"blue_towards_plus_x", 2, 0.3f, 0.1f, 0.2f, false, true},
-        PredictionCase{"blue_level_with_one", 2, 0.1f, 0.1f, 0.2f, false, false},
-        PredictionCase{"blue_level_with_one_behind", 2, 0.2f, 0.1f, 0.2f, false, false}),
+        PredictionCase{"blue_between", 2, 0.15f, 0.1f, 0.2f, false, false},
+        PredictionCase{"blue_fwd_level_right", 2, 0.1f, 0.1f, 0.2f, false, false},
+        PredictionCase{"blue_fwd_level_left", 2, 0.1f, 0.2f, 0.1f, false, false},
+        PredictionCase{"blue_back_level_right", 2, 0.2f, 0.2f, 0.1f, false, false},
+        PredictionCase{"blue_back_level_left", 2, 0.2f, 0.1f, 0.2f, false, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(StepPrediction, OtherPlayerintsKeepTheirIntent) {

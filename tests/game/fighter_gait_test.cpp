@@ -84,13 +84,22 @@ TEST(Gait, StartTestsFireOncePerWalkingEpisode) {
   EXPECT_FALSE(t.StepLeft);
 }
 
-TEST(Gait, RightHandsOverToLeftInTheSameStepLeftToRightOnTheNext) {
+class HandOverTest : public ::testing::TestWithParam<float> {};
+
+// 0.04 is reached exactly by two steps of 0.02: the timer must pass it.
+INSTANTIATE_TEST_SUITE_P(Durations, HandOverTest, ::testing::Values(0.2f, 0.04f));
+
+TEST_P(HandOverTest, RightHandsOverToLeftInTheSameStepLeftToRightOnTheNext) {
   FighterRig rig({.playerint = 1});
   TovController& t = *rig.tov;
   rig.setX(kRightFoot, -0.1f);
   rig.setX(kLeftFoot, 0.1f);
   t.WalkForward = true;
+  t.StepDuration = GetParam();
   const int k = stepsPerStep(t.StepDuration);
+  if (GetParam() == 0.04f) {
+    ASSERT_EQ(k, 3);
+  }
   for (int call = 1; call <= 2 * k; ++call) {
     t.Walking1();
     SCOPED_TRACE(call);
