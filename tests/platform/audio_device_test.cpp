@@ -17,11 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "app/runtime.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
 #include "platform/audio/sounds.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
+#include "platform/window/window.h"
 
 namespace rr::test {
 namespace {
@@ -191,6 +193,57 @@ TEST_F(DiskAudio, OneShotsLayerOverTheSourceAndRemovingTheSourceSilencesThem) {
   std::vector<float> want = {0.0f, 0.2f, 0.35f, 0.2f, 0.3f, 0.0f};
   ASSERT_EQ(got.size(), want.size()) << ::testing::PrintToString(got);
   for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-4f) << i;
+}
+
+// A windowed run (offscreen) opens the device on its own and applies the
+// sources' volumes once a frame.
+TEST(GameAudio, AWindowedRunPlaysItsScenesSoundsAndAppliesVolumeChangesEachFrame) {
+  fs::path dir = fs::temp_directory_path() / ("rr_gameaudio_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "scenes");
+  fs::path file = dir / "mix.raw";
+  std::ofstream(dir / "build.json") << R"({"scenes": ["Music"], "layers": ["Default"]})";
+  std::ofstream(dir / "scenes" / "Music.json") << R"({"objects": [{"name": "BgPlayMusic", "components": [
+      {"type": "AudioSource", "fields": {"clip": "testLevel", "loop": true, "playOnAwake": true}}]}]})";
+  level("testLevel", 0.5f, 0.25f);
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  try {
+    RunOptions o;
+    o.headless = false;
+    o.contentDir = dir.string();
+    o.dataDir = (dir / "data").string();
+    o.screenshot = (dir / "shot.png").string();
+    o.width = 160;
+    o.height = 90;
+    Runtime run(o);
+    ASSERT_TRUE(audioDeviceInfo().open);
+    AudioSource* music = run.engine().find("BgPlayMusic")->getComponent<AudioSource>();
+    run.frame();
+    wait(150);
+    music->volume = 0.5f;  // reaches the mix with the next frame
+    wait(100);
+    run.frame();
+    wait(150);
+  } catch (const NoDisplayError& e) {  // (handling it also links the window backend in)
+    FAIL() << e.what();
+  }
+  EXPECT_FALSE(audioDeviceInfo().open) << "the run closes the device at its end";
+  ::unsetenv("SDL_AUDIODRIVER");
+  ::unsetenv("SDL_DISKAUDIOFILE");
+  ::unsetenv("SDL_VIDEODRIVER");
+  std::ifstream in(file, std::ios::binary);
+  std::vector<float> left;
+  float lr[2];
+  while (in.read(reinterpret_cast<char*>(lr), sizeof lr)) left.push_back(lr[0]);
+  fs::remove_all(dir);
+  std::vector<float> got = plateaus(left);
+  // Silence may come before the scene loads and after the run removes it.
+  if (!got.empty() && got.front() == 0) got.erase(got.begin());
+  if (!got.empty() && got.back() == 0) got.pop_back();
+  ASSERT_EQ(got.size(), 2u) << ::testing::PrintToString(got);
+  EXPECT_NEAR(got[0], 0.5f, 1e-4f) << "still full volume until the next frame";
+  EXPECT_NEAR(got[1], 0.25f, 1e-4f);
 }
 
 TEST(NoAudioDevice, TheGameRunsSilentlyAndSaysSoOnce) {
