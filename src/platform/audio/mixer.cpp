@@ -4,6 +4,9 @@
 // volume with a short ramp so changes never click.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -234,11 +237,31 @@ class MixerDevice final : public AudioDevice {
 
 MixerDevice* gMixer = nullptr;
 
+#if defined(__linux__)
+void discardAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library prints its own complaints to stderr when the machine has no
+// sound card (before SDL gives up on it); the game says it once, in its own
+// line. The library stays loaded: SDL opens the same one.
+void quietAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"))) set(discardAlsaMessage);
+}
+#else
+void quietAlsa() {}
+#endif
+
 }  // namespace
 
 bool startAudioDevice() {
   if (gMixer) return true;
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Ragdoll Ring");
+  quietAlsa();
   std::string why;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();

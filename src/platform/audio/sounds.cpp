@@ -553,11 +553,13 @@ std::vector<SynthesisedSound> synthesiseSounds() {
   // The long sounds are made on their own threads while the short ones are
   // made here. Each sound has its own generators, so the samples do not
   // depend on the threads.
-  auto crowdJob = std::async(std::launch::async, crowd);
-  auto fightJob = std::async(std::launch::async, musicFight);
-  auto menuJob = std::async(std::launch::async, musicMenu);
-  auto bellJob = std::async(std::launch::async, bell);
-  auto logoJob = std::async(std::launch::async, logo);
+  // (With no thread to spare a job runs here when its result is taken.)
+  constexpr auto kPolicy = std::launch::async | std::launch::deferred;
+  auto crowdJob = std::async(kPolicy, crowd);
+  auto fightJob = std::async(kPolicy, musicFight);
+  auto menuJob = std::async(kPolicy, musicMenu);
+  auto bellJob = std::async(kPolicy, bell);
+  auto logoJob = std::async(kPolicy, logo);
 
   std::vector<SynthesisedSound> out;
   auto add = [&out](const char* name, Samples s, bool loops = false) {
