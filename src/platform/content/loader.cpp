@@ -1,8 +1,10 @@
 #include "platform/content/loader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -30,6 +32,51 @@ json parseFile(const std::string& path) {
   }
 }
 
+// nlohmann's own messages start with "[json.exception....] "; the rest is enough.
+std::string jsonMessage(const json::exception& e) {
+  std::string msg = e.what();
+  auto p = msg.find("] ");
+  return p == std::string::npos ? msg : msg.substr(p + 2);
+}
+
+const char* kindOf(const json& j) {
+  switch (j.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::string: return "a string";
+    case json::value_t::array: return "a list";
+    case json::value_t::object: return "an object";
+    default: return "a number";
+  }
+}
+
+// Every key of `j` must be one of `allowed`: a misspelt key is an error, not
+// a value that silently keeps its default.
+void checkKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& where) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool ok = false;
+    for (const char* a : allowed) ok = ok || it.key() == a;
+    if (!ok) {
+      std::string list;
+      for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
+      throw ContentError(where + ": unknown key \"" + it.key() + "\" (expected one of " + list + ")");
+    }
+  }
+}
+
+std::string needString(const json& j, const char* key) {
+  if (!j.is_string())
+    throw ContentError(std::string("\"") + key + "\": expected a string, found " + kindOf(j) + " " + j.dump());
+  return j.get<std::string>();
+}
+
+bool needBool(const json& j, const char* key) {
+  if (!j.is_boolean())
+    throw ContentError(std::string("\"") + key + "\": expected true or false, found " + kindOf(j) + " " +
+                       j.dump());
+  return j.get<bool>();
+}
+
 Vec3 readVec3(const json& j, const char* what) {
   if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
     throw ContentError(std::string("\"") + what + "\": expected [x, y, z], found " + j.dump());
@@ -43,6 +90,7 @@ Quat readRotation(const json& j) {
     AudioClip* clip(const std::string&) override { return nullptr; }
   } none;
   try {
+    if (j.is_object()) checkKeys(j, {"euler"}, "a rotation object");
     FieldCodec<Quat>::read(q, ContentValue(&j), none);
   } catch (const ContentError& e) {
     throw ContentError(std::string("\"rotation\": ") + e.what());
@@ -57,12 +105,16 @@ struct PendingRef {
   std::string where;  // "file: object 'x': field 'C.f'"
 };
 
+// Object settings an entry or an override may carry.
+#define RR_OBJECT_SETTINGS "name", "tag", "layer", "active", "position", "rotation", "scale"
+
 }  // namespace
 
 struct ContentLibrary::Impl : LoadContext {
   const ContentLibrary* lib = nullptr;
   Engine* engine = nullptr;
   std::map<std::string, json> prefabs;
+  std::vector<std::string> prefabStack;  // prefabs being built, outermost first
   std::vector<PendingRef> refs;
   SceneObject* base = nullptr;
   std::string where;
@@ -76,12 +128,17 @@ struct ContentLibrary::Impl : LoadContext {
     return c;
   }
 
+  std::string prefabFile(const std::string& name) const { return lib->dir() + "/prefabs/" + name + ".json"; }
+
   const json& prefab(const std::string& name) {
     auto it = prefabs.find(name);
     if (it != prefabs.end()) return it->second;
-    std::string path = lib->dir() + "/prefabs/" + name + ".json";
-    if (!fs::exists(path)) throw ContentError("unknown prefab '" + name + "' (no " + path + ")");
-    return prefabs[name] = parseFile(path);
+    std::string path = prefabFile(name);
+    if (name.empty() || name.find("..") != std::string::npos || !fs::is_regular_file(path))
+      throw ContentError("unknown prefab '" + name + "' (no " + path + ")");
+    json j = parseFile(path);
+    if (!j.is_object()) throw ContentError(path + ": a prefab holds one object (a JSON object)");
+    return prefabs[name] = std::move(j);
   }
 
   static std::string objWhere(const std::string& file, const SceneObject& o) {
@@ -89,21 +146,22 @@ struct ContentLibrary::Impl : LoadContext {
   }
 
   void applySettings(SceneObject& o, const json& spec, const std::string& file) {
+    const char* key = "";
     try {
-      if (spec.contains("name")) o.name = spec["name"].get<std::string>();
-      if (spec.contains("tag")) o.tag = spec["tag"].get<std::string>();
-      if (spec.contains("layer")) {
-        std::string l = spec["layer"].get<std::string>();
+      if (spec.contains(key = "name")) o.name = needString(spec["name"], key);
+      if (spec.contains(key = "tag")) o.tag = needString(spec["tag"], key);
+      if (spec.contains(key = "layer")) {
+        std::string l = needString(spec["layer"], key);
         int n = engine->layerNumber(l);
-        if (n < 0) throw ContentError("unknown layer '" + l + "'");
+        if (n < 0) throw ContentError("\"layer\": unknown layer '" + l + "' (not in build.json \"layers\")");
         o.setLayer(n);
       }
-      if (spec.contains("active")) o.setActive(spec["active"].get<bool>());
-      if (spec.contains("position")) o.transform().localPosition = readVec3(spec["position"], "position");
-      if (spec.contains("rotation")) o.transform().localRotation = readRotation(spec["rotation"]);
-      if (spec.contains("scale")) o.transform().localScale = readVec3(spec["scale"], "scale");
+      if (spec.contains(key = "active")) o.setActive(needBool(spec["active"], key));
+      if (spec.contains(key = "position")) o.transform().localPosition = readVec3(spec["position"], key);
+      if (spec.contains(key = "rotation")) o.transform().localRotation = readRotation(spec["rotation"]);
+      if (spec.contains(key = "scale")) o.transform().localScale = readVec3(spec["scale"], key);
     } catch (const json::exception& e) {
-      throw ContentError(objWhere(file, o) + ": " + e.what());
+      throw ContentError(objWhere(file, o) + ": \"" + key + "\": " + jsonMessage(e));
     } catch (const ContentError& e) {
       throw ContentError(objWhere(file, o) + ": " + e.what());
     }
@@ -121,6 +179,8 @@ struct ContentLibrary::Impl : LoadContext {
         f->read(c, ContentValue(&it.value()), *this);
       } catch (const ContentError& e) {
         throw ContentError(at + ": " + e.what());
+      } catch (const json::exception& e) {
+        throw ContentError(at + ": " + jsonMessage(e));
       }
     }
   }
@@ -129,21 +189,37 @@ struct ContentLibrary::Impl : LoadContext {
     if (!list.is_array()) throw ContentError(objWhere(file, o) + ": \"components\" must be a list");
     for (const json& cj : list) {
       if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-        throw ContentError(objWhere(file, o) + ": a component needs a \"type\"");
+        throw ContentError(objWhere(file, o) + ": a component needs a \"type\" (its class name)");
       std::string type = cj["type"].get<std::string>();
       const TypeInfo* t = Registry::get().find(type);
-      if (!t) throw ContentError(objWhere(file, o) + ": unknown component class '" + type + "'");
+      if (!t || !t->create) throw ContentError(objWhere(file, o) + ": unknown component class '" + type + "'");
+      checkKeys(cj, {"type", "enabled", "fields"}, objWhere(file, o) + ": component " + type);
       Component* c = o.addComponent(t->create());
-      if (cj.contains("enabled")) c->setEnabled(cj["enabled"].get<bool>());
+      if (cj.contains("enabled")) {
+        try {
+          c->setEnabled(needBool(cj["enabled"], "enabled"));
+        } catch (const ContentError& e) {
+          throw ContentError(objWhere(file, o) + ": component " + type + ": " + e.what());
+        }
+      }
       if (cj.contains("fields")) setFields(*c, cj["fields"], o, file);
     }
   }
 
   SceneObject& build(const json& spec, Transform* parent, const std::string& file) {
-    if (!spec.is_object()) throw ContentError(file + ": an object entry must be a JSON object");
+    std::string at = parent ? objWhere(file, parent->object()) + ": a child" : file + ": an object";
+    if (!spec.is_object()) throw ContentError(at + " must be a JSON object, found " + spec.dump());
     if (spec.contains("prefab")) return buildInstance(spec, parent, file);
-    std::string name = spec.value("name", std::string("Object"));
+    std::string name = "Object";
+    if (spec.contains("name")) {
+      try {
+        name = needString(spec["name"], "name");
+      } catch (const ContentError& e) {
+        throw ContentError(at + ": " + e.what());
+      }
+    }
     SceneObject& o = engine->createObject(name, parent);
+    checkKeys(spec, {RR_OBJECT_SETTINGS, "components", "children"}, objWhere(file, o));
     applySettings(o, spec, file);
     if (spec.contains("components")) addComponents(o, spec["components"], file);
     if (spec.contains("children")) {
@@ -154,35 +230,68 @@ struct ContentLibrary::Impl : LoadContext {
   }
 
   SceneObject& buildInstance(const json& spec, Transform* parent, const std::string& file) {
-    std::string name = spec["prefab"].get<std::string>();
-    const json& p = prefab(name);
-    std::string pfile = lib->dir() + "/prefabs/" + name + ".json";
-    SceneObject* savedBase = base;
-    // Build the prefab's tree with its references relative to the new root.
-    SceneObject* root = nullptr;
-    {
-      // The root must exist before its own fields queue references to it.
-      std::string rootName = p.value("name", name);
-      SceneObject& r = engine->createObject(rootName, parent);
-      root = &r;
-      base = root;
-      applySettings(r, p, pfile);
-      if (p.contains("components")) addComponents(r, p["components"], pfile);
-      if (p.contains("children"))
-        for (const json& ch : p["children"]) build(ch, &r.transform(), pfile);
+    std::string at = parent ? objWhere(file, parent->object()) + ": a child" : file + ": an object";
+    std::string name;
+    try {
+      name = needString(spec["prefab"], "prefab");
+    } catch (const ContentError& e) {
+      throw ContentError(at + ": " + e.what());
     }
+    std::string label = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : name;
+    at = file + ": object '" + (parent ? parent->object().path() + "/" : "") + label + "'";
+    checkKeys(spec, {"prefab", "override", RR_OBJECT_SETTINGS}, at);
+    if (std::find(prefabStack.begin(), prefabStack.end(), name) != prefabStack.end())
+      throw ContentError(at + ": prefab '" + name + "' contains itself");
+    const json* pp;
+    try {
+      pp = &prefab(name);
+    } catch (const ContentError& e) {
+      throw ContentError(at + ": " + e.what());
+    }
+    const json& p = *pp;
+    std::string pfile = prefabFile(name);
+    prefabStack.push_back(name);
+    SceneObject* savedBase = base;
+    size_t firstRef = refs.size();
+    // Build the prefab's tree; its references are relative to the new root
+    // and use the prefab's own names, so they are resolved before any override
+    // renames an object.
+    std::string rootName = name;
+    if (p.contains("name")) {
+      try {
+        rootName = needString(p["name"], "name");
+      } catch (const ContentError& e) {
+        throw ContentError(pfile + ": " + e.what());
+      }
+    }
+    SceneObject& root = engine->createObject(rootName, parent);
+    base = &root;
+    checkKeys(p, {RR_OBJECT_SETTINGS, "components", "children"}, objWhere(pfile, root));
+    applySettings(root, p, pfile);
+    if (p.contains("components")) addComponents(root, p["components"], pfile);
+    if (p.contains("children")) {
+      if (!p["children"].is_array()) throw ContentError(objWhere(pfile, root) + ": \"children\" must be a list");
+      for (const json& ch : p["children"]) build(ch, &root.transform(), pfile);
+    }
+    resolve(firstRef, &root);
+    base = savedBase;
+    prefabStack.pop_back();
+
     // Overrides by the prefab's own paths, then the instance's root settings.
     if (spec.contains("override")) {
       const json& ov = spec["override"];
-      if (!ov.is_object()) throw ContentError(file + ": \"override\" must be an object");
+      if (!ov.is_object()) throw ContentError(at + ": \"override\" must be an object");
       std::vector<std::pair<SceneObject*, const json*>> targets;
       for (auto it = ov.begin(); it != ov.end(); ++it) {
-        Transform* t = root->transform().find(it.key());
-        if (!t)
-          throw ContentError(file + ": override of prefab '" + name + "': no object '" + it.key() + "'");
+        Transform* t = root.transform().find(it.key());
+        if (!t) throw ContentError(at + ": override of prefab '" + name + "': no object '" + it.key() + "'");
+        if (!it.value().is_object())
+          throw ContentError(at + ": override '" + it.key() + "' must be an object");
+        checkKeys(it.value(), {RR_OBJECT_SETTINGS, "components", "add"},
+                  at + ": override '" + it.key() + "'");
         targets.push_back({&t->object(), &it.value()});
       }
-      base = savedBase;  // override values are written in the scene's terms
+      // Override values are written in the scene's terms.
       for (auto& [o, oj] : targets) {
         if (oj->contains("components")) {
           const json& comps = (*oj)["components"];
@@ -198,14 +307,22 @@ struct ContentLibrary::Impl : LoadContext {
       }
       for (auto& [o, oj] : targets) applySettings(*o, *oj, file);
     }
-    base = savedBase;
-    applySettings(*root, spec, file);
-    return *root;
+    applySettings(root, spec, file);
+    return root;
   }
 
-  void resolveAll() {
+  // Resolves the references queued since `first` whose base is `onlyBase`
+  // (all of them when null is passed with onlyBase == nullptr and all == true).
+  void resolve(size_t first, SceneObject* onlyBase, bool all = false) {
     std::vector<PendingRef> todo;
-    todo.swap(refs);
+    std::vector<PendingRef> keep(refs.begin(), refs.begin() + static_cast<std::ptrdiff_t>(first));
+    for (size_t i = first; i < refs.size(); ++i) {
+      PendingRef& r = refs[i];
+      bool scenePath = !r.path.empty() && r.path.front() == '/';
+      if (all || (r.base == onlyBase && !scenePath)) todo.push_back(std::move(r));
+      else keep.push_back(std::move(r));
+    }
+    refs.swap(keep);
     for (auto& r : todo) {
       SceneObject* o = nullptr;
       if (!r.path.empty() && r.path.front() == '/') {
@@ -216,7 +333,10 @@ struct ContentLibrary::Impl : LoadContext {
       } else {
         o = engine->findByPath(r.path);
       }
-      if (!o) throw ContentError(r.where + ": no object '" + r.path + "'");
+      bool scenePath = !r.path.empty() && r.path.front() == '/';
+      if (!o)
+        throw ContentError(r.where + ": no object '" + r.path + "'" +
+                           (r.base && !scenePath ? " inside the prefab" : " in the scene"));
       try {
         r.set(o);
       } catch (const ContentError& e) {
@@ -236,23 +356,35 @@ BuildSettings ContentLibrary::loadBuild() const {
   json j = parseFile(file);
   BuildSettings b;
   try {
-    for (auto& s : j.at("scenes")) b.scenes.push_back(s.get<std::string>());
-    for (auto& l : j.at("layers")) b.layers.push_back(l.get<std::string>());
-    if (j.contains("ignoreCollisions"))
+    if (!j.is_object()) throw ContentError("expected a JSON object");
+    checkKeys(j, {"scenes", "layers", "ignoreCollisions", "physics"}, "build settings");
+    if (!j.contains("scenes") || !j["scenes"].is_array()) throw ContentError("\"scenes\" must be a list of names");
+    for (auto& s : j["scenes"]) b.scenes.push_back(needString(s, "scenes"));
+    if (!j.contains("layers") || !j["layers"].is_array()) throw ContentError("\"layers\" must be a list of names");
+    for (auto& l : j["layers"]) b.layers.push_back(needString(l, "layers"));
+    if (j.contains("ignoreCollisions")) {
+      if (!j["ignoreCollisions"].is_array()) throw ContentError("\"ignoreCollisions\" must be a list of pairs");
       for (auto& p : j["ignoreCollisions"]) {
         if (!p.is_array() || p.size() != 2) throw ContentError("\"ignoreCollisions\": pairs of layer names");
-        b.ignoreCollisions.push_back({p[0].get<std::string>(), p[1].get<std::string>()});
+        b.ignoreCollisions.push_back({needString(p[0], "ignoreCollisions"), needString(p[1], "ignoreCollisions")});
       }
-    if (j.contains("physics") && j["physics"].contains("gravity"))
-      b.gravity = readVec3(j["physics"]["gravity"], "gravity");
+    }
+    if (j.contains("physics")) {
+      if (!j["physics"].is_object()) throw ContentError("\"physics\" must be an object");
+      checkKeys(j["physics"], {"gravity"}, "\"physics\"");
+      if (j["physics"].contains("gravity")) b.gravity = readVec3(j["physics"]["gravity"], "gravity");
+    }
   } catch (const json::exception& e) {
-    throw ContentError(file + ": " + e.what());
+    throw ContentError(file + ": " + jsonMessage(e));
   } catch (const ContentError& e) {
     throw ContentError(file + ": " + e.what());
   }
   if (b.scenes.empty()) throw ContentError(file + ": \"scenes\" is empty");
   for (auto& s : b.scenes)
     if (!hasScene(s)) throw ContentError(file + ": scene '" + s + "' has no file scenes/" + s + ".json");
+  for (size_t i = 0; i < b.layers.size(); ++i)
+    for (size_t k = 0; k < i; ++k)
+      if (b.layers[i] == b.layers[k]) throw ContentError(file + ": layer '" + b.layers[i] + "' is named twice");
   for (auto& [a, c] : b.ignoreCollisions)
     for (auto* l : {&a, &c})
       if (std::find(b.layers.begin(), b.layers.end(), *l) == b.layers.end())
@@ -263,7 +395,7 @@ BuildSettings ContentLibrary::loadBuild() const {
 bool ContentLibrary::hasScene(const std::string& name) const {
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
     return false;
-  return fs::exists(dir_ + "/scenes/" + name + ".json");
+  return fs::is_regular_file(dir_ + "/scenes/" + name + ".json");
 }
 
 void ContentLibrary::loadScene(Engine& engine, const std::string& name) {
@@ -273,11 +405,13 @@ void ContentLibrary::loadScene(Engine& engine, const std::string& name) {
   Impl& im = *impl_;
   im.engine = &engine;
   im.refs.clear();
+  im.prefabStack.clear();
   im.base = nullptr;
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
     throw ContentError(file + ": a scene needs an \"objects\" list");
+  checkKeys(j, {"objects"}, file);
   for (const json& o : j["objects"]) im.build(o, nullptr, file);
-  im.resolveAll();
+  im.resolve(0, nullptr, /*all=*/true);
 }
 
 void ContentLibrary::applySet(Engine& engine, const std::string& spec) {
@@ -299,7 +433,6 @@ void ContentLibrary::applySet(Engine& engine, const std::string& spec) {
   json v = json::parse(value, nullptr, false);
   if (v.is_discarded()) v = value;
   struct SetContext : LoadContext {
-    Engine* engine;
     std::vector<std::pair<std::string, std::function<void(SceneObject*)>>> refs;
     void resolveObject(const std::string& p, std::function<void(SceneObject*)> set) override {
       refs.push_back({p, std::move(set)});
@@ -310,7 +443,6 @@ void ContentLibrary::applySet(Engine& engine, const std::string& spec) {
       return a;
     }
   } ctx;
-  ctx.engine = &engine;
   try {
     f->read(*c, ContentValue(&v), ctx);
     for (auto& [p, set] : ctx.refs) {

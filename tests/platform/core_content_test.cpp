@@ -1,0 +1,333 @@
+// The reflection registry and the scene/prefab loader: values of every kind,
+// references, prefab overrides, and errors that name file, object and field.
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "core_support.h"
+#include "platform/audio/audio.h"
+#include "platform/content/loader.h"
+
+namespace rr::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+using Lines = std::vector<std::string>;
+
+// A component with a field of every kind content can set.
+class Fields : public Component {
+ public:
+  bool flag = false;
+  int whole = 0;
+  float number = 0;
+  std::string text;
+  Vec3 vec;
+  Quat rot;
+  Transform* place = nullptr;
+  Probe* probe = nullptr;
+  AudioClip* sound = nullptr;
+  std::vector<SceneObject*> list;
+  std::array<float, 3> triple{};
+  int hits = 0;
+  void hit() { ++hits; }
+
+  static void reflect(Reflect<Fields>& r) {
+    r.field("flag", &Fields::flag)
+        .field("whole", &Fields::whole)
+        .field("number", &Fields::number)
+        .field("text", &Fields::text)
+        .field("vec", &Fields::vec)
+        .field("rot", &Fields::rot)
+        .field("place", &Fields::place)
+        .field("probe", &Fields::probe)
+        .field("sound", &Fields::sound)
+        .field("list", &Fields::list)
+        .field("triple", &Fields::triple)
+        .method("hit", &Fields::hit);
+  }
+};
+
+class ContentTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    registerComponent<Fields>("Fields");
+    AudioClip::add("thump", std::vector<float>(441, 0.0f));
+    char tmpl[] = "/tmp/rr-content-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    fs::create_directories(dir + "/scenes");
+    fs::create_directories(dir + "/prefabs");
+    write("build.json", R"({"scenes": ["S"], "layers": ["Default", "Ground", "Player_1"]})");
+    write("scenes/S.json", R"({"objects": []})");
+    engine().setLayers({"Default", "Ground", "Player_1"});
+  }
+  void TearDown() override {
+    CoreTest::TearDown();
+    fs::remove_all(dir);
+  }
+  void write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
+  // Loads scenes/S.json into the engine; returns the error message, empty when none.
+  std::string load(const Files& files) {
+    for (auto& [n, t] : files) write(n, t);
+    ContentLibrary lib(dir);
+    try {
+      lib.loadBuild();
+      lib.loadScene(engine(), "S");
+    } catch (const ContentError& e) {
+      return e.what();
+    }
+    return {};
+  }
+  std::string dir;
+};
+
+TEST_F(ContentTest, TheRegistryKnowsFieldsWithTheirKindsAndOperationsByName) {
+  const TypeInfo* t = Registry::get().find("Fields");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->name, "Fields");
+  EXPECT_EQ(Registry::get().find(typeid(Fields)), t);
+  EXPECT_EQ(Registry::get().find("fields"), nullptr) << "class names are case-sensitive";
+  struct Kind {
+    const char* field;
+    const char* kind;
+  } kinds[] = {{"flag", "a boolean"},        {"whole", "an integer"},   {"number", "a number"},
+               {"text", "a string"},         {"vec", "a vector [x, y, z]"}, {"place", "an object path"},
+               {"probe", "an object path"},  {"sound", "a sound name"}, {"list", "a list"},
+               {"triple", "a fixed-size list"}};
+  for (auto& k : kinds) {
+    const FieldInfo* f = t->field(k.field);
+    ASSERT_NE(f, nullptr) << k.field;
+    EXPECT_EQ(f->kind, k.kind) << k.field;
+  }
+  EXPECT_EQ(t->field("nope"), nullptr);
+  EXPECT_TRUE(static_cast<bool>(t->field("place")->remap)) << "references follow copies";
+  EXPECT_TRUE(static_cast<bool>(t->field("list")->remap));
+  EXPECT_FALSE(static_cast<bool>(t->field("whole")->remap));
+  EXPECT_TRUE(t->hasMethod("hit"));
+  EXPECT_FALSE(t->hasMethod("Hit"));
+  std::unique_ptr<Component> c = t->create();
+  ASSERT_NE(dynamic_cast<Fields*>(c.get()), nullptr);
+  SceneObject& o = engine().createObject("O");
+  Component* added = o.addComponent("Fields");
+  EXPECT_TRUE(added->call("hit"));
+  EXPECT_EQ(static_cast<Fields*>(added)->hits, 1);
+  EXPECT_EQ(o.getComponent("Fields"), added);
+  EXPECT_THROW(o.addComponent("NoSuchClass"), std::invalid_argument);
+  auto names = Registry::get().names();
+  EXPECT_NE(std::find(names.begin(), names.end(), "Fields"), names.end());
+}
+
+TEST_F(ContentTest, AScenesValuesReferencesAndPrefabsLoad) {
+  std::string err = load({
+      {"prefabs/body.json", R"(
+        // a prefab: one object with children; its paths use its own names
+        {"name": "Body", "tag": "Player", "layer": "Player_1",
+         "components": [{"type": "Fields", "fields": {"place": "Head", "probe": ".", "list": [".", "Head"]}},
+                        {"type": "Probe"}],
+         "children": [{"name": "Head", "position": [0, 1.7, 0], "components": [{"type": "Probe"}]}]})"},
+      {"scenes/S.json", R"(
+        /* block comments
+           are allowed */
+        {"objects": [
+          {"name": "A", "position": [1, 2, 3], "rotation": [0.5, 0.5, 0.5, 2], "scale": [2, 2, 2],
+           "tag": "Thing", "layer": "Ground",
+           "components": [
+             {"type": "Fields", "fields": {
+                "flag": true, "whole": 7, "number": 2.5, "text": "hello", "vec": [1, 2, 3],
+                "rot": {"euler": [0, 90, 0]}, "place": "A/Child", "probe": "/B", "sound": "thump",
+                "list": ["B", "/A/Child", null], "triple": [1, 2, 3.5]}},
+             {"type": "Probe", "enabled": false}],
+           "children": [{"name": "Child", "active": false}]},
+          {"name": "B", "components": [{"type": "Probe", "fields": {"count": 3, "target": "Red/Tov_Head"}}]},
+          {"prefab": "body", "name": "Red", "position": [-1, 0, 0], "rotation": {"euler": [0, 90, 0]},
+           "override": {
+             ".": {"components": {"Fields": {"number": 9}}, "add": [{"type": "Probe", "fields": {"count": 4}}]},
+             "Head": {"name": "Tov_Head", "tag": "redHand"}}}
+        ]})"},
+  });
+  ASSERT_EQ(err, "");
+  SceneObject* a = engine().findByPath("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->transform().localPosition.exactlyEquals({1, 2, 3}));
+  EXPECT_TRUE(a->transform().localRotation.exactlyEquals(Quat(0.5f, 0.5f, 0.5f, 2))) << "raw rotation as written";
+  EXPECT_TRUE(a->transform().localScale.exactlyEquals({2, 2, 2}));
+  EXPECT_EQ(a->tag, "Thing");
+  EXPECT_EQ(a->layerName(), "Ground");
+  Fields* f = a->getComponent<Fields>();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->flag);
+  EXPECT_EQ(f->whole, 7);
+  EXPECT_EQ(f->number, 2.5f);
+  EXPECT_EQ(f->text, "hello");
+  EXPECT_TRUE(f->vec.exactlyEquals({1, 2, 3}));
+  EXPECT_LT(angle(f->rot, Quat::euler(0, 90, 0)), 1e-3f);
+  SceneObject* child = engine().findByPath("A/Child");
+  ASSERT_NE(child, nullptr);
+  EXPECT_FALSE(child->activeSelf());
+  EXPECT_EQ(f->place, &child->transform());
+  EXPECT_EQ(f->probe, engine().findByPath("B")->getComponent<Probe>());
+  EXPECT_EQ(f->sound, AudioClip::find("thump"));
+  EXPECT_EQ(f->list, (std::vector<SceneObject*>{engine().findByPath("B"), child, nullptr}));
+  EXPECT_EQ(f->triple, (std::array<float, 3>{1, 2, 3.5f}));
+  EXPECT_FALSE(a->getComponent<Probe>()->enabled());
+
+  // The prefab instance: renamed head, its own references resolved with the
+  // prefab's names, overrides merged into the first component of the class.
+  SceneObject* red = engine().findByPath("Red");
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->tag, "Player");
+  EXPECT_EQ(red->layerName(), "Player_1");
+  EXPECT_EQ(red->transform().localPosition, (Vec3{-1, 0, 0}));
+  SceneObject* head = engine().findByPath("Red/Tov_Head");
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->tag, "redHand");
+  EXPECT_EQ(head->transform().localPosition, (Vec3{0, 1.7f, 0}));
+  Fields* rf = red->getComponent<Fields>();
+  EXPECT_EQ(rf->place, &head->transform()) << "a prefab path uses the prefab's own names";
+  EXPECT_EQ(rf->probe, red->getComponent<Probe>());
+  EXPECT_EQ(rf->list, (std::vector<SceneObject*>{red, head}));
+  EXPECT_EQ(rf->number, 9.0f);
+  ASSERT_EQ(red->components().size(), 3u);
+  EXPECT_EQ(static_cast<Probe*>(red->components()[2].get())->count, 4);
+  Probe* bp = engine().findByPath("B")->getComponent<Probe>();
+  EXPECT_EQ(bp->count, 3);
+  EXPECT_EQ(bp->target, head) << "a scene path uses the names after renames";
+
+  EXPECT_TRUE(journal().empty()) << "loading sets values; creation steps come when the scene goes live";
+  engine().activatePending();
+  EXPECT_EQ(linesOf("Child").size(), 0u) << "hidden";
+  EXPECT_EQ(linesOf("A"), (Lines{"A:create@0"})) << "a disabled component is created, not enabled";
+}
+
+struct Bad {
+  const char* name;
+  Files files;
+  std::vector<std::string> mentions;  // parts the message must hold
+};
+
+class LoaderErrors : public ContentTest, public ::testing::WithParamInterface<Bad> {};
+
+TEST_P(LoaderErrors, NameTheFileTheObjectAndTheField) {
+  const Bad& c = GetParam();
+  std::string err = load(c.files);
+  ASSERT_NE(err, "") << "must not load";
+  EXPECT_EQ(err.find('\n'), std::string::npos) << "one line: " << err;
+  for (const std::string& m : c.mentions) {
+    std::string want = m;
+    if (want.rfind("DIR/", 0) == 0) want = dir + want.substr(3);
+    EXPECT_NE(err.find(want), std::string::npos) << "\"" << want << "\" missing in: " << err;
+  }
+}
+
+std::string scene(const std::string& objects) { return "{\"objects\": [" + objects + "]}"; }
+std::string fieldsOn(const std::string& obj, const std::string& fields) {
+  return scene(R"({"name": ")" + obj + R"(", "components": [{"type": "Fields", "fields": {)" + fields + "}}]}");
+}
+const std::string kScene = "DIR/scenes/S.json";
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, LoaderErrors,
+    ::testing::Values(
+        Bad{"unknown_component_class",
+            {{"scenes/S.json", scene(R"({"name": "A", "components": [{"type": "Nope"}]})")}},
+            {kScene, "object 'A'", "unknown component class 'Nope'"}},
+        Bad{"unknown_field", {{"scenes/S.json", fieldsOn("A", R"("nope": 1)")}}, {kScene, "object 'A'", "field 'Fields.nope'", "no such field"}},
+        Bad{"text_for_an_integer", {{"scenes/S.json", fieldsOn("A", R"("whole": "7")")}},
+            {kScene, "object 'A'", "field 'Fields.whole'", "expected an integer", "a string"}},
+        Bad{"fraction_for_an_integer", {{"scenes/S.json", fieldsOn("A", R"("whole": 1.5)")}}, {"field 'Fields.whole'", "expected an integer"}},
+        Bad{"integer_out_of_range", {{"scenes/S.json", fieldsOn("A", R"("whole": 3000000000)")}}, {"field 'Fields.whole'", "out of range"}},
+        Bad{"boolean_for_a_number", {{"scenes/S.json", fieldsOn("A", R"("number": true)")}}, {"field 'Fields.number'", "expected a number"}},
+        Bad{"number_for_a_boolean", {{"scenes/S.json", fieldsOn("A", R"("flag": 1)")}}, {"field 'Fields.flag'", "expected a boolean"}},
+        Bad{"number_for_a_string", {{"scenes/S.json", fieldsOn("A", R"("text": 5)")}}, {"field 'Fields.text'", "expected a string"}},
+        Bad{"short_vector", {{"scenes/S.json", fieldsOn("A", R"("vec": [1, 2])")}}, {"field 'Fields.vec'", "[x, y, z]"}},
+        Bad{"short_rotation", {{"scenes/S.json", fieldsOn("A", R"("rot": [1, 2, 3])")}}, {"field 'Fields.rot'", "[x, y, z, w]"}},
+        Bad{"wrong_list_length", {{"scenes/S.json", fieldsOn("A", R"("triple": [1, 2])")}}, {"field 'Fields.triple'", "3 elements"}},
+        Bad{"bad_reference_path", {{"scenes/S.json", fieldsOn("A", R"("place": "A/Nobody")")}},
+            {kScene, "object 'A'", "field 'Fields.place'", "no object 'A/Nobody'"}},
+        Bad{"reference_in_a_list", {{"scenes/S.json", fieldsOn("A", R"("list": ["A", "Ghost"])")}}, {"field 'Fields.list'", "no object 'Ghost'"}},
+        Bad{"reference_to_an_object_without_the_class", {{"scenes/S.json", fieldsOn("A", R"("probe": "A")")}},
+            {"field 'Fields.probe'", "object 'A' has no Probe"}},
+        Bad{"unknown_sound", {{"scenes/S.json", fieldsOn("A", R"("sound": "kaboom")")}}, {"field 'Fields.sound'", "unknown sound 'kaboom'"}},
+        Bad{"unknown_prefab", {{"scenes/S.json", scene(R"({"prefab": "ghost", "name": "Red"})")}},
+            {kScene, "object 'Red'", "unknown prefab 'ghost'"}},
+        Bad{"unknown_layer", {{"scenes/S.json", scene(R"({"name": "A", "layer": "Lava"})")}},
+            {kScene, "object 'A'", "\"layer\"", "unknown layer 'Lava'"}},
+        Bad{"malformed_json", {{"scenes/S.json", "{\"objects\": [ {\"name\": \"A\",, } ]}"}}, {kScene, "parse error", "line 1"}},
+        Bad{"misspelt_object_key", {{"scenes/S.json", scene(R"({"name": "A", "positon": [0, 0, 0]})")}},
+            {kScene, "object 'A'", "unknown key \"positon\""}},
+        Bad{"misspelt_component_key", {{"scenes/S.json", scene(R"({"name": "A", "components": [{"type": "Fields", "feilds": {}}]})")}},
+            {"object 'A'", "Fields", "unknown key \"feilds\""}},
+        Bad{"name_not_a_string", {{"scenes/S.json", scene(R"({"name": 5})")}}, {kScene, "\"name\"", "expected a string"}},
+        Bad{"active_not_a_boolean", {{"scenes/S.json", scene(R"({"name": "A", "active": "yes"})")}}, {"object 'A'", "\"active\"", "true or false"}},
+        Bad{"no_objects_list", {{"scenes/S.json", R"({"objets": []})"}}, {kScene, "\"objects\""}},
+        Bad{"error_inside_a_prefab",
+            {{"prefabs/p.json", R"({"name": "P", "children": [{"name": "Arm", "components": [{"type": "Fields", "fields": {"whole": "x"}}]}]})"},
+             {"scenes/S.json", scene(R"({"prefab": "p", "name": "Red"})")}},
+            {"DIR/prefabs/p.json", "object 'P/Arm'", "field 'Fields.whole'"}},
+        Bad{"bad_path_inside_a_prefab",
+            {{"prefabs/p.json", R"({"name": "P", "components": [{"type": "Fields", "fields": {"place": "Leg"}}]})"},
+             {"scenes/S.json", scene(R"({"prefab": "p", "name": "Red"})")}},
+            {"DIR/prefabs/p.json", "object 'P'", "field 'Fields.place'", "no object 'Leg' inside the prefab"}},
+        Bad{"override_of_a_missing_part",
+            {{"prefabs/p.json", R"({"name": "P"})"}, {"scenes/S.json", scene(R"({"prefab": "p", "name": "Red", "override": {"Nope": {"tag": "x"}}})")}},
+            {kScene, "object 'Red'", "no object 'Nope'"}},
+        Bad{"override_of_a_missing_component",
+            {{"prefabs/p.json", R"({"name": "P"})"},
+             {"scenes/S.json", scene(R"({"prefab": "p", "name": "Red", "override": {".": {"components": {"Fields": {"whole": 1}}}}})")}},
+            {kScene, "no component 'Fields'"}},
+        Bad{"prefab_containing_itself",
+            {{"prefabs/p.json", R"({"name": "P", "children": [{"prefab": "p"}]})"}, {"scenes/S.json", scene(R"({"prefab": "p"})")}},
+            {"contains itself"}},
+        Bad{"build_order_names_a_missing_scene", {{"build.json", R"({"scenes": ["S", "Gone"], "layers": ["Default"]})"}},
+            {"DIR/build.json", "scene 'Gone'"}},
+        Bad{"ignore_pair_with_an_unknown_layer",
+            {{"build.json", R"({"scenes": ["S"], "layers": ["Default"], "ignoreCollisions": [["Default", "Lava"]]})"}},
+            {"DIR/build.json", "unknown layer 'Lava'"}},
+        Bad{"misspelt_build_key", {{"build.json", R"({"scenes": ["S"], "layers": ["Default"], "gravity": [0, 0, 0]})"}},
+            {"DIR/build.json", "unknown key \"gravity\""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentTest, SetOverridesAFieldOfALoadedObject) {
+  ASSERT_EQ(load({{"scenes/S.json", scene(R"({"name": "A", "children": [{"name": "Kid"}],
+                                               "components": [{"type": "Fields"}, {"type": "Probe"}]})")}}),
+            "");
+  Fields* f = engine().findByPath("A")->getComponent<Fields>();
+  struct Ok {
+    const char* spec;
+    std::function<bool()> check;
+  } oks[] = {
+      {"A:Fields.whole=12", [&] { return f->whole == 12; }},
+      {"A:Fields.number=-0.5", [&] { return f->number == -0.5f; }},
+      {"A:Fields.flag=true", [&] { return f->flag; }},
+      {"A:Fields.text=plain words", [&] { return f->text == "plain words"; }},
+      {"A:Fields.text=\"quoted\"", [&] { return f->text == "quoted"; }},
+      {"A:Fields.vec=[1,2,3]", [&] { return f->vec.exactlyEquals({1, 2, 3}); }},
+      {"A:Fields.place=A/Kid", [&] { return f->place == &engine().findByPath("A/Kid")->transform(); }},
+  };
+  for (auto& o : oks) {
+    ContentLibrary::applySet(engine(), o.spec);
+    EXPECT_TRUE(o.check()) << o.spec;
+  }
+  const char* bad[][2] = {
+      {"A:Fields.whole", "expected OBJECT/PATH:Component.field=VALUE"},
+      {"Nobody:Fields.whole=1", "no object 'Nobody'"},
+      {"A/Kid:Fields.whole=1", "has no Fields"},
+      {"A:Fields.nope=1", "no field 'nope'"},
+      {"A:Fields.whole=abc", "expected an integer"},
+      {"A:Fields.place=Ghost", "no object 'Ghost'"},
+  };
+  for (auto& b : bad) {
+    try {
+      ContentLibrary::applySet(engine(), b[0]);
+      ADD_FAILURE() << b[0] << " was accepted";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(b[1]), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(b[0]), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rr::test
