@@ -51,6 +51,11 @@ TEST(Sounds, EveryNamedSoundIsInTheLibraryWithItsLengthAndAnAudibleSafeLevel) {
     EXPECT_TRUE(finite);
     EXPECT_LE(peak, 1.0f);
     EXPECT_GE(peak, 0.5f) << "too quiet to hear under the music";
+    if (c->name.rfind("music", 0) != 0 && c->name != "crowd") {
+      // A one-shot starts and ends on silence: no click at either end.
+      EXPECT_LT(std::fabs(c->samples.front()), 0.05f);
+      EXPECT_LT(std::fabs(c->samples.back()), 0.05f);
+    }
   }
   // A second build (a new run in the same process) gives the same clips.
   AudioClip* punch = AudioClip::find("punch1");

@@ -55,7 +55,7 @@ Samples punch(const PunchShape& p) {
     s[i] = softClip(x * p.drive);
   }
   normalize(s, 0.95f);
-  fadeEdges(s, 0, 0.02f);
+  fadeEdges(s, 0.0004f, 0.02f);  // the crack rises in a few samples, not one
   return s;
 }
 
@@ -173,7 +173,7 @@ Samples bell() {
   }
   for (float& v : s) v = softClip(v * 0.6f);
   normalize(s, 0.9f);
-  fadeEdges(s, 0, 0.15f);
+  fadeEdges(s, 0.0004f, 0.15f);
   return s;
 }
 
