@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "app/runtime.h"
+#include "platform/log/events.h"
 #include "platform/window/window.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +25,10 @@ int main(int argc, char** argv) {
   // content or a failure while running (status 1).
   try {
     rr::Runtime runtime(p.run);
-    return runtime.run();
+    int status = runtime.run();
+    // The last line of the event stream: where and when the run stopped.
+    rr::events::emit("exit", {{"status", status}});
+    return status;
   } catch (const rr::NoDisplayError& e) {
     std::fprintf(stderr, "ragdoll-ring: %s\n", e.what());
     return 2;

@@ -1,0 +1,265 @@
+// The ragdoll-ring program run as a user runs it: options, exit statuses,
+// one-line errors, the event stream, preferences on disk, reproducible runs.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+  std::vector<std::string> errLines() const {
+    std::vector<std::string> v;
+    std::istringstream s(err);
+    for (std::string l; std::getline(s, l);) v.push_back(l);
+    return v;
+  }
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/rr-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    fs::create_directories(dir + "/home");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the program with a clean environment: HOME inside the test folder,
+  // no XDG_DATA_HOME unless given, no display.
+  Result run(const std::vector<std::string>& args, std::map<std::string, std::string> env = {}) {
+    env.emplace("HOME", dir + "/home");
+    env.emplace("PATH", "/usr/bin:/bin");
+    std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
+    pid_t pid = fork();
+    if (pid == 0) {
+      int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(o, 1);
+      dup2(e, 2);
+      std::vector<std::string> envs;
+      for (auto& [k, v] : env) envs.push_back(k + "=" + v);
+      std::vector<char*> argv{const_cast<char*>(RR_BINARY)}, envp;
+      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      for (auto& s : envs) envp.push_back(s.data());
+      envp.push_back(nullptr);
+      execve(RR_BINARY, argv.data(), envp.data());
+      _exit(127);
+    }
+    Result r;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = slurp(outPath);
+    r.err = slurp(errPath);
+    return r;
+  }
+  std::vector<std::string> cli(std::vector<std::string> more) {
+    std::vector<std::string> a{"--headless", "--content", std::string(RR_TEST_DATA) + "/cli", "--data-dir",
+                               dir + "/data"};
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+  }
+  static std::vector<json> events(const std::string& text) {
+    std::vector<json> v;
+    std::istringstream s(text);
+    for (std::string l; std::getline(s, l);) v.push_back(json::parse(l));
+    return v;
+  }
+  std::string dir;
+};
+
+TEST_F(Program, HelpListsEveryOption) {
+  Result r = run({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* opt : {"--help", "--headless", "--fps", "--scene", "--seconds", "--frames", "--seed", "--data-dir",
+                          "--set", "--keys", "--events", "--content"})
+    EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+}
+
+struct BadArgs {
+  const char* name;
+  std::vector<std::string> args;
+  const char* mentions;
+};
+
+class BadOptions : public Program, public ::testing::WithParamInterface<BadArgs> {};
+
+TEST_P(BadOptions, GiveOneLineOnStderrAndExitStatus2) {
+  const BadArgs& c = GetParam();
+  Result r = run(cli(c.args));
+  EXPECT_EQ(r.status, 2) << r.err;
+  ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+  EXPECT_EQ(r.errLines()[0].rfind("ragdoll-ring: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, BadOptions,
+    ::testing::Values(BadArgs{"unknown_option", {"--bogus"}, "--bogus"},
+                      BadArgs{"missing_value", {"--fps"}, "--fps"},
+                      BadArgs{"fps_zero", {"--fps", "0"}, "--fps"},
+                      BadArgs{"fps_not_a_number", {"--fps", "fast"}, "--fps"},
+                      BadArgs{"negative_seconds", {"--seconds", "-1"}, "--seconds"},
+                      BadArgs{"endless_seconds", {"--seconds", "inf"}, "--seconds"},
+                      BadArgs{"fractional_frames", {"--frames", "1.5"}, "--frames"},
+                      BadArgs{"negative_seed", {"--seed", "-3"}, "--seed"},
+                      BadArgs{"set_without_a_field", {"--set", "Cam:Camera=3"}, "--set"},
+                      BadArgs{"key_without_a_time", {"--keys", "c@"}, "--keys"},
+                      BadArgs{"key_range_backwards", {"--keys", "c@5-2"}, "--keys"},
+                      BadArgs{"unknown_scene", {"--scene", "Nowhere"}, "Nowhere"},
+                      BadArgs{"set_names_no_object", {"--set", "Ghost:Camera.fieldOfView=20"}, "no object 'Ghost'"},
+                      BadArgs{"set_names_no_field", {"--set", "Cam:Camera.zoom=20"}, "no field 'zoom'"},
+                      BadArgs{"set_wrong_kind", {"--set", "Cam:Camera.fieldOfView=\"wide\""}, "expected a number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Program, AHeadlessRunOfTheMainMenuPrintsItsSceneLineAndIsTheSameEveryTime) {
+  std::vector<std::string> args{"--headless", "--scene", "1_mainMenu", "--seconds", "5", "--seed", "7",
+                                "--data-dir", dir + "/data", "--events", "-"};
+  Result a = run(args), b = run(args);
+  EXPECT_EQ(a.status, 0) << a.err;
+  EXPECT_NE(a.out.find("{\"ev\":\"scene\",\"frame\":0,\"t\":0,\"name\":\"1_mainMenu\"}\n"), std::string::npos)
+      << a.out.substr(0, 2000);
+  EXPECT_EQ(a.out, b.out) << "same seed, same options, same run";
+  EXPECT_EQ(b.status, 0);
+}
+
+TEST_F(Program, EveryEventLineCarriesEvFrameAndGameTimeAndTheRunStopsWhenTold) {
+  struct Stop {
+    std::vector<std::string> args;
+    int frame;
+    double t;
+  } stops[] = {
+      {{"--frames", "10"}, 10, 10 / 60.0},
+      {{"--seconds", "2", "--fps", "30"}, 60, 2.0},
+      {{"--seconds", "0.5", "--frames", "100"}, 30, 0.5},  // whichever comes first
+      {{"--frames", "0"}, 0, 0},
+  };
+  for (auto& s : stops) {
+    std::vector<std::string> args = cli({"--events", dir + "/events.jsonl"});
+    args.insert(args.end(), s.args.begin(), s.args.end());
+    Result r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "") << "events go to the file";
+    std::vector<json> ev = events(slurp(dir + "/events.jsonl"));
+    ASSERT_GE(ev.size(), 2u);
+    for (auto& e : ev) {
+      EXPECT_TRUE(e.contains("ev") && e["ev"].is_string()) << e.dump();
+      EXPECT_TRUE(e.contains("frame") && e["frame"].is_number_integer()) << e.dump();
+      EXPECT_TRUE(e.contains("t") && e["t"].is_number()) << e.dump();
+    }
+    EXPECT_EQ(ev.front()["ev"], "scene");
+    EXPECT_EQ(ev.front()["name"], "Start") << "the first scene of the build order";
+    EXPECT_EQ(ev.back()["ev"], "exit");
+    EXPECT_EQ(ev.back()["frame"], s.frame);
+    EXPECT_NEAR(ev.back()["t"].get<double>(), s.t, 1e-6);
+  }
+}
+
+TEST_F(Program, SetAndSceneAreAccepted) {
+  Result r = run(cli({"--scene", "Other", "--frames", "3", "--events", "-"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"name\":\"Other\""), std::string::npos);
+  r = run(cli({"--set", "Cam:Camera.fieldOfView=20", "--set", "Floor:Camera.fieldOfView=1", "--frames", "2"}));
+  EXPECT_EQ(r.status, 2) << "Floor has no Camera: " << r.err;
+  r = run(cli({"--set", "Cam:Camera.fieldOfView=20", "--frames", "2"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+}
+
+// Where the preferences live, seen through the warning a damaged file gives:
+// the game still starts, says so once, and exits 0.
+TEST_F(Program, ADamagedPreferencesFileIsOneWarningAndTheGameRuns) {
+  struct Where {
+    const char* what;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    std::string file;
+  } cases[] = {
+      {"--data-dir", {"--data-dir", dir + "/given"}, {{"XDG_DATA_HOME", dir + "/xdg"}}, dir + "/given/prefs.txt"},
+      {"XDG_DATA_HOME", {}, {{"XDG_DATA_HOME", dir + "/xdg"}}, dir + "/xdg/ragdoll-ring/prefs.txt"},
+      {"home", {}, {}, dir + "/home/.local/share/ragdoll-ring/prefs.txt"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directories(fs::path(c.file).parent_path());
+    std::ofstream(c.file) << "int\twhatplayer\t2\nthis line is broken\nfloat\twhatmusic\t";
+    std::vector<std::string> args{"--headless", "--content", std::string(RR_TEST_DATA) + "/cli", "--frames", "3"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Result r = run(args, c.env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("warning"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
+    fs::remove(c.file);
+  }
+}
+
+struct BadContent {
+  const char* name;
+  std::string scene;  // scenes/Start.json
+  std::vector<std::string> mentions;
+};
+
+class BadContentFiles : public Program, public ::testing::WithParamInterface<BadContent> {};
+
+TEST_P(BadContentFiles, StopTheProgramWithOneLineNamingFileObjectAndField) {
+  const BadContent& c = GetParam();
+  std::string content = dir + "/content";
+  fs::create_directories(content + "/scenes");
+  std::ofstream(content + "/build.json") << R"({"scenes": ["Start"], "layers": ["Default"]})";
+  std::ofstream(content + "/scenes/Start.json") << c.scene;
+  Result r = run({"--headless", "--content", content, "--frames", "1", "--data-dir", dir + "/data"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+  EXPECT_NE(r.err.find(content + "/scenes/Start.json"), std::string::npos) << r.err;
+  for (auto& m : c.mentions) EXPECT_NE(r.err.find(m), std::string::npos) << m << " in " << r.err;
+}
+
+std::string cam(const std::string& component) {
+  return R"({"objects": [{"name": "Cam", "components": [)" + component + "]}]}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, BadContentFiles,
+    ::testing::Values(
+        BadContent{"unknown_component_class", cam(R"({"type": "Kamera"})"), {"object 'Cam'", "unknown component class 'Kamera'"}},
+        BadContent{"unknown_field", cam(R"({"type": "Camera", "fields": {"zoom": 2}})"), {"object 'Cam'", "field 'Camera.zoom'"}},
+        BadContent{"wrong_value_kind", cam(R"({"type": "Camera", "fields": {"fieldOfView": "wide"}})"),
+                   {"object 'Cam'", "field 'Camera.fieldOfView'", "expected a number"}},
+        BadContent{"bad_reference_path",
+                   R"({"objects": [{"name": "Arm", "components": [{"type": "RigidBody"},
+                       {"type": "ConfigurableJoint", "fields": {"connectedBody": "Torso"}}]}]})",
+                   {"object 'Arm'", "field 'ConfigurableJoint.connectedBody'", "no object 'Torso'"}},
+        BadContent{"unknown_prefab", R"({"objects": [{"prefab": "dragon", "name": "Red"}]})", {"object 'Red'", "unknown prefab 'dragon'"}},
+        BadContent{"unknown_layer", R"({"objects": [{"name": "Floor", "layer": "Lava"}]})", {"object 'Floor'", "unknown layer 'Lava'"}},
+        BadContent{"malformed_json", R"({"objects": [{"name": "Cam"})", {"parse error"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
