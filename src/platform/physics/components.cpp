@@ -287,8 +287,8 @@ void RigidBody::teleport(Vec3 p, Quat r) {
     b->setWorldTransform(pose);
     b->setInterpolationWorldTransform(pose);
     b->activate(true);
-    impl_->writtenPos = t.localPosition;
-    impl_->writtenRot = t.localRotation;
+    impl_->writtenPos = t.position();
+    impl_->writtenRot = t.rotation();
     impl_->haveWritten = true;
   }
 }

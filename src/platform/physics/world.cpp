@@ -426,7 +426,10 @@ void World::rebuildBody(RigidBody::Impl* b) {
   }
   oldSolid.reset();
 
-  int flags = b->body->getCollisionFlags() &
+  // Friction anchors keep a resting contact where it began, so feet that
+  // carry a trembling body do not creep across the floor.
+  int flags = (b->body->getCollisionFlags() |
+               btCollisionObject::CF_HAS_FRICTION_ANCHOR) &
               ~(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (b->allTriggers || own.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (rb.isKinematic) {
@@ -634,16 +637,18 @@ void World::followObjects() {
       b->body->setInterpolationWorldTransform(pose);
       continue;
     }
-    if (b->haveWritten && sameBits(t.localPosition, b->writtenPos) &&
-        sameBits(t.localRotation, b->writtenRot))
-      continue;
-    // Moved by game code since the last step (or never placed): teleport.
-    btTransform pose = b->poseFromObject();
+    // Moved by game code since the last step (itself or a parent), or never
+    // placed: teleport, keeping the velocity.
+    Vec3 p = t.position();
+    Quat r = t.rotation();
+    if (b->haveWritten && sameBits(p, b->writtenPos) && sameBits(r, b->writtenRot)) continue;
+    btQuaternion q = bt(r);
+    btTransform pose(q, bt(p) + quatRotate(q, b->com));
     b->body->setWorldTransform(pose);
     b->body->setInterpolationWorldTransform(pose);
     b->body->activate(true);
-    b->writtenPos = t.localPosition;
-    b->writtenRot = t.localRotation;
+    b->writtenPos = p;
+    b->writtenRot = r;
     b->haveWritten = true;
   }
   for (auto* c : colliders_) {
@@ -674,8 +679,9 @@ void World::writeBack() {
     Transform& t = b->owner->transform();
     t.setPosition(rrv(x.getOrigin() - quatRotate(r, b->com)));
     t.setRotation(rrq(r));
-    b->writtenPos = t.localPosition;
-    b->writtenRot = t.localRotation;
+    // Kept as the transform reads back, so only a real move looks like one.
+    b->writtenPos = t.position();
+    b->writtenRot = t.rotation();
     b->haveWritten = true;
   }
 }

@@ -50,7 +50,7 @@ struct RigidBody::Impl {
   btVector3 com{0, 0, 0};  // centre of mass in the object's frame (scaled)
   btVector3 inertia{1, 1, 1};
   Vec3 force, torque;      // continuous pushes of this physics step
-  Vec3 writtenPos;         // the local pose last written to the transform
+  Vec3 writtenPos;         // the world pose of the transform after the last write
   Quat writtenRot;
   bool haveWritten = false;
   bool inWorld = false;
