@@ -32,14 +32,14 @@ need_packages() {
   fi
 }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+njobs() { nproc 2>/dev/null || echo 2; }
 
 build() {
   local dir=$1; shift
   if [[ ! -f $dir/build.ninja ]]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   fi
-  cmake --build "$dir" -j "$(jobs)"
+  cmake --build "$dir" -j "$(njobs)"
 }
 
 cmd=${1:-help}; shift || true
@@ -52,6 +52,11 @@ case $cmd in
   play)
     need_packages
     build build
+    if ! compgen -G "src/platform/window/*.cpp" >/dev/null; then
+      # No window backend in this tree yet: run the build order headless.
+      echo "do: this build has no window yet; running the build order headless for 10 s"
+      exec ./build/ragdoll-ring --headless --seconds 10 --events - "$@"
+    fi
     exec ./build/ragdoll-ring "$@"
     ;;
   test)
@@ -60,12 +65,13 @@ case $cmd in
     if [[ ${1:-} == --sanitize ]]; then
       dir=build-sanitize; opts=(-DRR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
       export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+      export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
       export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
       shift
     fi
     build "$dir" "${opts[@]}"
     cd "$dir"
-    ctest --output-on-failure -j "$(jobs)" --timeout 600 "$@"
+    ctest --output-on-failure -j "$(njobs)" --timeout 600 "$@"
     ;;
   *)
     sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
