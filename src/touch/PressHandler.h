@@ -17,7 +17,11 @@ class PressHandler : public Component, public PointerHandler {
   ButtonPressEvent OnPress;  // every handler starts with its own empty list
 
   void onPointerDown(const PointerEvent&) override { OnPress.invoke(); }
-  static void reflect(Reflect<PressHandler>& r) { r.field("OnPress", &PressHandler::OnPress); }
+  static void reflect(Reflect<PressHandler>& r);
 };
+
+// Copies of a press handler call into their own copied tree.
+template <>
+struct IsReference<PressHandler::ButtonPressEvent> : std::true_type {};
 
 }  // namespace rr

@@ -155,5 +155,31 @@ TEST(UiEventCalls, ListenersAndCopies) {
   ev.invoke();  // the object is gone: nothing is called
 }
 
+TEST(UiEventCalls, CopiesCallIntoTheirOwnTree) {
+  Engine::get().reset();
+  registerUiComponents();
+  registerComponent<BindTarget>("BindTarget");
+  SceneObject& outside = Engine::get().createObject("Outside");
+  auto* out = static_cast<BindTarget*>(outside.addComponent("BindTarget"));
+  SceneObject& panel = Engine::get().createObject("Panel");
+  SceneObject& inner = Engine::get().createObject("Inner", &panel.transform());
+  auto* in = static_cast<BindTarget*>(inner.addComponent("BindTarget"));
+  auto* trig = static_cast<UiEventTrigger*>(panel.addComponent("UiEventTrigger"));
+  trig->pointerDown.calls = {UiCall(inner, "BindTarget", "ping"), UiCall(outside, "BindTarget", "ping")};
+  Engine::get().activatePending();
+
+  SceneObject& copy = Engine::get().instantiate(panel, {}, {});
+  auto* copyTrig = copy.getComponent<UiEventTrigger>();
+  auto* copyIn = copy.transform().find("Inner")->object().getComponent<BindTarget>();
+  copyTrig->onPointerDown(PointerEvent{});
+  EXPECT_EQ(copyIn->pings, 1);
+  EXPECT_EQ(in->pings, 0);
+  EXPECT_EQ(out->pings, 1);
+  trig->onPointerDown(PointerEvent{});  // the original still calls its own
+  EXPECT_EQ(in->pings, 1);
+  EXPECT_EQ(copyIn->pings, 1);
+  Engine::get().reset();
+}
+
 }  // namespace
 }  // namespace rr::test

@@ -55,13 +55,6 @@ bool underEnabledCanvas(const SceneObject& o) {
   return false;
 }
 
-bool findInTree(const SceneObject* target, uint64_t id, const SceneObject& o) {
-  if (&o == target) return o.id() == id && !o.isDestroyed();
-  for (auto* c : o.transform().children())
-    if (findInTree(target, id, c->object())) return true;
-  return false;
-}
-
 enum class Ev { Down, Up, Enter, Exit, Click, Drag };
 
 }  // namespace
@@ -363,10 +356,7 @@ SceneObject* UiSystem::pressedBy(int pointerId) const {
 }
 
 bool UiSystem::isAlive(const SceneObject* object, uint64_t id) {
-  if (!object) return false;
-  for (SceneObject* r : Engine::get().roots())
-    if (findInTree(object, id, *r)) return true;
-  return false;
+  return object && id != 0 && Engine::get().objectById(id) == object;
 }
 
 }  // namespace rr

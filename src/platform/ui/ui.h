@@ -139,6 +139,8 @@ class UiEvent {
     return *this;
   }
   void addListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+  // Points calls into a copied tree at the copies (see CopyMap).
+  void remapTargets(const CopyMap& map);
   void removeAllListeners() { listeners_.clear(); }
   size_t listenerCount() const { return listeners_.size(); }
   void invoke() const;
@@ -152,6 +154,16 @@ struct FieldCodec<UiCall> {
   static const char* kind() { return "a call {\"object\", \"component\", \"operation\"}"; }
   static void read(UiCall& out, const ContentValue& v, LoadContext& ctx);
 };
+// A copied widget's calls follow the copy: calls bound inside the copied tree
+// go to the copies, others stay. Event types derived from UiEvent also need
+// `template <> struct IsReference<TheirType> : std::true_type {};`.
+template <class T>
+struct RefRemap<T, std::enable_if_t<std::is_base_of_v<UiEvent, T>>> {
+  static void apply(T& ev, const CopyMap& map) { ev.remapTargets(map); }
+};
+template <>
+struct IsReference<UiEvent> : std::true_type {};
+
 // Every event type (UiEvent and the game's own event types derived from it)
 // reads as a list of calls.
 template <class T>

@@ -70,13 +70,18 @@ UiCall::UiCall(SceneObject& target, std::string component_, std::string operatio
 }
 
 SceneObject* UiCall::target() const {
-  return ref_ && UiSystem::isAlive(ref_->object, ref_->id) ? ref_->object : nullptr;
+  return ref_ && ref_->object && UiSystem::isAlive(ref_->object, ref_->id) ? ref_->object : nullptr;
 }
 
 void UiCall::setTarget(SceneObject* object) {
   ref_ = std::make_shared<Ref>();
   ref_->object = object;
   ref_->id = object ? object->id() : 0;
+}
+
+void UiEvent::remapTargets(const CopyMap& map) {
+  for (UiCall& c : calls)
+    if (SceneObject* o = c.target()) c.setTarget(map.object(o));
 }
 
 void UiEvent::invoke() const {
