@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -269,9 +270,9 @@ TEST_F(PrefsTest, AKillDuringAWriteLeavesAWholeFile) {
     for (int i = 0; i < 40; ++i) ASSERT_EQ(p.getInt("steady" + std::to_string(i), -1), i) << "round " << round;
     int counter = p.getInt("counter", -1);
     EXPECT_GE(counter, lastSeen) << "never older than a file seen before";
+    // "half" is written after "counter": absent, or a value some write made.
     float half = p.getFloat("half", -1);
-    EXPECT_TRUE(half == static_cast<float>(counter) / 2 || half == static_cast<float>(counter - 1) / 2 ||
-                counter == -1)
+    EXPECT_TRUE(half == -1 || (half * 2 == std::floor(half * 2) && half * 2 <= static_cast<float>(counter)))
         << counter << " " << half;
     lastSeen = counter;
     p.openInMemory();

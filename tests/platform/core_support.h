@@ -89,6 +89,9 @@ class CoreTest : public ::testing::Test {
     journal().clear();
   }
   void TearDown() override {
+    // Test behaviour may refer to the test's locals: drop it before the
+    // engine's last disable and destroy steps.
+    for (Probe* p : Engine::get().findComponents<Probe>(true)) p->act = nullptr;
     Engine::get().reset();
     journal().clear();
   }
