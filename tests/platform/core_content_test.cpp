@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core_support.h"
+#include "frame/names.h"
 #include "platform/audio/audio.h"
 #include "platform/content/loader.h"
 
@@ -327,6 +328,20 @@ TEST_F(ContentTest, SetOverridesAFieldOfALoadedObject) {
       EXPECT_NE(std::string(e.what()).find(b[0]), std::string::npos) << e.what();
     }
   }
+}
+
+// The game's own build settings keep the contract with the code: the scene
+// names in their order, the main menu at position 1, the named layers.
+TEST(GameContent, TheBuildOrderAndLayersHoldEveryNameTheCodeUses) {
+  BuildSettings b = ContentLibrary(RR_CONTENT_DIR).loadBuild();
+  ASSERT_GE(b.scenes.size(), 6u);
+  EXPECT_EQ(b.scenes[names::kMainMenuBuildIndex], names::kSceneMainMenu);
+  std::vector<std::string> order(b.scenes.begin() + 1, b.scenes.begin() + 6);
+  EXPECT_EQ(order, (std::vector<std::string>{names::kSceneMainMenu, names::kSceneLoading, names::kSceneSinglePlayer,
+                                             names::kSceneTwoPlayer, names::kSceneWinner}));
+  for (const char* layer : {names::kLayerGround, names::kLayerOut, names::kLayerBackforce, names::kLayerFootBack,
+                            names::kLayerPlayer1})
+    EXPECT_NE(std::find(b.layers.begin(), b.layers.end(), layer), b.layers.end()) << layer;
 }
 
 }  // namespace
