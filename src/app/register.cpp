@@ -7,6 +7,7 @@
 #include "fighter/FeetContact.h"
 #include "fighter/HandContact.h"
 #include "fighter/TovController.h"
+#include "fighter/fighterSampler.h"
 #include "match/gamecontrol.h"
 #include "platform/ui/ui.h"
 #include "touch/touch.h"
@@ -20,6 +21,7 @@ void registerGameComponents() {
   registerComponent<FeetContact>("FeetContact");
   registerComponent<HandContact>("HandContact");
   registerComponent<BackForceControl>("BackForceControl");
+  registerFighterSampler();
   registerComponent<gamecontrol>("gamecontrol");
 }
 
