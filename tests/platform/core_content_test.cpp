@@ -207,6 +207,8 @@ struct Bad {
   Files files;
   std::vector<std::string> mentions;  // parts the message must hold
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const Bad& c, std::ostream* os) { *os << c.name; }
 
 class LoaderErrors : public ContentTest, public ::testing::WithParamInterface<Bad> {};
 

@@ -72,6 +72,8 @@ struct LateArrival {
   const char* when;                                          // A's step that acts
   Lines expected;                                            // B's lines up to frame 3
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const LateArrival& c, std::ostream* os) { *os << c.name; }
 
 class FirstFrameStep : public CoreTest, public ::testing::WithParamInterface<LateArrival> {};
 
@@ -184,6 +186,8 @@ struct Schedule {
   double gameTime;
   double realTime;
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const Schedule& c, std::ostream* os) { *os << c.name; }
 
 class PhysicsSchedule : public CoreTest, public ::testing::WithParamInterface<Schedule> {};
 
@@ -492,6 +496,8 @@ struct DestroyCase {
   float timeScale;
   int removedInFrame;
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const DestroyCase& c, std::ostream* os) { *os << c.name; }
 
 class DestroyTiming : public CoreTest, public ::testing::WithParamInterface<DestroyCase> {};
 

@@ -187,6 +187,8 @@ struct Damage {
   std::string text;
   bool warns;
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.what; }
 
 class DamagedFile : public PrefsTest, public ::testing::WithParamInterface<Damage> {};
 

@@ -56,6 +56,8 @@ struct WaitCase {
   float timeScale;
   int resumedInFrame;  // -1: not within 120 frames
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
 class SequenceWaits : public Sequences, public ::testing::WithParamInterface<WaitCase> {};
 
@@ -251,6 +253,8 @@ struct InvokeCase {
   float timeScale;
   int calledInFrame;  // -1: not within 120 frames
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const InvokeCase& c, std::ostream* os) { *os << c.name; }
 
 class DelayedCalls : public Sequences, public ::testing::WithParamInterface<InvokeCase> {};
 

@@ -107,6 +107,8 @@ struct BadArgs {
   std::vector<std::string> args;
   const char* mentions;
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const BadArgs& c, std::ostream* os) { *os << c.name; }
 
 class BadOptions : public Program, public ::testing::WithParamInterface<BadArgs> {};
 
@@ -226,6 +228,8 @@ struct BadContent {
   std::string scene;  // scenes/Start.json
   std::vector<std::string> mentions;
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const BadContent& c, std::ostream* os) { *os << c.name; }
 
 class BadContentFiles : public Program, public ::testing::WithParamInterface<BadContent> {};
 
