@@ -27,6 +27,8 @@ TEST(UiTransformLayout, AnchorsPivotAndOffsets) {
       {"stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {110, 60, 380, 180}},
       {"top strip stretched across", {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-16, 24}, {108, 58, 384, 24}},
       {"left half", {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0}, {100, 50, 200, 200}},
+      {"margins wider than the parent: empty, at the pivot", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-500, -10},
+       {300, 55, 0, 190}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

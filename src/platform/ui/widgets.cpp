@@ -120,8 +120,9 @@ void Canvas::reflect(Reflect<Canvas>& r) {
 UiRect UiTransform::layout(const UiRect& p) const {
   float ax0 = p.x + anchorMin.x * p.w, ax1 = p.x + anchorMax.x * p.w;
   float ay0 = p.y + anchorMin.y * p.h, ay1 = p.y + anchorMax.y * p.h;
-  float w = (ax1 - ax0) + size.x;
-  float h = (ay1 - ay0) + size.y;
+  // Margins larger than the anchor box leave an empty rectangle, not a flipped one.
+  float w = std::max(0.0f, (ax1 - ax0) + size.x);
+  float h = std::max(0.0f, (ay1 - ay0) + size.y);
   float px = ax0 + (ax1 - ax0) * pivot.x + position.x;
   float py = ay0 + (ay1 - ay0) * pivot.y + position.y;
   return {px - pivot.x * w, py - pivot.y * h, w, h};
