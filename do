@@ -71,7 +71,19 @@ case $cmd in
     fi
     build "$dir" "${opts[@]}"
     cd "$dir"
-    ctest --output-on-failure -j "$(njobs)" --timeout 600 "$@"
+    preload=()
+    if [[ $dir == build-sanitize ]]; then
+      # EGL and GLX open Mesa's software driver and close it again at exit;
+      # what the driver still held then looks leaked from a module that is
+      # gone, where no suppression can name it. Kept loaded for the whole
+      # run, the leak check sees through it. (It is loaded ahead of the
+      # sanitizer runtime, hence verify_asan_link_order=0.)
+      dri=/usr/lib/$(gcc -dumpmachine)/dri/swrast_dri.so
+      if [[ -f $dri ]]; then
+        preload=(env "LD_PRELOAD=$dri" "ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0")
+      fi
+    fi
+    "${preload[@]}" ctest --output-on-failure -j "$(njobs)" --timeout 600 "$@"
     ;;
   *)
     sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
