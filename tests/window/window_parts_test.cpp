@@ -1,0 +1,365 @@
+// The window's parts that need no display: the frame clock, the primitive
+// meshes, the particle effects, the glyph layout, the advertising service and
+// the feedback effects.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/core/engine.h"
+#include "platform/log/events.h"
+#include "platform/render/font.h"
+#include "platform/render/meshes.h"
+#include "platform/render/particles.h"
+#include "platform/services/ads.h"
+#include "platform/services/feedback.h"
+#include "platform/ui/drawlist.h"
+#include "platform/window/frame_clock.h"
+
+namespace rr {
+namespace {
+
+// ---- frame clock --------------------------------------------------------------
+
+TEST(FrameSmoother, UnevenFramesAdvanceEvenlyAndKeepUpWithTheWallClock) {
+  FrameSmoother s;
+  double wall = 0, game = 0, lo = 1, hi = 0;
+  for (int i = 0; i < 400; ++i) {
+    double measured = i % 2 ? 0.090 : 0.040;  // a slow machine stuttering
+    wall += measured;
+    double step = s.next(measured);
+    game += step;
+    if (i > 50) {
+      lo = std::min(lo, step);
+      hi = std::max(hi, step);
+    }
+  }
+  EXPECT_LT(hi - lo, 0.012) << "steps still swing from " << lo << " to " << hi;
+  EXPECT_NEAR(game, wall, 0.1);
+}
+
+TEST(FrameSmoother, StallsAreDroppedAndAChangeOfPaceIsFollowed) {
+  FrameSmoother s;
+  for (int i = 0; i < 30; ++i) s.next(1.0 / 60);
+  double afterStall = s.next(3.0);  // the window was dragged for 3 s
+  EXPECT_LE(afterStall, FrameSmoother::kLongestFrame);
+  double game = 0;
+  for (int i = 0; i < 120; ++i) game += s.next(0.070);
+  EXPECT_NEAR(s.next(0.070), 0.070, 0.003);
+  EXPECT_NEAR(game, 120 * 0.070, 0.26);  // within the one dropped quarter second
+  EXPECT_GE(s.next(-1), 0.0);
+}
+
+// ---- meshes -------------------------------------------------------------------
+
+struct MeshCase {
+  const char* name;
+  gfx::MeshData mesh;
+  Vec3 lo, hi;
+};
+
+TEST(PrimitiveMeshes, ClosedShapesFaceOutwardAndFillTheirUnitBounds) {
+  std::vector<MeshCase> cases = {
+      {"box", gfx::makeBox(), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {"sphere", gfx::makeSphere(), {-1, -1, -1}, {1, 1, 1}},
+      {"capsule", gfx::makeCapsule(0.75f), {-1, -1.75f, -1}, {1, 1.75f, 1}},
+      {"cylinder", gfx::makeCylinder(), {-1, -0.5f, -1}, {1, 0.5f, 1}},
+      {"plane", gfx::makePlane(), {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.mesh.indices.empty());
+    ASSERT_EQ(c.mesh.indices.size() % 3, 0u);
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi = -lo;
+    for (auto& v : c.mesh.vertices)
+      for (int a = 0; a < 3; ++a) {
+        lo[a] = std::min(lo[a], v.position[a]);
+        hi[a] = std::max(hi[a], v.position[a]);
+      }
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(lo[a], c.lo[a], 1e-4) << "axis " << a;
+      EXPECT_NEAR(hi[a], c.hi[a], 1e-4) << "axis " << a;
+    }
+    // Every real triangle turns counter-clockwise seen from outside: its
+    // winding normal points away from the shape's middle (a cull-face fault
+    // would hide the fighters from the camera).
+    int wrong = 0;
+    for (size_t i = 0; i < c.mesh.indices.size(); i += 3) {
+      const auto& a = c.mesh.vertices[c.mesh.indices[i]];
+      const auto& b = c.mesh.vertices[c.mesh.indices[i + 1]];
+      const auto& d = c.mesh.vertices[c.mesh.indices[i + 2]];
+      Vec3 n = cross(b.position - a.position, d.position - a.position);
+      if (n.sqrMagnitude() < 1e-12f) continue;
+      Vec3 mid = (a.position + b.position + d.position) / 3;
+      Vec3 out = std::string(c.name) == "plane" ? Vec3::up() : mid;
+      if (dot(n, out) <= 0) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    for (auto& v : c.mesh.vertices) {
+      EXPECT_NEAR(v.normal.magnitude(), 1.0f, 1e-3);
+      EXPECT_GE(v.u, -1e-5f);
+      EXPECT_LE(v.u, 1 + 1e-5f);
+      EXPECT_GE(v.v, -1e-5f);
+      EXPECT_LE(v.v, 1 + 1e-5f);
+    }
+  }
+}
+
+TEST(PrimitiveMeshes, ABoxFaceShowsItsTextureTheRightWayRoundFromOutside) {
+  // The face towards -z is seen by a camera looking along +z, whose right is
+  // +x and up +y: u must grow to the right and v upwards, or an in-scene
+  // screen would show the arena mirrored.
+  gfx::MeshData box = gfx::makeBox();
+  bool found = false;
+  for (auto& v : box.vertices) {
+    if (v.normal.z > -0.99f) continue;
+    found = true;
+    EXPECT_NEAR(v.u, v.position.x + 0.5f, 1e-5);
+    EXPECT_NEAR(v.v, v.position.y + 0.5f, 1e-5);
+  }
+  EXPECT_TRUE(found);
+}
+
+// ---- particles ----------------------------------------------------------------
+
+gfx::EffectParams effect(const char* kind, bool loop) {
+  gfx::EffectParams p;
+  p.effect = kind;
+  p.count = 40;
+  p.duration = 1;
+  p.loop = loop;
+  p.origin = {1, 2, 3};
+  p.seed = 77;
+  return p;
+}
+
+TEST(ParticleEffects, BurstsFlyOutFallAndEndLoopsKeepGoing) {
+  for (const char* kind : {"sparks", "blood", "confetti"}) {
+    SCOPED_TRACE(kind);
+    gfx::EffectParams p = effect(kind, false);
+    std::vector<gfx::Particle> at0, later, gone, looped;
+    gfx::simulateEffect(p, 0.0, at0);
+    gfx::simulateEffect(p, 0.2, later);
+    ASSERT_EQ(at0.size(), 40u);
+    ASSERT_FALSE(later.empty());
+    for (auto& q : at0) EXPECT_LT(distance(q.position, p.origin), 1e-4f);
+    double spread = 0;
+    for (auto& q : later) spread += distance(q.position, p.origin);
+    EXPECT_GT(spread / static_cast<double>(later.size()), 0.1);
+    gfx::simulateEffect(p, gfx::effectLifetime(p) + 0.01, gone);
+    EXPECT_TRUE(gone.empty());
+    gfx::EffectParams l = effect(kind, true);
+    gfx::simulateEffect(l, 10.37, looped);
+    EXPECT_FALSE(looped.empty());
+  }
+}
+
+TEST(ParticleEffects, StunStarsCircleAboveTheEmitterForTheirDuration) {
+  gfx::EffectParams p = effect("stars", false);
+  p.count = 5;
+  p.duration = 2;
+  std::vector<gfx::Particle> a, b, after;
+  gfx::simulateEffect(p, 0.5, a);
+  gfx::simulateEffect(p, 1.0, b);
+  gfx::simulateEffect(p, 2.1, after);
+  ASSERT_EQ(a.size(), 5u);
+  EXPECT_TRUE(after.empty());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].shape, gfx::ParticleShape::Star);
+    EXPECT_GT(a[i].position.y, p.origin.y);
+    EXPECT_NEAR(std::hypot(a[i].position.x - p.origin.x, a[i].position.z - p.origin.z), 0.32, 1e-3);
+    EXPECT_GT(distance(a[i].position, b[i].position), 0.05f);  // they turn
+  }
+}
+
+TEST(ParticleEffects, AnEffectIsTheSameEveryTimeForItsSeedAndTintedOnlyWhenAsked) {
+  gfx::EffectParams p = effect("sparks", true);
+  std::vector<gfx::Particle> a, b;
+  gfx::simulateEffect(p, 0.73, a);
+  gfx::simulateEffect(p, 0.73, b);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i].position.exactlyEquals(b[i].position));
+  p.r = 0.1f;
+  p.g = 0.9f;
+  p.b = 0.2f;
+  std::vector<gfx::Particle> tinted;
+  gfx::simulateEffect(p, 0.73, tinted);
+  ASSERT_FALSE(tinted.empty());
+  EXPECT_FLOAT_EQ(tinted[0].g, 0.9f);
+  EXPECT_FLOAT_EQ(a[0].r, 1.0f);  // white keeps the sparks' own yellow
+}
+
+// ---- text ---------------------------------------------------------------------
+
+TEST(GlyphLayout, Utf8DecodingSurvivesBrokenBytes) {
+  EXPECT_EQ(gfx::decodeUtf8("Ağ"), (std::vector<uint32_t>{'A', 0x11F}));
+  EXPECT_EQ(gfx::decodeUtf8("\xC4"), (std::vector<uint32_t>{0xFFFD}));         // cut short
+  EXPECT_EQ(gfx::decodeUtf8("a\xFFz"), (std::vector<uint32_t>{'a', 0xFFFD, 'z'}));
+  EXPECT_EQ(gfx::decodeUtf8("\xE2\x82x"), (std::vector<uint32_t>{0xFFFD, 0xFFFD, 'x'}));
+}
+
+TEST(GlyphLayout, DrawnTextIsAsWideAsTheLayoutMeasuredIt) {
+  gfx::FontAtlas& f = gfx::FontAtlas::get();
+  if (!f.loaded(false)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  for (std::string text : {"Round 3", "WAWAVA", "Şampiyon Kazandı!", "1234567890"}) {
+    for (bool bold : {false, true}) {
+      SCOPED_TRACE(text + (bold ? " bold" : ""));
+      float w = uiTextWidth(text, 32, bold);
+      EXPECT_NEAR(f.textWidth(text, 32, bold), w, 0.01f * w);
+      std::vector<gfx::GlyphQuad> quads;
+      f.layoutLine(text, 32, bold, 100, 200, 1.0f, quads);
+      ASSERT_FALSE(quads.empty());
+      // Ink stays within the measured advance (give a pixel or two of overhang).
+      EXPECT_GE(quads.front().x0, 100 - 3);
+      EXPECT_LE(quads.back().x1, 100 + w + 3);
+      for (auto& q : quads) {
+        EXPECT_LT(q.y0, 200);  // glyphs rise above the baseline
+        EXPECT_GT(q.u1, q.u0);
+        EXPECT_GT(q.v1, q.v0);
+      }
+    }
+  }
+  // On a high-density display the glyphs are rasterised at twice the
+  // pixels but placed in the same window pixels.
+  std::vector<gfx::GlyphQuad> one, two;
+  f.layoutLine("Hi", 20, false, 0, 50, 1.0f, one);
+  f.layoutLine("Hi", 20, false, 0, 50, 2.0f, two);
+  ASSERT_EQ(one.size(), two.size());
+  EXPECT_NEAR(one[0].x1 - one[0].x0, two[0].x1 - two[0].x0, 1.0f);
+  EXPECT_GT(two[0].u1 - two[0].u0, 1.5f * (one[0].u1 - one[0].u0));
+}
+
+// ---- advertising --------------------------------------------------------------
+
+class AdServiceTest : public ::testing::Test {
+ protected:
+  std::ostringstream events;
+  void SetUp() override {
+    Engine::get().reset();
+    events::setStream(&events);
+  }
+  void TearDown() override {
+    events::setStream(nullptr);
+    AdService::select("demo");
+    Engine::get().reset();
+  }
+  void advanceRealTime(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) Engine::get().runFrame(1.0 / 60);
+  }
+  int adLines(const std::string& kind) {
+    std::istringstream in(events.str());
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line))
+      if (line.find("\"ev\":\"ad\"") != std::string::npos && line.find("\"kind\":\"" + kind + "\"") != std::string::npos)
+        ++n;
+    return n;
+  }
+};
+
+TEST_F(AdServiceTest, EveryRequestIsAnEventWhicheverServiceRuns) {
+  for (const char* kind : {"demo", "none"}) {
+    SCOPED_TRACE(kind);
+    events.str("");
+    AdService::select(kind);
+    AdService& ads = AdService::get();
+    EXPECT_STREQ(ads.name(), kind);
+    ads.showBanner();
+    ads.showInterstitial();
+    ads.showInterstitial();
+    ads.hideBanner();
+    EXPECT_EQ(adLines("showBanner"), 1);
+    EXPECT_EQ(adLines("interstitial"), 2);
+    EXPECT_EQ(adLines("hideBanner"), 1);
+  }
+  EXPECT_THROW(AdService::select("popups"), std::invalid_argument);
+}
+
+TEST_F(AdServiceTest, DemoCardClosesAfterTwoSecondsOrOnATapAndNoneShowsNothing) {
+  AdService::select("demo");
+  AdService& demo = AdService::get();
+  demo.showBanner();
+  demo.showInterstitial();
+  UiDrawList shown;
+  demo.drawOverlay(shown, 1280, 720);
+  EXPECT_TRUE(demo.bannerShown());
+  EXPECT_TRUE(demo.interstitialShown());
+  EXPECT_FALSE(shown.cmds.empty());
+  advanceRealTime(1.9);
+  EXPECT_TRUE(demo.interstitialShown());
+  advanceRealTime(0.2);
+  EXPECT_FALSE(demo.interstitialShown());
+  EXPECT_FALSE(demo.takeTap(640, 360)) << "a tap with no card goes to the game";
+
+  demo.showInterstitial();
+  EXPECT_TRUE(demo.takeTap(10, 10));
+  EXPECT_FALSE(demo.interstitialShown());
+  demo.hideBanner();
+  UiDrawList cleared;
+  demo.drawOverlay(cleared, 1280, 720);
+  EXPECT_TRUE(cleared.cmds.empty());
+
+  AdService::select("none");
+  AdService& none = AdService::get();
+  none.showBanner();
+  none.showInterstitial();
+  UiDrawList nothing;
+  none.drawOverlay(nothing, 1280, 720);
+  EXPECT_TRUE(nothing.cmds.empty());
+  EXPECT_FALSE(none.takeTap(640, 360));
+}
+
+// ---- feedback effects ---------------------------------------------------------
+
+class FeedbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::get().reset();
+    resetCameraShake();
+    registerServiceComponents();
+  }
+  void TearDown() override {
+    setRumbleHandler({});
+    resetCameraShake();
+    Engine::get().reset();
+  }
+};
+
+TEST_F(FeedbackTest, PlayingShakesTheCameraForItsDurationAndRumblesControllers) {
+  SceneObject& o = Engine::get().createObject("Hit");
+  auto* fx = o.addComponent<FeedbackEffects>();
+  fx->shakeStrength = 0.1f;
+  fx->shakeDuration = 0.5f;
+  fx->vibrationStrength = 0.7f;
+  fx->vibrationDuration = 0.25f;
+  std::vector<std::pair<float, float>> rumbles;
+  setRumbleHandler([&](float s, float t) {
+    rumbles.push_back({s, t});
+    return true;
+  });
+  EXPECT_EQ(currentCameraShake().offset.sqrMagnitude(), 0.0f);
+  ASSERT_TRUE(fx->call("PlayFeedbacks"));
+  EXPECT_EQ(fx->playCount(), 1u);
+  ASSERT_EQ(rumbles.size(), 1u);
+  EXPECT_FLOAT_EQ(rumbles[0].first, 0.7f);
+  EXPECT_FLOAT_EQ(rumbles[0].second, 0.25f);
+
+  float biggest = 0;
+  for (int i = 0; i < 20; ++i) {
+    Engine::get().runFrame(1.0 / 60);
+    biggest = std::max(biggest, currentCameraShake().offset.magnitude());
+  }
+  EXPECT_GT(biggest, 0.01f);
+  EXPECT_LT(biggest, 0.2f);
+  for (int i = 0; i < 30; ++i) Engine::get().runFrame(1.0 / 60);
+  EXPECT_EQ(currentCameraShake().offset.sqrMagnitude(), 0.0f);
+
+  // No controller (no handler): the set still plays.
+  setRumbleHandler({});
+  fx->play();
+  EXPECT_EQ(fx->playCount(), 2u);
+  EXPECT_EQ(rumbles.size(), 1u);
+}
+
+}  // namespace
+}  // namespace rr

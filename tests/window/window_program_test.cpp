@@ -1,0 +1,139 @@
+// The game program with its window: no display, screenshots offscreen and
+// under a private Xvfb, the fighters' colours where they stand, and one real
+// key press through X (xdotool) that moves Red.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "window_support.h"
+
+namespace rr {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Blob;
+using test::findColour;
+
+bool haveScene(const char* name) { return fs::exists(fs::path(RR_CONTENT_DIR) / "scenes" / (std::string(name) + ".json")); }
+
+int lineCount(const std::string& s) {
+  int n = 0;
+  for (char c : s) n += c == '\n';
+  return n + (!s.empty() && s.back() != '\n');
+}
+
+TEST(WindowProgram, WithNoDisplayItSaysSoInOneLineAndExitsTwo) {
+  test::RunResult r = test::runGameWithoutDisplay("--frames 5");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_EQ(lineCount(r.output), 1) << r.output;
+  EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+  // Headless runs need no display at all.
+  EXPECT_EQ(test::runGameWithoutDisplay("--headless --frames 5").status, 0);
+}
+
+// The render test scene: Red stands left of the middle, Blue right, both
+// upright (taller than wide on screen). The region
+// leaves out the corner posts in the fighters' colours.
+void expectFightersOf(const Image& img, double redX, double blueX) {
+  Blob red = findColour(img, test::isRed, 0.3, 0.2, 0.7, 0.7);
+  Blob blue = findColour(img, test::isBlue, 0.3, 0.2, 0.7, 0.7);
+  double area = static_cast<double>(img.width) * img.height;
+  ASSERT_GT(red.count, 0.004 * area) << "too little red";
+  ASSERT_GT(blue.count, 0.004 * area) << "too little blue";
+  EXPECT_NEAR(red.cx, redX, 0.05);
+  EXPECT_NEAR(blue.cx, blueX, 0.05);
+  EXPECT_GT(red.height, red.width) << "Red is not upright";
+  EXPECT_GT(blue.height, blue.width) << "Blue is not upright";
+}
+
+TEST(WindowProgram, AScreenshotWithNoDisplayRendersOffscreenAtTheAskedSize) {
+  fs::path dir = test::scratchDir("offscreen");
+  fs::path shot = dir / "shot.png";
+  test::RunResult r = test::runGameWithoutDisplay("--scene RenderTest --frames 20 --size 854x480 --verbose --screenshot " +
+                                                  test::quote(shot.string()));
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("offscreen"), std::string::npos) << r.output;
+  Image img = test::readPng(shot);
+  ASSERT_EQ(img.width, 854);
+  ASSERT_EQ(img.height, 480);
+  expectFightersOf(img, 0.37, 0.63);
+  fs::remove_all(dir);
+}
+
+TEST(WindowProgram, AScreenshotUnderXvfbComesFromARealWindow) {
+  if (!test::haveProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  fs::path dir = test::scratchDir("xvfb");
+  fs::path shot = dir / "shot.png";
+  test::RunResult r = test::runUnderXvfb(test::quote(RR_BINARY) + " --scene RenderTest --frames 20 --verbose --screenshot " +
+                                         test::quote(shot.string()));
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("offscreen"), std::string::npos) << r.output;
+  Image img = test::readPng(shot);
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+  expectFightersOf(img, 0.37, 0.63);
+  fs::remove_all(dir);
+}
+
+// Red's and Blue's torsos and gloves in a Sandbox frame: the middle of the
+// screen, clear of the HUD along the top and bottom edges and of the ring's
+// red and blue side ropes.
+Blob sandboxRed(const Image& img) { return findColour(img, test::isRed, 0.25, 0.15, 0.75, 0.8); }
+Blob sandboxBlue(const Image& img) { return findColour(img, test::isBlue, 0.25, 0.15, 0.75, 0.8); }
+
+TEST(WindowProgram, TheSandboxScreenshotShowsRedLeftAndBlueRightStanding) {
+  if (!haveScene("Sandbox")) GTEST_SKIP() << "no Sandbox scene yet";
+  if (!test::haveProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  fs::path dir = test::scratchDir("sandbox");
+  fs::path shot = dir / "shot.png";
+  test::RunResult r = test::runUnderXvfb(test::quote(RR_BINARY) + " --scene Sandbox --frames 180 --screenshot " +
+                                         test::quote(shot.string()));
+  ASSERT_EQ(r.status, 0) << r.output;
+  Image img = test::readPng(shot);
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+  Blob red = sandboxRed(img), blue = sandboxBlue(img);
+  ASSERT_GT(red.count, 1000);
+  ASSERT_GT(blue.count, 1000);
+  EXPECT_LT(red.cx, 0.5);
+  EXPECT_GT(blue.cx, 0.5);
+  EXPECT_LT(red.cx + 0.05, blue.cx);
+  // Standing: the coloured torso is well above the middle of the frame's
+  // fighter band and taller than wide.
+  EXPECT_LT(red.cy, 0.55);
+  EXPECT_LT(blue.cy, 0.55);
+  EXPECT_GT(red.height, red.width);
+  EXPECT_GT(blue.height, blue.width);
+  fs::remove_all(dir);
+}
+
+TEST(WindowProgram, HoldingCOnTheRealKeyboardWalksRed) {
+  if (!haveScene("Sandbox")) GTEST_SKIP() << "no Sandbox scene yet";
+  if (!test::haveProgram("xvfb-run") || !test::haveProgram("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool missing";
+  fs::path dir = test::scratchDir("keys");
+  fs::path still = dir / "still.png", walked = dir / "walked.png";
+  // Two runs of the same length on one X server: one left alone, one where
+  // xdotool finds the window, puts the pointer on it (keys go to the window
+  // under the pointer) and holds "c", Red's walk forward, for 3 s.
+  std::string game = test::quote(RR_BINARY) + " --scene Sandbox --frames 300 --screenshot ";
+  std::string script = game + test::quote(still.string()) + " || exit 1; " + game + test::quote(walked.string()) +
+                       " & pid=$!; "
+                       "win=$(timeout 30 xdotool search --sync --name 'Ragdoll Ring' | head -n1); "
+                       "[ -n \"$win\" ] || { kill $pid; exit 3; }; "
+                       "xdotool mousemove --window \"$win\" 640 360; sleep 0.5; "
+                       "xdotool keydown --window \"$win\" c; sleep 3; xdotool keyup --window \"$win\" c; "
+                       "wait $pid";
+  test::RunResult r = test::runUnderXvfb("timeout 120 sh -c " + test::quote(script));
+  ASSERT_EQ(r.status, 0) << r.output;
+  Blob before = sandboxRed(test::readPng(still)), after = sandboxRed(test::readPng(walked));
+  ASSERT_GT(before.count, 1000);
+  ASSERT_GT(after.count, 500);
+  // Forward for Red is +x, to the right on screen.
+  EXPECT_GT(after.cx, before.cx + 0.03) << "Red stayed at " << before.cx << " -> " << after.cx;
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rr
