@@ -115,7 +115,7 @@ void simulateEffect(const EffectParams& p, double age, std::vector<Particle>& ou
       q.position = p.origin + vt * a + (v0 - vt) * ((1 - e) / k);
       q.velocity = vt + (v0 - vt) * e;
       // Confetti flutters sideways as it falls.
-      q.position.x += 0.08f * std::sin(a * 7 + static_cast<float>(i));
+      q.position.x += 0.08f * std::min(1.0f, a * 2) * std::sin(a * 7 + static_cast<float>(i));
     } else {
       q.position = p.origin + v0 * a + g * (0.5f * a * a);
       q.velocity = v0 + g * a;

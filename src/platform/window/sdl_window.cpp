@@ -1,6 +1,11 @@
 // The SDL2 + OpenGL window.
 #include <SDL.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -40,6 +45,27 @@ std::string keyName(SDL_Scancode sc) {
 
 bool isOffscreenDriver(const char* drv) {
   return drv && (std::strcmp(drv, "offscreen") == 0 || std::strcmp(drv, "dummy") == 0);
+}
+
+// Keeps the GL driver's libraries loaded for the rest of the program once a
+// context has brought them in. A window opened again (tests do) finds them
+// ready, and a leak checker at exit still sees the driver's own caches as
+// reachable instead of as leaks from an unloaded library.
+void pinGlDriver() {
+#if defined(__linux__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (!name || !*name) return 0;
+        std::string n = name;
+        if (n.find("_dri.so") != std::string::npos || n.find("_mesa.so") != std::string::npos ||
+            n.find("libgallium") != std::string::npos || n.find("libLLVM") != std::string::npos ||
+            n.find("libglapi") != std::string::npos)
+          dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
 }
 
 class SdlWindow final : public Window {
@@ -177,6 +203,7 @@ bool SdlWindow::create(const WindowOptions& o, bool offscreenDriver, std::string
     error = why;
     return false;
   }
+  pinGlDriver();
   glInfo_ = std::string(es ? "OpenGL ES " : "OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
             ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
 

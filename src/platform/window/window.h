@@ -27,9 +27,6 @@ struct WindowOptions {
 
 // There is no display to open a window on (and the run asked for a visible
 // one): the program says so in one line and exits with status 2.
-//
-// Its destructor lives in the SDL backend's .cpp: a program that handles the
-// error thereby links the backend in, ahead of any weak stand-in of open().
 class NoDisplayError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
