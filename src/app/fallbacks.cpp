@@ -1,7 +1,6 @@
 // Stand-ins used only while a backend is not linked in: the real definitions
 // in platform/ take precedence over these weak ones.
 #include "platform/physics/physics.h"
-#include "platform/window/window.h"
 #include "platform/audio/device.h"
 #include "platform/ui/ui.h"
 
@@ -18,9 +17,5 @@ __attribute__((weak)) UiSystem& UiSystem::get() {
   return s;
 }
 __attribute__((weak)) void UiSystem::deliverPointerEvents() {}
-__attribute__((weak)) std::unique_ptr<Window> Window::open(const WindowOptions&, std::string& error) {
-  error = "this build has no window backend yet; run with --headless";
-  return nullptr;
-}
 
 }  // namespace rr
