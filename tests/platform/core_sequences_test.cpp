@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "core_support.h"
+#include "platform/log/log.h"
 
 namespace rr::test {
 namespace {
@@ -226,6 +227,33 @@ TEST_F(Sequences, HidingOrDestroyingEndsTheSequencesDisablingDoesNot) {
   EXPECT_EQ(linesOf("A-seq").back(), "A-seq:s4@4");
   EXPECT_EQ(linesOf("B-seq").back(), "B-seq:s1@1");
   EXPECT_EQ(linesOf("C-seq").back(), "C-seq:s2@2") << "destroyed at the end of frame 2, after its step";
+}
+
+TEST_F(Sequences, NothingStartedOnAHiddenOrDepartingObjectOutlivesIt) {
+  std::vector<std::string> warnings;
+  auto old = log::setSink([&](log::Level l, std::string_view s) {
+    if (l == log::Level::Warning) warnings.emplace_back(s);
+  });
+  b->object().setActive(false);
+  journal().clear();
+  EXPECT_EQ(b->startSequence(steps("Hidden", nextFrame(), 3)), SequenceHandle{});
+  EXPECT_TRUE(journal().empty()) << "not even its first step";
+  b->object().setActive(true);
+  // Steps that run while the object goes away start nothing that stays.
+  a->act = [](Probe& p, const std::string& s) {
+    if (s == "disable" || s == "destroy") {
+      p.startSequence(steps("Late", nextFrame(), 3));
+      p.invoke("ping", 0);
+    }
+  };
+  engine().destroy(&a->object());
+  frames(3);
+  log::setSink(old);
+  EXPECT_TRUE(linesOf("Hidden").empty());
+  EXPECT_EQ(linesOf("Late"), (Lines{"Late:s0@1"})) << "begun in the disable step, ended by the removal";
+  for (auto& l : journal()) EXPECT_EQ(l.find("ping"), std::string::npos) << l;
+  EXPECT_EQ(engine().runningSequences(), 0u);
+  EXPECT_EQ(warnings.size(), 3u) << "the hidden start, and the start and the call in the destroy step";
 }
 
 Sequence throwsAfterAFrame() {

@@ -284,6 +284,7 @@ void Engine::destroyNow(SceneObject* obj) {
   for (auto* o : tree) {
     o->destroyed_ = true;
     for (auto& c : o->components_) {
+      c->removed_ = true;
       stopAllSequences(c.get());
       cancelDelayedCalls(c.get());
       if (c->created_) c->onDestroy();
@@ -340,6 +341,7 @@ void Engine::removeDestroyed() {
         c->enabledCalled_ = false;
         c->onDisable();
       }
+      c->removed_ = true;
       stopAllSequences(c);
       cancelDelayedCalls(c);
       if (c->created_) c->onDestroy();
@@ -568,9 +570,27 @@ void WaitAwaiter::await_suspend(Sequence::Handle h) noexcept {
   p.due = (kind == WaitKind::RealSeconds ? k.realTime : k.gameTime) + decimalSeconds(amount);
 }
 
+// A sequence or delayed call needs an owner that stays: a hidden object's
+// sequences are ended by the hiding, a removed component's by its removal,
+// so one started later would outlive them.
+bool Engine::refuses(Component* owner, const char* what) const {
+  if (!owner) return false;
+  bool hidden = owner->owner_ && !owner->owner_->activeInHierarchy();
+  bool gone = owner->removed_ || (owner->owner_ && owner->owner_->destroyed_);
+  if (!hidden && !gone) return false;
+  log::warn(std::string(what) + " of " + (owner->type_ ? owner->type_->name : std::string("a component")) +
+            " on '" + (owner->owner_ ? owner->owner_->path() : std::string()) + "' not started: its object is " +
+            (gone ? "being removed" : "hidden"));
+  return true;
+}
+
 SequenceHandle Engine::startSequence(Component* owner, Sequence seq) {
   Sequence::Handle h = seq.release();
   if (!h) return {};
+  if (refuses(owner, "a sequence")) {
+    h.destroy();
+    return {};
+  }
   auto entry = std::make_unique<SeqEntry>(SeqEntry{nextId(), owner, h});
   SeqEntry* e = entry.get();
   sequences_.push_back(std::move(entry));
@@ -659,6 +679,10 @@ void Engine::eraseFinishedSequences() {
 // ---- delayed calls -----------------------------------------------------------
 
 void Engine::addDelayedCall(Component* owner, std::string operation, float seconds) {
+  if (owner && (owner->removed_ || (owner->owner_ && owner->owner_->destroyed_))) {
+    refuses(owner, "a delayed call");
+    return;
+  }
   delayed_.push_back({owner, std::move(operation), clock_.gameTime + decimalSeconds(std::max(0.0f, seconds)),
                       waitBaseFrame(), ++delayedSeq_});
 }

@@ -154,6 +154,7 @@ class Engine {
   void runStartsIfDue();
   void runSequences();
   void eraseFinishedSequences();
+  bool refuses(Component* owner, const char* what) const;
   void callEnable(Component& c);
   void runDelayedCalls();
   void removeDestroyed();

@@ -94,7 +94,9 @@ class Component {
   virtual void onContactBegin(const Collision&) {}
   virtual void onTriggerEnter(Collider&) {}
 
-  // Timed sequences owned by this component.
+  // Timed sequences owned by this component. One started while the object
+  // is hidden or being removed does not run (a warning says so): hiding and
+  // removal end a component's sequences.
   SequenceHandle startSequence(Sequence seq);
   void stopSequence(SequenceHandle h);
   void stopAllSequences();
@@ -117,6 +119,7 @@ class Component {
   bool created_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+  bool removed_ = false;        // its removal has begun: no new sequences or delayed calls
   uint64_t id_ = 0;
 };
 
