@@ -15,6 +15,7 @@
 #include "platform/services/feedback.h"
 #include "platform/ui/drawlist.h"
 #include "platform/window/frame_clock.h"
+#include "platform/window/pointer_ids.h"
 
 namespace rr {
 namespace {
@@ -48,6 +49,25 @@ TEST(FrameSmoother, StallsAreDroppedAndAChangeOfPaceIsFollowed) {
   EXPECT_NEAR(s.next(0.070), 0.070, 0.003);
   EXPECT_NEAR(game, 120 * 0.070, 0.26);  // within the one dropped quarter second
   EXPECT_GE(s.next(-1), 0.0);
+}
+
+// ---- touch fingers ------------------------------------------------------------
+
+TEST(FingerIds, EachFingerKeepsItsOwnPointerUntilItLifts) {
+  FingerIds ids;
+  FingerIds::Key a{7, 100}, b{7, 101}, c{7, 102}, other{9, 100};
+  EXPECT_EQ(ids.down(a), 1);
+  EXPECT_EQ(ids.down(b), 2);
+  EXPECT_EQ(ids.down(a), 1) << "a repeated down keeps the id";
+  EXPECT_EQ(ids.down(other), 3) << "the same finger number on another device is another finger";
+  EXPECT_EQ(ids.find(b), 2);
+  EXPECT_EQ(ids.up(a), 1);
+  EXPECT_EQ(ids.find(a), -1);
+  EXPECT_EQ(ids.down(c), 1) << "the lowest free id is reused";
+  EXPECT_EQ(ids.find(b), 2) << "a held finger is not renumbered";
+  EXPECT_EQ(ids.up(a), -1) << "a finger lifted twice";
+  EXPECT_EQ(ids.find({7, 555}), -1) << "a move of a finger never seen going down";
+  EXPECT_EQ(ids.count(), 3u);
 }
 
 // ---- meshes -------------------------------------------------------------------

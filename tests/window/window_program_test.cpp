@@ -49,17 +49,27 @@ void expectFightersOf(const Image& img, double redX, double blueX) {
 }
 
 TEST(WindowProgram, AScreenshotWithNoDisplayRendersOffscreenAtTheAskedSize) {
-  fs::path dir = test::scratchDir("offscreen");
-  fs::path shot = dir / "shot.png";
-  test::RunResult r = test::runGameWithoutDisplay("--scene RenderTest --frames 20 --size 854x480 --verbose --screenshot " +
-                                                  test::quote(shot.string()));
-  ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("offscreen"), std::string::npos) << r.output;
-  Image img = test::readPng(shot);
-  ASSERT_EQ(img.width, 854);
-  ASSERT_EQ(img.height, 480);
-  expectFightersOf(img, 0.37, 0.63);
-  fs::remove_all(dir);
+  // Desktop GL 3.3 core, then the OpenGL ES 3.0 context phones and browsers
+  // give: the shaders must keep to what both accept.
+  for (const char* gl : {"", "es"}) {
+    SCOPED_TRACE(*gl ? "OpenGL ES" : "desktop GL");
+    fs::path dir = test::scratchDir(std::string("offscreen") + gl);
+    fs::path shot = dir / "shot.png";
+    test::RunResult r =
+        test::runGameWithoutDisplay("--scene RenderTest --frames 20 --size 854x480 --verbose --screenshot " +
+                                        test::quote(shot.string()),
+                                    *gl ? "RR_GL=es" : "");
+    ASSERT_EQ(r.status, 0) << r.output;
+    if (*gl) {
+      EXPECT_NE(r.output.find("OpenGL ES 3"), std::string::npos) << r.output;
+    }
+    EXPECT_NE(r.output.find("offscreen"), std::string::npos) << r.output;
+    Image img = test::readPng(shot);
+    ASSERT_EQ(img.width, 854);
+    ASSERT_EQ(img.height, 480);
+    expectFightersOf(img, 0.37, 0.63);
+    fs::remove_all(dir);
+  }
 }
 
 TEST(WindowProgram, AScreenshotUnderXvfbComesFromARealWindow) {
@@ -109,29 +119,43 @@ TEST(WindowProgram, TheSandboxScreenshotShowsRedLeftAndBlueRightStanding) {
   fs::remove_all(dir);
 }
 
-TEST(WindowProgram, HoldingCOnTheRealKeyboardWalksRed) {
+TEST(WindowProgram, HoldingCOrTheWalkButtonOnTheRealWindowWalksRed) {
   if (!haveScene("Sandbox")) GTEST_SKIP() << "no Sandbox scene yet";
   if (!test::haveProgram("xvfb-run") || !test::haveProgram("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool missing";
   fs::path dir = test::scratchDir("keys");
-  fs::path still = dir / "still.png", walked = dir / "walked.png";
-  // Two runs of the same length on one X server: one left alone, one where
+  fs::path still = dir / "still.png", keyed = dir / "keyed.png", clicked = dir / "clicked.png";
+  // Three runs of the same length on one X server: one left alone; one where
   // xdotool finds the window, puts the pointer on it (keys go to the window
-  // under the pointer) and holds "c", Red's walk forward, for 3 s.
+  // under the pointer) and holds "c", Red's walk forward, for 3 s; one where
+  // it holds the left mouse button on Red's forward button (the HUD's
+  // WalkRight, centred 186 px from the left and 74 px from the bottom).
   std::string game = test::quote(RR_BINARY) + " --scene Sandbox --frames 300 --screenshot ";
-  std::string script = game + test::quote(still.string()) + " || exit 1; " + game + test::quote(walked.string()) +
-                       " & pid=$!; "
-                       "win=$(timeout 30 xdotool search --sync --name 'Ragdoll Ring' | head -n1); "
-                       "[ -n \"$win\" ] || { kill $pid; exit 3; }; "
-                       "xdotool mousemove --window \"$win\" 640 360; sleep 0.5; "
-                       "xdotool keydown --window \"$win\" c; sleep 3; xdotool keyup --window \"$win\" c; "
-                       "wait $pid";
-  test::RunResult r = test::runUnderXvfb("timeout 120 sh -c " + test::quote(script));
+  auto drive = [&](const fs::path& shot, const std::string& actions) {
+    return game + test::quote(shot.string()) +
+           " & pid=$!; "
+           "win=$(timeout 30 xdotool search --sync --name 'Ragdoll Ring' | head -n1); "
+           "[ -n \"$win\" ] || { kill $pid; exit 3; }; " +
+           actions + "; wait $pid || exit 4; ";
+  };
+  std::string script =
+      game + test::quote(still.string()) + " || exit 1; " +
+      drive(keyed,
+            "xdotool mousemove --window \"$win\" 640 300; sleep 0.5; xdotool keydown --window \"$win\" c; "
+            "sleep 3; xdotool keyup --window \"$win\" c") +
+      drive(clicked,
+            "xdotool mousemove --window \"$win\" 186 646; sleep 0.5; xdotool mousedown 1; sleep 3; "
+            "xdotool mouseup 1");
+  test::RunResult r = test::runUnderXvfb("timeout 180 sh -c " + test::quote(script));
   ASSERT_EQ(r.status, 0) << r.output;
-  Blob before = sandboxRed(test::readPng(still)), after = sandboxRed(test::readPng(walked));
+  Blob before = sandboxRed(test::readPng(still));
   ASSERT_GT(before.count, 1000);
-  ASSERT_GT(after.count, 500);
   // Forward for Red is +x, to the right on screen.
-  EXPECT_GT(after.cx, before.cx + 0.03) << "Red stayed at " << before.cx << " -> " << after.cx;
+  for (const fs::path& shot : {keyed, clicked}) {
+    SCOPED_TRACE(shot.filename().string());
+    Blob after = sandboxRed(test::readPng(shot));
+    ASSERT_GT(after.count, 500);
+    EXPECT_GT(after.cx, before.cx + 0.03) << "Red stayed at " << before.cx << " -> " << after.cx;
+  }
   fs::remove_all(dir);
 }
 

@@ -54,9 +54,10 @@ inline RunResult runShell(const std::string& cmd) {
   return r;
 }
 
-// The game program with these arguments and no display at all.
-inline RunResult runGameWithoutDisplay(const std::string& args) {
-  return runShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + quote(RR_BINARY) + " " + args);
+// The game program with these arguments and no display at all; `env` adds
+// variables ("RR_GL=es").
+inline RunResult runGameWithoutDisplay(const std::string& args, const std::string& env = "") {
+  return runShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env + " " + quote(RR_BINARY) + " " + args);
 }
 
 // A command line run under its own Xvfb server. xvfb-run picks a free

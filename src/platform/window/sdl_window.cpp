@@ -10,7 +10,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "platform/services/feedback.h"
 #include "platform/ui/ui.h"
 #include "platform/window/frame_clock.h"
+#include "platform/window/pointer_ids.h"
 #include "platform/window/window.h"
 
 namespace rr {
@@ -91,7 +91,6 @@ class SdlWindow final : public Window {
   void refreshSize();
   void applyCursor();
   void toggleFullscreen();
-  int fingerPointer(SDL_TouchID touch, SDL_FingerID finger, bool create);
   void pointerDown(int id, float x, float y);
   void pointerMove(int id, float x, float y);
   void pointerUp(int id, float x, float y);
@@ -117,7 +116,7 @@ class SdlWindow final : public Window {
   bool lockApplied_ = false, visibleApplied_ = true;
   bool mouseDown_ = false;
   float mouseX_ = 0, mouseY_ = 0;
-  std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
+  FingerIds fingers_;
   std::vector<int> swallowed_;  // pointers whose press closed an advert
   std::vector<SDL_GameController*> controllers_;
 };
@@ -204,7 +203,8 @@ bool SdlWindow::create(const WindowOptions& o, bool offscreenDriver, std::string
     return false;
   }
   pinGlDriver();
-  glInfo_ = std::string(es ? "OpenGL ES " : "OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+  std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  glInfo_ = (version.rfind("OpenGL ES", 0) == 0 ? version : std::string(es ? "OpenGL ES " : "OpenGL ") + version) +
             ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
 
   // Wait for the display's refresh where the driver can (adaptive first);
@@ -257,22 +257,6 @@ void SdlWindow::applyCursor() {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     visibleApplied_ = visible;
   }
-}
-
-int SdlWindow::fingerPointer(SDL_TouchID touch, SDL_FingerID finger, bool create) {
-  auto key = std::make_pair(touch, finger);
-  auto it = fingers_.find(key);
-  if (it != fingers_.end()) return it->second;
-  if (!create) return -1;
-  // The lowest free id from 1, so a second finger is 2 while the first is down.
-  int id = 1;
-  for (bool used = true; used; ++id) {
-    used = false;
-    for (auto& [k, v] : fingers_) used = used || v == id;
-    if (!used) break;
-  }
-  fingers_[key] = id;
-  return id;
 }
 
 void SdlWindow::pointerDown(int id, float x, float y) {
@@ -367,15 +351,13 @@ void SdlWindow::pollEvents() {
         if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID && !mouseIsTouch) break;
         float x = ev.tfinger.x * static_cast<float>(winW_);
         float y = ev.tfinger.y * static_cast<float>(winH_);
-        int id = fingerPointer(ev.tfinger.touchId, ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
-        if (id < 0) break;
+        FingerIds::Key key{static_cast<int64_t>(ev.tfinger.touchId), static_cast<int64_t>(ev.tfinger.fingerId)};
         if (ev.type == SDL_FINGERDOWN) {
-          pointerDown(id, x, y);
+          pointerDown(fingers_.down(key), x, y);
         } else if (ev.type == SDL_FINGERMOTION) {
-          pointerMove(id, x, y);
+          if (int id = fingers_.find(key); id > 0) pointerMove(id, x, y);
         } else {
-          pointerUp(id, x, y);
-          fingers_.erase({ev.tfinger.touchId, ev.tfinger.fingerId});
+          if (int id = fingers_.up(key); id > 0) pointerUp(id, x, y);
         }
         break;
       }
