@@ -2,6 +2,8 @@
 // mass on a small rig built in code.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <vector>
 
@@ -73,6 +75,8 @@ struct PredictionCase {
   float head, right, left;
   bool forward, backward;
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const PredictionCase& c, std::ostream* os) { *os << c.what; }
 
 class StepPredictionTest : public ::testing::TestWithParam<PredictionCase> {};
 
@@ -161,6 +165,8 @@ struct SwitchCase {
   std::function<void(TovController&)> run;
   std::array<float, 13> springs;
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.what; }
 
 class DriveSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
 

@@ -1,6 +1,8 @@
 // Walking pushes from keys and buttons, and the foot contacts.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "fighter/FeetContact.h"
@@ -20,6 +22,8 @@ struct PushCase {
   std::function<void(TovController&)> buttons;
   float pushes;  // net pushes along +forward of forceTransform
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const PushCase& c, std::ostream* os) { *os << c.what; }
 
 void none(TovController&) {}
 

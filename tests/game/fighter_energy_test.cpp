@@ -2,6 +2,8 @@
 // regeneration, and the frame step's switches.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "fighter_rig.h"
 #include "platform/audio/audio.h"
 #include "platform/render/components.h"
@@ -71,6 +73,8 @@ struct RegenCase {
   bool canPunch;
   float after1, after2;
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const RegenCase& c, std::ostream* os) { *os << c.what; }
 
 class RegenerationTest : public ::testing::TestWithParam<RegenCase> {};
 
@@ -101,6 +105,8 @@ struct LimitCase {
   int playerint;
   bool second;  // the counter set to its limit
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.what; }
 
 class BothCountersTest : public ::testing::TestWithParam<LimitCase> {};
 

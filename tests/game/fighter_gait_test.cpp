@@ -1,6 +1,8 @@
 // The walking gait, one physics step at a time (0.02 s), on a rig built in code.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "fighter_rig.h"
@@ -29,6 +31,8 @@ struct StartCase {
   float right, left;  // x for forward, z for backward
   bool rightStarts, leftStarts;
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.what; }
 
 class StepStartTest : public ::testing::TestWithParam<StartCase> {};
 
@@ -183,6 +187,8 @@ struct BendCase {
   bool forward;
   float upperStepping, lowerStepping;
 };
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const BendCase& c, std::ostream* os) { *os << c.what; }
 
 class LeftStepBendTest : public ::testing::TestWithParam<BendCase> {};
 
