@@ -293,18 +293,24 @@ TEST_F(SceneLoads, ARequestMadeInAFrameStepLetsThatFrameFinishInTheOldScene) {
   EXPECT_EQ(loads, 2);
 }
 
-TEST_F(SceneLoads, ABuildPositionOutsideTheOrderIsLoggedAndIgnored) {
+TEST_F(SceneLoads, ANameOrPositionOutsideTheBuildOrderIsLoggedAndChangesNothing) {
   std::vector<std::string> errors;
   auto old = log::setSink([&](log::Level l, std::string_view s) {
     if (l == log::Level::Error) errors.emplace_back(s);
   });
   engine().loadScene(2);
   engine().loadScene(-1);
-  log::setSink(old);
+  engine().loadScene("mainmenu");
   EXPECT_FALSE(engine().loadPending());
-  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors.size(), 3u);
   frames(1);
   EXPECT_EQ(engine().activeSceneName(), "One");
+  // A scene the run was started in may be loaded again by name.
+  engine().loadSceneNow("Three");
+  engine().loadScene("Three");
+  EXPECT_TRUE(engine().loadPending());
+  log::setSink(old);
+  EXPECT_EQ(errors.size(), 3u);
 }
 
 // ---- finding ---------------------------------------------------------------

@@ -73,6 +73,7 @@ void Engine::reset() {
   owned_.clear();
   activeScene_.clear();
   pendingScene_.clear();
+  loadedScenes_.clear();
   clock_ = Clock{};
   frame_ = 0;
   physics_ = nullptr;
@@ -84,7 +85,19 @@ void Engine::reset() {
 
 // ---- scenes ----------------------------------------------------------------
 
-void Engine::loadScene(const std::string& name) { pendingScene_ = name; }
+void Engine::loadScene(const std::string& name) {
+  // As with a build position outside the order: a scene that is neither in
+  // the build order nor loaded before in this run is an error in the log and
+  // the game plays on in its scene (with no build order, any name goes).
+  bool known = buildOrder_.empty() || name == activeScene_ ||
+               std::find(buildOrder_.begin(), buildOrder_.end(), name) != buildOrder_.end() ||
+               std::find(loadedScenes_.begin(), loadedScenes_.end(), name) != loadedScenes_.end();
+  if (!known) {
+    log::error("no scene '" + name + "' in the build order; it is not loaded");
+    return;
+  }
+  pendingScene_ = name;
+}
 
 void Engine::loadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildOrder_.size())) {
@@ -114,6 +127,8 @@ void Engine::unloadScene() {
 void Engine::loadSceneNow(const std::string& name) {
   unloadScene();
   activeScene_ = name;
+  if (std::find(loadedScenes_.begin(), loadedScenes_.end(), name) == loadedScenes_.end())
+    loadedScenes_.push_back(name);
   if (loader_) loader_(*this, name);
   activatePending();
 }

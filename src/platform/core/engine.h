@@ -54,7 +54,9 @@ class Engine {
   void setBuildOrder(std::vector<std::string> names) { buildOrder_ = std::move(names); }
   const std::vector<std::string>& buildOrder() const { return buildOrder_; }
   void setSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
-  // Requests a load; it takes effect at the start of the next frame.
+  // Requests a load; it takes effect at the start of the next frame. A name
+  // that is not in the build order (nor loaded before in this run) and a
+  // position outside the order are logged as errors and change nothing.
   void loadScene(const std::string& name);
   void loadScene(int buildIndex);
   // Loads at once (for start-up and tests); runs creation steps.
@@ -177,6 +179,7 @@ class Engine {
   SceneLoader loader_;
   std::string activeScene_;
   std::string pendingScene_;
+  std::vector<std::string> loadedScenes_;  // every scene loaded in this run
   std::vector<std::unique_ptr<SceneObject>> owned_;
   std::vector<SceneObject*> all_;    // creation order
   std::vector<SceneObject*> roots_;
