@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/runtime.h"
+#include "fighter/TovController.h"
 #include "fighter/fighterSampler.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -112,11 +113,19 @@ class PartLog : public Component {
   std::vector<Collision> contacts;
   std::vector<Collider*> triggers;
   std::vector<double> contactTimes;
+  // Where this object and the other were when told.
+  std::vector<Vec3> contactSelfPositions, contactOtherPositions;
+  std::vector<double> triggerTimes;
   void onContactBegin(const Collision& c) override {
     contacts.push_back(c);
     contactTimes.push_back(Time::timeAsDouble());
+    contactSelfPositions.push_back(object().transform().position());
+    contactOtherPositions.push_back(c.other->transform().position());
   }
-  void onTriggerEnter(Collider& c) override { triggers.push_back(&c); }
+  void onTriggerEnter(Collider& c) override {
+    triggers.push_back(&c);
+    triggerTimes.push_back(Time::timeAsDouble());
+  }
   static void reflect(Reflect<PartLog>&) {}
 };
 
@@ -128,6 +137,9 @@ class SandboxTest : public ::testing::Test {
     RunOptions o;
     o.scene = "Sandbox";
     rt = std::make_unique<Runtime>(o);
+    // These scenarios drive the body by hand: the fighter code (gait, arm
+    // control, walking pushes) is switched off so it does not move the joints.
+    for (auto* f : Engine::get().findComponents<TovController>()) f->setEnabled(false);
     red = FighterRig::find("Red");
     blue = FighterRig::find("Blue");
     ASSERT_TRUE(red.complete());

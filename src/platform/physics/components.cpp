@@ -287,6 +287,7 @@ void RigidBody::teleport(Vec3 p, Quat r) {
     b->setWorldTransform(pose);
     b->setInterpolationWorldTransform(pose);
     b->activate(true);
+    if (impl_->world) impl_->world->forgetContacts(impl_.get());
     impl_->writtenPos = t.position();
     impl_->writtenRot = t.rotation();
     impl_->haveWritten = true;

@@ -58,6 +58,15 @@ class LayerFilter final : public btOverlapFilterCallback {
   const World& world_;
 };
 
+// Solid static colliders hold friction anchors: a resting contact stays
+// where it began, so feet that carry a trembling body do not creep across the
+// floor. Triggers never do (an anchored point that is never pushed is never
+// refreshed, and a trigger entry would flicker).
+int staticFlags(bool trigger) {
+  return trigger ? btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                 : btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_HAS_FRICTION_ANCHOR;
+}
+
 bool sameBits(Vec3 a, Vec3 b) { return a.exactlyEquals(b); }
 bool sameBits(Quat a, Quat b) { return a.exactlyEquals(b); }
 
@@ -100,6 +109,16 @@ btQuaternion jointFrame(Vec3 axis, Vec3 secondary) {
 
 World* activeWorld() { return gWorld; }
 
+void configureDispatcher(btCollisionDispatcher& d) {
+  // Contacts are kept up to 2 cm apart for every pair (not a fraction of the
+  // smaller shape): a touch counts while closer than kContactOffset, so a fist
+  // pressed on a head does not end and begin again on every tremble.
+  d.setDispatcherFlags(d.getDispatcherFlags() &
+                       ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
+  gCalculateCombinedFrictionCallback = averageFriction;
+  gCalculateCombinedRestitutionCallback = averageRestitution;
+}
+
 std::unique_ptr<btCollisionShape> makeShape(ColliderShape shape, Vec3 size, float radius,
                                             float height, int direction, Vec3 scale) {
   Vec3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
@@ -135,10 +154,9 @@ std::unique_ptr<btCollisionShape> makeShape(ColliderShape shape, Vec3 size, floa
 }
 
 World::World(const PhysicsSettings& settings) : settings_(settings) {
-  gCalculateCombinedFrictionCallback = averageFriction;
-  gCalculateCombinedRestitutionCallback = averageRestitution;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  configureDispatcher(*dispatcher_);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   filter_ = std::make_unique<LayerFilter>(*this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
@@ -278,12 +296,7 @@ void World::colliderChanged(Collider::Impl* c) {
   }
   if (c->inWorld) {
     // A static collider: switch its response in place.
-    int flags = c->staticObject->getCollisionFlags();
-    if (c->owner->isTrigger())
-      flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    else
-      flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    c->staticObject->setCollisionFlags(flags);
+    c->staticObject->setCollisionFlags(staticFlags(c->owner->isTrigger()));
   }
 }
 
@@ -426,10 +439,7 @@ void World::rebuildBody(RigidBody::Impl* b) {
   }
   oldSolid.reset();
 
-  // Friction anchors keep a resting contact where it began, so feet that
-  // carry a trembling body do not creep across the floor.
-  int flags = (b->body->getCollisionFlags() |
-               btCollisionObject::CF_HAS_FRICTION_ANCHOR) &
+  int flags = b->body->getCollisionFlags() &
               ~(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (b->allTriggers || own.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (rb.isKinematic) {
@@ -485,6 +495,15 @@ void World::wakeTouching(const btCollisionObject* gone) {
   }
 }
 
+void World::forgetContacts(RigidBody::Impl* b) {
+  // Contact points (and friction anchors) of the old place are stale; the
+  // next step finds the touches anew. Touching pairs stay touching.
+  if (!b->inWorld) return;
+  btOverlappingPairCache* pairs = broadphase_->getOverlappingPairCache();
+  pairs->cleanProxyFromPairs(b->body->getBroadphaseHandle(), dispatcher_.get());
+  if (b->follower) pairs->cleanProxyFromPairs(b->follower->getBroadphaseHandle(), dispatcher_.get());
+}
+
 void World::extractBody(RigidBody::Impl* b) {
   if (!b->inWorld) return;
   wakeTouching(b->body.get());
@@ -504,9 +523,7 @@ void World::insertStatic(Collider::Impl* c) {
   c->lastRot = t.rotation();
   btQuaternion r = bt(c->lastRot);
   o->setWorldTransform(btTransform(r, bt(c->lastPos) + quatRotate(r, c->centerOffset())));
-  int flags = btCollisionObject::CF_STATIC_OBJECT;
-  if (c->owner->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  o->setCollisionFlags(flags);
+  o->setCollisionFlags(staticFlags(c->owner->isTrigger()));
   o->setFriction(c->owner->friction);
   o->setRestitution(c->owner->bounciness);
   o->setActivationState(ISLAND_SLEEPING);
@@ -647,6 +664,7 @@ void World::followObjects() {
     b->body->setWorldTransform(pose);
     b->body->setInterpolationWorldTransform(pose);
     b->body->activate(true);
+    if (b->haveWritten) forgetContacts(b);
     b->writtenPos = p;
     b->writtenRot = r;
     b->haveWritten = true;

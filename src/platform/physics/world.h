@@ -145,6 +145,11 @@ class World final : public PhysicsHooks {
   void insertBody(RigidBody::Impl* b);
   void extractBody(RigidBody::Impl* b);
   void wakeTouching(const btCollisionObject* gone);  // what rested on it falls
+
+ public:
+  void forgetContacts(RigidBody::Impl* b);  // after a teleport
+
+ private:
   void insertStatic(Collider::Impl* c);
   void extractStatic(Collider::Impl* c);
   void updateLayerMatrix();
@@ -183,6 +188,8 @@ class World final : public PhysicsHooks {
 };
 
 World* activeWorld();
+// Contact settings every world of the game uses (also the benchmark's bare one).
+void configureDispatcher(btCollisionDispatcher& d);
 void setActiveWorld(World* w);
 
 // Shapes of the content as Bullet shapes, shared with the benchmark's bare world.
