@@ -126,10 +126,12 @@ TEST(WindowProgram, HoldingCOrTheWalkButtonOnTheRealWindowWalksRed) {
   fs::path still = dir / "still.png", keyed = dir / "keyed.png", clicked = dir / "clicked.png";
   // Three runs of the same length on one X server: one left alone; one where
   // xdotool finds the window, puts the pointer on it (keys go to the window
-  // under the pointer) and holds "c", Red's walk forward, for 3 s; one where
-  // it holds the left mouse button on Red's forward button (the HUD's
-  // WalkRight, centred 186 px from the left and 74 px from the bottom).
-  std::string game = test::quote(RR_BINARY) + " --scene Sandbox --frames 300 --screenshot ";
+  // under the pointer) and holds "c", Red's walk forward, to the end; one
+  // where it holds the left mouse button on Red's forward button (the HUD's
+  // WalkRight, centred 186 px from the left and 74 px from the bottom). The
+  // runs are on the fixed frame clock of screenshots, so a slow machine
+  // walks Red just as far.
+  std::string game = test::quote(RR_BINARY) + " --scene Sandbox --frames 240 --screenshot ";
   auto drive = [&](const fs::path& shot, const std::string& actions) {
     return game + test::quote(shot.string()) +
            " & pid=$!; "
@@ -139,12 +141,8 @@ TEST(WindowProgram, HoldingCOrTheWalkButtonOnTheRealWindowWalksRed) {
   };
   std::string script =
       game + test::quote(still.string()) + " || exit 1; " +
-      drive(keyed,
-            "xdotool mousemove --window \"$win\" 640 300; sleep 0.5; xdotool keydown --window \"$win\" c; "
-            "sleep 3; xdotool keyup --window \"$win\" c") +
-      drive(clicked,
-            "xdotool mousemove --window \"$win\" 186 646; sleep 0.5; xdotool mousedown 1; sleep 3; "
-            "xdotool mouseup 1");
+      drive(keyed, "xdotool mousemove --window \"$win\" 640 300 keydown --window \"$win\" c") +
+      drive(clicked, "xdotool mousemove --window \"$win\" 186 646 mousedown 1");
   test::RunResult r = test::runUnderXvfb("timeout 180 sh -c " + test::quote(script));
   ASSERT_EQ(r.status, 0) << r.output;
   Blob before = sandboxRed(test::readPng(still));
