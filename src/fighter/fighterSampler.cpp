@@ -5,10 +5,11 @@
 
 namespace rr {
 
+void FighterSampler::onCreate() { next_ = Time::timeAsDouble() + interval; }
+
 void FighterSampler::onFrame() {
   if (!body || !head || !root || !(interval > 0)) return;
   const double now = Time::timeAsDouble();
-  if (next_ < 0) next_ = now + interval;
   // Game time moves in frames: a line is due once the frame reaches its time.
   if (now + 1e-9 < next_) return;
   while (next_ <= now + 1e-9) next_ += interval;

@@ -16,11 +16,12 @@ class FighterSampler : public Component {
   Transform* root = nullptr;
   float interval = 1;  // game seconds between lines
 
+  void onCreate() override;
   void onFrame() override;
   static void reflect(Reflect<FighterSampler>& r);
 
  private:
-  double next_ = -1;
+  double next_ = 0;  // game time of the next line
 };
 
 void registerFighterSampler();
