@@ -39,22 +39,27 @@ void FieldCodec<JointDrive>::read(JointDrive& out, const ContentValue& v, LoadCo
   JointDrive d;
   for (const std::string& key : v.keys()) {
     ContentValue f = v[key];
-    if (key == "spring") {
-      d.positionSpring = float(f.asNumber());
-    } else if (key == "damper") {
-      d.positionDamper = float(f.asNumber());
-    } else if (key == "maxForce") {
-      if (f.isNull()) {
-        d.maximumForce = std::numeric_limits<float>::infinity();
-      } else if (f.isString()) {
-        std::string s = f.asString();
-        if (s != "inf" && s != "infinity") throw ContentError("maxForce must be a number or \"inf\"");
-        d.maximumForce = std::numeric_limits<float>::infinity();
+    try {
+      if (key == "spring") {
+        d.positionSpring = float(f.asNumber());
+      } else if (key == "damper") {
+        d.positionDamper = float(f.asNumber());
+      } else if (key == "maxForce") {
+        if (f.isNull()) {
+          d.maximumForce = std::numeric_limits<float>::infinity();
+        } else if (f.isString()) {
+          std::string s = f.asString();
+          if (s != "inf" && s != "infinity") throw ContentError("a number or \"inf\", found \"" + s + "\"");
+          d.maximumForce = std::numeric_limits<float>::infinity();
+        } else {
+          d.maximumForce = float(f.asNumber());
+        }
       } else {
-        d.maximumForce = float(f.asNumber());
+        throw ContentError("unknown drive field '" + key + "' (spring, damper, maxForce)");
       }
-    } else {
-      throw ContentError("unknown drive field '" + key + "' (spring, damper, maxForce)");
+    } catch (const ContentError& e) {
+      if (key != "spring" && key != "damper" && key != "maxForce") throw;
+      throw ContentError(key + ": " + e.what());
     }
   }
   if (d.positionSpring < 0 || d.positionDamper < 0 || d.maximumForce < 0)
