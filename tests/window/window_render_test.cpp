@@ -190,6 +190,28 @@ TEST_F(RenderTest, ParticlesShowWhilePlayingAndNotAfterStop) {
   EXPECT_EQ(findColour(frame(), bright, 0, 0, 1, 1).count, 0);
 }
 
+TEST_F(RenderTest, TheDemoAdvertsShowOverTheSceneUntilTheyAreDone) {
+  camera();
+  sun({50, 20, 0}, false);
+  mesh("RedBox", "box", {0, 0, 4}, {0.9f, 0.1f, 0.1f, 1}).size = {3, 3, 0.5f};
+  AdService::select("demo");
+  AdService::get().showBanner();
+  AdService::get().showInterstitial();
+  auto isCard = [](const uint8_t* p) { return p[0] > 200 && p[1] > 150 && p[2] < 90; };  // the card's yellow
+  Image img = frame();
+  EXPECT_TRUE(isCard(img.pixel(kW / 2 - 110, kH / 2))) << "the full-screen card covers the middle";
+  if (std::getenv("RR_KEEP_FRAMES"))
+    std::filesystem::copy_file(dir / "frame.png", "ad_card.png", std::filesystem::copy_options::overwrite_existing);
+  for (int i = 0; i < 125; ++i) Engine::get().runFrame(1.0 / 60);  // a little over 2 s
+  img = frame();
+  EXPECT_TRUE(test::isRed(img.pixel(kW / 2, kH / 2))) << "the card has closed";
+  // The banner stays along the bottom until hidden.
+  EXPECT_FALSE(test::isRed(img.pixel(kW / 2, kH - 4)));
+  AdService::get().hideBanner();
+  img = frame();
+  EXPECT_TRUE(test::isRed(img.pixel(kW / 2, kH - 4)));
+}
+
 // The UI's draw commands through a renderer on the same GL context.
 class UiDrawTest : public RenderTest {
  protected:
