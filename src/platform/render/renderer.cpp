@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -264,6 +265,8 @@ class GlRenderer final : public Renderer {
   void drawUi(const FrameSize& size, const UiDrawList& ui);
   GLuint textureNamed(const std::string& name, const std::string* self);
   View makeView(const Camera& cam, int w, int h, bool shake);
+  bool ensureMsaa(int w, int h);
+  void destroyMsaa();
 
   bool es_;
   Program mesh_, shadow_, outline_, particle_, beam_, sky_, ui_;
@@ -277,6 +280,9 @@ class GlRenderer final : public Renderer {
   uint64_t atlasGeneration_ = ~0ull;
   GLuint whiteTex_ = 0, screenOffTex_ = 0;
   Target frame_;
+  // The window camera's view is drawn multisampled and resolved into frame_.
+  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  int msaaSamples_ = 0, msaaW_ = 0, msaaH_ = 0;
   std::map<std::string, Target> targets_;
   bool haveFrame_ = false;
 
@@ -295,6 +301,7 @@ GlRenderer::~GlRenderer() {
   for (GpuMesh* m : {&box_, &sphere_, &cylinder_, &plane_, &cone_}) destroyMesh(*m);
   for (auto& [k, t] : targets_) destroyTarget(t);
   destroyTarget(frame_);
+  destroyMsaa();
   GLuint bufs[] = {skyVbo_, dynVbo_, uiVbo_};
   glDeleteBuffers(3, bufs);
   GLuint vaos[] = {skyVao_, dynVao_, uiVao_};
@@ -412,6 +419,54 @@ bool GlRenderer::init(std::string& error) {
   solid(whiteTex_, white);
   solid(screenOffTex_, glass);
   glBindTexture(GL_TEXTURE_2D, 0);
+
+  // Smooth edges on the cartoon outlines: 4 samples on a graphics card. A
+  // software renderer (Mesa's llvmpipe) pays about 40 % more a frame for
+  // them, so it goes without. RR_MSAA=N overrides (0 turns it off).
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                  renderer.find("swrast") != std::string::npos;
+  int want = software ? 0 : 4;
+  if (const char* env = std::getenv("RR_MSAA")) want = std::atoi(env);
+  msaaSamples_ = std::clamp(want, 0, static_cast<int>(maxSamples));
+  if (msaaSamples_ == 1) msaaSamples_ = 0;
+  return true;
+}
+
+void GlRenderer::destroyMsaa() {
+  if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+  GLuint rbs[] = {msaaColor_, msaaDepth_};
+  glDeleteRenderbuffers(2, rbs);
+  msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+  msaaW_ = msaaH_ = 0;
+}
+
+bool GlRenderer::ensureMsaa(int w, int h) {
+  if (msaaSamples_ < 2) return false;
+  if (msaaFbo_ && msaaW_ == w && msaaH_ == h) return true;
+  destroyMsaa();
+  glGenRenderbuffers(1, &msaaColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_RGBA8, w, h);
+  glGenRenderbuffers(1, &msaaDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_DEPTH_COMPONENT24, w, h);
+  glGenFramebuffers(1, &msaaFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    log::warn("no multisampled framebuffer; drawing without smoothed edges");
+    destroyMsaa();
+    msaaSamples_ = 0;
+    return false;
+  }
+  msaaW_ = w;
+  msaaH_ = h;
   return true;
 }
 
@@ -959,7 +1014,15 @@ void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
 
   if (windowCam) {
     View v = makeView(*windowCam, size.drawableWidth, size.drawableHeight, true);
-    drawView(v, frame_.fbo);
+    if (ensureMsaa(size.drawableWidth, size.drawableHeight)) {
+      drawView(v, msaaFbo_);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
+      glBlitFramebuffer(0, 0, size.drawableWidth, size.drawableHeight, 0, 0, size.drawableWidth, size.drawableHeight,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+      drawView(v, frame_.fbo);
+    }
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
     glViewport(0, 0, size.drawableWidth, size.drawableHeight);
