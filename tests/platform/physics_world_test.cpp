@@ -104,6 +104,46 @@ TEST_F(PhysicsDriveTest, XAndYZDrivesActOnTheirOwnAxes) {
   EXPECT_GT(p.joint->angleToTarget(), 35.0f);
 }
 
+class StepCounter : public Component {
+ public:
+  int steps = 0;
+  void onPhysicsStep() override { ++steps; }
+  static void reflect(Reflect<StepCounter>&) {}
+};
+
+TEST_F(PhysicsDriveTest, FasterGameSpeedTakesMoreInternalStepsOfTheSameLength) {
+  // The game speed scales the physics step with the time scale (0.02 s per
+  // unit of scale); the world then takes ceil(2 x scale) internal steps, so
+  // every internal step stays 0.01 s and a second of physics comes out
+  // bit-identical at each speed: a swinging spring and a falling ball.
+  struct Speed {
+    float scale;
+    int steps;  // physics steps in one second
+  };
+  std::vector<std::pair<float, float>> results;
+  for (Speed sp : {Speed{1, 50}, Speed{2, 25}, Speed{2.5f, 20}}) {
+    TearDown();
+    SetUp();
+    Pendulum p = pivotBall(10, 0.3f, 25);
+    p.joint->setTargetRotation(Quat::angleAxis(30, Vec3::right()));
+    SceneObject& drop = object("Drop", {2, 50, 0});
+    body(drop, 1);
+    sphere(drop, 0.1f);
+    auto* count = drop.addComponent<StepCounter>();
+    live();
+    Time::setTimeScale(sp.scale);
+    Time::setFixedDeltaTime(0.02f * sp.scale);
+    while (count->steps < sp.steps) Engine::get().runFrame(0.02);
+    results.push_back({p.obj->transform().rotation().x, drop.transform().position().y});
+    Time::setTimeScale(1);
+  }
+  for (size_t i = 1; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].first, results[0].first) << "speed " << i;
+    EXPECT_EQ(results[i].second, results[0].second) << "speed " << i;
+  }
+  EXPECT_NEAR(results[0].second, 50 - 0.5f * 9.81f, 0.06f) << "fell for a second";
+}
+
 TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirKindSays) {
   struct Case {
     ForceMode mode;
