@@ -346,5 +346,23 @@ TEST(GameContent, TheBuildOrderAndLayersHoldEveryNameTheCodeUses) {
     EXPECT_NE(std::find(b.layers.begin(), b.layers.end(), layer), b.layers.end()) << layer;
 }
 
+TEST_F(ContentTest, AnInstanceThatOverridesItsPrefabsReferenceListGetsOnlyItsOwnList) {
+  // The prefab fills the list first; the instance's override reads it again.
+  // Only the second list may land, and nothing may be written into the first
+  // list's storage after it was replaced.
+  ASSERT_EQ(load({{"prefabs/pair.json", R"({"name": "Pair",
+                     "components": [{"type": "Fields", "fields": {"list": ["A", "B", "A"]}}],
+                     "children": [{"name": "A"}, {"name": "B"}]})"},
+                  {"scenes/S.json", R"({"objects": [
+                     {"prefab": "pair", "name": "P",
+                      "override": {".": {"components": {"Fields": {"list": ["P/B"]}}}}}]})"}}),
+            "");
+  SceneObject* p = engine().findByPath("P");
+  ASSERT_NE(p, nullptr);
+  auto* f = p->getComponent<Fields>();
+  ASSERT_EQ(f->list.size(), 1u);
+  EXPECT_EQ(f->list[0], engine().findByPath("P/B"));
+}
+
 }  // namespace
 }  // namespace rr::test

@@ -103,6 +103,8 @@ struct PendingRef {
   SceneObject* base;  // prefab instance root, or null for the scene
   std::function<void(SceneObject*)> set;
   std::string where;  // "file: object 'x': field 'C.f'"
+  const Component* component = nullptr;  // the field the reference fills
+  const FieldInfo* field = nullptr;
 };
 
 // Object settings an entry or an override may carry.
@@ -118,9 +120,11 @@ struct ContentLibrary::Impl : LoadContext {
   std::vector<PendingRef> refs;
   SceneObject* base = nullptr;
   std::string where;
+  const Component* readingComponent = nullptr;
+  const FieldInfo* readingField = nullptr;
 
   void resolveObject(const std::string& path, std::function<void(SceneObject*)> set) override {
-    refs.push_back({path, base, std::move(set), where});
+    refs.push_back({path, base, std::move(set), where, readingComponent, readingField});
   }
   AudioClip* clip(const std::string& name) override {
     AudioClip* c = AudioClip::find(name);
@@ -175,6 +179,12 @@ struct ContentLibrary::Impl : LoadContext {
       std::string at = objWhere(file, o) + ": field '" + c.type().name + "." + it.key() + "'";
       if (!f) throw ContentError(at + ": no such field");
       where = at;
+      // A value read again (an instance overriding its prefab) replaces the
+      // first: its pending references would point into storage the new read
+      // has replaced.
+      std::erase_if(refs, [&](const PendingRef& r) { return r.component == &c && r.field == f; });
+      readingComponent = &c;
+      readingField = f;
       try {
         f->read(c, ContentValue(&it.value()), *this);
       } catch (const ContentError& e) {
@@ -182,6 +192,8 @@ struct ContentLibrary::Impl : LoadContext {
       } catch (const json::exception& e) {
         throw ContentError(at + ": " + jsonMessage(e));
       }
+      readingComponent = nullptr;
+      readingField = nullptr;
     }
   }
 
