@@ -397,6 +397,30 @@ TEST_F(PhysicsTest, RestingBodiesSleepAndPushesWakeThem) {
   EXPECT_FALSE(rb.isSleeping());
 }
 
+TEST_F(PhysicsTest, ACopiedBodyChainHangsFromItsOwnCopy) {
+  // A lamp: a fixed-in-place anchor body with a shade jointed below it.
+  SceneObject& lamp = object("Lamp", {0, 3, 0});
+  RigidBody& anchor = body(lamp, 1, false);
+  anchor.isKinematic = true;
+  sphere(lamp, 0.1f);
+  SceneObject& shade = Engine::get().createObject("Shade", &lamp.transform());
+  shade.transform().localPosition = {0, -0.5f, 0};
+  body(shade, 1);
+  sphere(shade, 0.1f);
+  auto* j = shade.addComponent<ConfigurableJoint>();
+  j->connectedBody = &anchor;
+  j->anchor = {0, 0.5f, 0};
+  live();
+  steps(5);
+  SceneObject& copy = Engine::get().instantiate(lamp, {4, 3, 0}, Quat::identity());
+  steps(50);
+  SceneObject* copyShade = copy.transform().find("Shade") ? &copy.transform().find("Shade")->object() : nullptr;
+  ASSERT_NE(copyShade, nullptr);
+  EXPECT_EQ(copyShade->getComponent<ConfigurableJoint>()->connectedBody, copy.getComponent<RigidBody>());
+  EXPECT_LT(distance(copyShade->transform().position(), {4, 2.5f, 0}), 0.02f) << "hangs under the copy";
+  EXPECT_LT(distance(shade.transform().position(), {0, 2.5f, 0}), 0.02f) << "the original stays";
+}
+
 TEST_F(PhysicsTest, NoPhysicsStepsWhileTheStepLengthIsZero) {
   SceneObject& ball = object("Ball", {0, 10, 0});
   body(ball, 1);
