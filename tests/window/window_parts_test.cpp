@@ -10,6 +10,7 @@
 #include "platform/log/events.h"
 #include "platform/render/font.h"
 #include "platform/render/meshes.h"
+#include "platform/render/components.h"
 #include "platform/render/particles.h"
 #include "platform/services/ads.h"
 #include "platform/services/feedback.h"
@@ -247,6 +248,25 @@ TEST(GlyphLayout, DrawnTextIsAsWideAsTheLayoutMeasuredIt) {
   ASSERT_EQ(one.size(), two.size());
   EXPECT_NEAR(one[0].x1 - one[0].x0, two[0].x1 - two[0].x0, 1.0f);
   EXPECT_GT(two[0].u1 - two[0].u0, 1.5f * (one[0].u1 - one[0].u0));
+}
+
+// ---- cameras ------------------------------------------------------------------
+
+TEST(MainCamera, IsTheMainCameraThatDrawsToTheWindow) {
+  Engine::get().reset();
+  registerRenderComponents();
+  auto* screenCam = Engine::get().createObject("ScreenCam").addComponent<Camera>();
+  screenCam->renderTarget = "arenaScreen";  // main by default, but draws to a texture
+  auto* rigCam = Engine::get().createObject("RigCam").addComponent<Camera>();
+  auto* other = Engine::get().createObject("Other").addComponent<Camera>();
+  other->isMain = false;
+  Engine::get().activatePending();
+  EXPECT_EQ(Camera::main(), rigCam);
+  rigCam->setEnabled(false);
+  EXPECT_EQ(Camera::main(), screenCam) << "with no other main camera, the one with a target";
+  screenCam->isMain = false;
+  EXPECT_EQ(Camera::main(), nullptr);
+  Engine::get().reset();
 }
 
 // ---- advertising --------------------------------------------------------------

@@ -37,9 +37,13 @@ void MeshRenderer::reflect(Reflect<MeshRenderer>& r) {
 }
 
 Camera* Camera::main() {
-  for (Camera* c : Engine::get().findComponents<Camera>())
-    if (c->isMain && c->enabled()) return c;
-  return nullptr;
+  Camera* withTarget = nullptr;
+  for (Camera* c : Engine::get().findComponents<Camera>()) {
+    if (!c->isMain || !c->enabled()) continue;
+    if (c->renderTarget.empty()) return c;
+    if (!withTarget) withTarget = c;
+  }
+  return withTarget;
 }
 
 void Camera::reflect(Reflect<Camera>& r) {

@@ -24,14 +24,14 @@ struct FieldCodec<Color> {
 class MeshRenderer : public Component {
  public:
   std::string shape = "box";  // box, sphere, capsule, cylinder, plane
-  Vec3 center;
-  Vec3 size{1, 1, 1};   // box, plane (x, z)
+  Vec3 center;          // offset of the shape in the object's own axes
+  Vec3 size{1, 1, 1};   // box: full extents; plane: x by z, facing the object's +y
   float radius = 0.5f;  // sphere, capsule, cylinder
-  float height = 2;     // capsule, cylinder
+  float height = 2;     // capsule (end to end, caps included), cylinder
   int direction = 1;    // capsule / cylinder axis: 0 x, 1 y, 2 z
-  Color color;
+  Color color;          // alpha below 1 draws see-through (no outline, no shadow under 0.5)
   bool castShadows = true;
-  bool unlit = false;
+  bool unlit = false;   // the colour as it is, without light (screens, signs)
   std::string texture;  // "" or the name of a render target (in-scene screens)
   static void reflect(Reflect<MeshRenderer>& r);
 };
@@ -41,22 +41,26 @@ class Camera : public Component {
   float fieldOfView = 30;  // vertical, degrees
   float nearClip = 0.1f;
   float farClip = 200;
-  bool isMain = true;
+  bool isMain = true;        // main() and the window show the first main camera without a target
   std::string renderTarget;  // "" draws to the window; else a named texture
   int targetWidth = 512, targetHeight = 288;
-  Color background{0.55f, 0.75f, 0.95f, 1};
+  Color background{0.55f, 0.75f, 0.95f, 1};  // the sky behind everything
+  // The camera the window shows: the first enabled main camera that draws to
+  // the window (a render-to-texture camera only if there is no other).
   static Camera* main();
   static void reflect(Reflect<Camera>& r);
 };
 
 class Light : public Component {
  public:
-  std::string kind = "directional";  // directional, spot
+  // directional (shines along the object's forward, +z), spot (from the
+  // object's position along its forward, a cone of spotAngle) or point.
+  std::string kind = "directional";
   Color color;
   float intensity = 1;
-  float range = 20;
-  float spotAngle = 40;  // degrees
-  bool shadows = false;
+  float range = 20;      // spot and point: metres the light reaches
+  float spotAngle = 40;  // degrees, the whole cone
+  bool shadows = false;  // directional: casts the shadow map
   static void reflect(Reflect<Light>& r);
 };
 

@@ -981,12 +981,10 @@ void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
   // Cameras that draw into a named texture, then the window's camera.
   Engine& e = Engine::get();
   std::vector<Camera*> cams = e.findComponents<Camera>();
-  Camera* windowCam = nullptr;
-  for (Camera* c : cams)
-    if (c->enabled() && c->isMain && c->renderTarget.empty()) {
-      windowCam = c;
-      break;
-    }
+  // The game's main camera; failing one that draws to the window, any
+  // camera that does.
+  Camera* windowCam = Camera::main();
+  if (windowCam && !windowCam->renderTarget.empty()) windowCam = nullptr;
   if (!windowCam)
     for (Camera* c : cams)
       if (c->enabled() && c->renderTarget.empty()) {
