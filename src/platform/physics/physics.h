@@ -3,8 +3,24 @@
 // Components: RigidBody (mass, forces, velocity, sleep), Collider (box,
 // sphere or capsule; solid or trigger), ConfigurableJoint (ball anchor with an
 // angular spring drive towards a target rotation). A body's world pose feeds
-// its object's transform after every world step. Contacts that begin and
-// trigger volumes that are entered are told to the components of both objects.
+// its object's transform after every world step; a transform moved by game
+// code (its own or a parent's) moves the body there before the next step.
+//
+// A collider belongs to the nearest RigidBody on its object or above it;
+// without one it is static (it may still be moved by code). A body's centre of
+// mass and inertia come from its colliders, its mass spread over them by
+// volume. Colliders on hidden objects take no part.
+//
+// Collisions: layers from content with pairs that never touch; bodies linked
+// by joints, directly or through others, never touch each other (a fighter's
+// own parts). Friction and bounciness of two colliders combine as their mean.
+// Contacts that begin (closer than 1 cm) and trigger volumes that are entered
+// are told, once per touching pair of colliders, to the components of the
+// collider's object and of its body's object, on both sides, after the world
+// step in which they begin.
+//
+// Each physics step runs two internal steps of half its length (more above
+// time scale 1, so an internal step never grows) with 20 solver iterations.
 #pragma once
 
 #include <limits>
@@ -51,6 +67,7 @@ struct Collision {
   int otherLayer() const { return other->layer(); }
 };
 
+// Content fields: mass, drag, angularDrag, useGravity, isKinematic.
 class RigidBody : public Component {
  public:
   float mass = 1;
@@ -94,6 +111,9 @@ class RigidBody : public Component {
 
 enum class ColliderShape { Box, Sphere, Capsule };
 
+// Content fields: shape ("box" | "sphere" | "capsule"), center, size, radius,
+// height, direction, friction, bounciness, isTrigger. Sizes scale with the
+// object.
 class Collider : public Component {
  public:
   ColliderShape shape = ColliderShape::Box;
@@ -139,6 +159,10 @@ class Collider : public Component {
 // otherwise). A target rotation q then asks for the child's joint frame to be
 // the connected body's joint frame turned by q about its own axes: the x
 // component of q turns about `axis`.
+//
+// Content fields: connectedBody, anchor, axis, secondaryAxis, targetRotation,
+// angularXDrive, angularYZDrive ({"spring", "damper", "maxForce"}),
+// lockPosition, startRotation.
 class ConfigurableJoint : public Component {
  public:
   RigidBody* connectedBody = nullptr;  // none: against the world
