@@ -3,8 +3,8 @@
 //  - SandboxStep: through the engine's physics layer (teleport checks, joint
 //    targets, forces, two internal steps, contact scan, transforms written
 //    back, notices);
-//  - BareBulletStep: a plain Bullet world built with the same shapes, bodies,
-//    ball anchors and drive constraints, stepped the same way, none of our layer.
+//  - BareBulletStep: a plain Bullet world built with the same shapes, bodies
+//    and joint constraints, stepped the same way, none of our layer.
 // Compare the medians: ./build/bench/physics_step --benchmark_repetitions=9
 #include <benchmark/benchmark.h>
 
@@ -104,18 +104,9 @@ class BareWorld {
       if (!j->built()) continue;
       btRigidBody* child = twin[j->child->body.get()];
       btRigidBody* parent = j->parent ? twin[j->parent->body.get()] : nullptr;
-      if (j->anchor) {
-        std::unique_ptr<btPoint2PointConstraint> p;
-        if (parent)
-          p = std::make_unique<btPoint2PointConstraint>(*child, *parent, j->anchor->getPivotInA(),
-                                                        j->anchor->getPivotInB());
-        else
-          p = std::make_unique<btPoint2PointConstraint>(*child, j->anchor->getPivotInA());
-        world_.addConstraint(p.get(), false);
-        constraints_.push_back(std::move(p));
-      }
       auto d = std::make_unique<physics::DriveConstraint>(*child, parent, j->drive->childFrame(),
                                                           j->drive->parentFrame());
+      if (j->drive->anchored()) d->setAnchor(j->drive->pivotInChild(), j->drive->pivotInParent());
       d->setTarget(j->drive->target());
       d->setDrives(j->drive->driveX(), j->drive->driveYZ());
       world_.addConstraint(d.get(), false);

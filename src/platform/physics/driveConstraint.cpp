@@ -30,11 +30,37 @@ btVector3 DriveConstraint::rotationError() const {
 }
 
 void DriveConstraint::getInfo1(btConstraintInfo1* info) {
-  info->m_numConstraintRows = (active(x_) ? 1 : 0) + (active(yz_) ? 2 : 0);
+  info->m_numConstraintRows = (anchored_ ? 3 : 0) + (active(x_) ? 1 : 0) + (active(yz_) ? 2 : 0);
   info->nub = 0;
 }
 
+void DriveConstraint::anchorRows(btConstraintInfo2* info) const {
+  // Rows 0-2: the child's pivot follows the parent's, with the world's ERP.
+  const int rs = info->rowskip;
+  const btTransform& ta = m_rbA.getCenterOfMassTransform();
+  const btTransform& tb = m_rbB.getCenterOfMassTransform();
+  info->m_J1linearAxis[0] = 1;
+  info->m_J1linearAxis[rs + 1] = 1;
+  info->m_J1linearAxis[2 * rs + 2] = 1;
+  btVector3 a1 = ta.getBasis() * pivotA_;
+  btVector3 a1neg = -a1;
+  a1neg.getSkewSymmetricMatrix(reinterpret_cast<btVector3*>(info->m_J1angularAxis),
+                               reinterpret_cast<btVector3*>(info->m_J1angularAxis + rs),
+                               reinterpret_cast<btVector3*>(info->m_J1angularAxis + 2 * rs));
+  info->m_J2linearAxis[0] = -1;
+  info->m_J2linearAxis[rs + 1] = -1;
+  info->m_J2linearAxis[2 * rs + 2] = -1;
+  btVector3 a2 = tb.getBasis() * pivotB_;
+  a2.getSkewSymmetricMatrix(reinterpret_cast<btVector3*>(info->m_J2angularAxis),
+                            reinterpret_cast<btVector3*>(info->m_J2angularAxis + rs),
+                            reinterpret_cast<btVector3*>(info->m_J2angularAxis + 2 * rs));
+  const btScalar k = info->fps * info->erp;
+  for (int j = 0; j < 3; ++j)
+    info->m_constraintError[j * rs] = k * (a2[j] + tb.getOrigin()[j] - a1[j] - ta.getOrigin()[j]);
+}
+
 void DriveConstraint::getInfo2(btConstraintInfo2* info) {
+  if (anchored_) anchorRows(info);
   const btScalar h = btScalar(1) / info->fps;
   btQuaternion jc = m_rbA.getOrientation() * childFrame_;
   btQuaternion parentRot = world_ ? btQuaternion::getIdentity() : m_rbB.getOrientation();
@@ -45,7 +71,7 @@ void DriveConstraint::getInfo2(btConstraintInfo2* info) {
   const btMatrix3x3& invA = m_rbA.getInvInertiaTensorWorld();
   btMatrix3x3 basis(jt);
 
-  int row = 0;
+  int row = anchored_ ? 3 : 0;
   for (int axis = 0; axis < 3; ++axis) {
     const DriveParams& p = axis == 0 ? x_ : yz_;
     if (!active(p)) continue;

@@ -1,6 +1,9 @@
-// The angular drive of a configurable joint as a Bullet constraint: three
-// angular rows that pull the child's joint frame towards the parent's joint
-// frame turned by the target rotation, as an implicit spring-damper.
+// A configurable joint as one Bullet constraint: an optional ball anchor
+// (three linear rows, as Bullet's point-to-point constraint) and the angular
+// drive, three angular rows that pull the child's joint frame towards the
+// parent's joint frame turned by the target rotation, as an implicit
+// spring-damper. One constraint per joint keeps the solver's per-constraint
+// work down.
 //
 // Internal to the physics layer (it names Bullet types); game code never
 // includes it. The benchmark's bare Bullet world uses it directly.
@@ -38,6 +41,16 @@ class DriveConstraint final : public btTypedConstraint {
   DriveConstraint(btRigidBody& child, btRigidBody* parent, const btQuaternion& childFrame,
                   const btQuaternion& parentFrame);
 
+  // Holds pivotInChild (child's centre-of-mass frame) on pivotInParent (the
+  // parent's frame, or the world).
+  void setAnchor(const btVector3& pivotInChild, const btVector3& pivotInParent) {
+    pivotA_ = pivotInChild;
+    pivotB_ = pivotInParent;
+    anchored_ = true;
+  }
+  bool anchored() const { return anchored_; }
+  const btVector3& pivotInChild() const { return pivotA_; }
+  const btVector3& pivotInParent() const { return pivotB_; }
   void setTarget(const btQuaternion& unitTarget) { target_ = unitTarget; }
   const btQuaternion& target() const { return target_; }
   void setDrives(const DriveParams& x, const DriveParams& yz) {
@@ -59,7 +72,10 @@ class DriveConstraint final : public btTypedConstraint {
 
  private:
   static bool active(const DriveParams& p) { return p.spring > 0 || p.damper > 0; }
+  void anchorRows(btConstraintInfo2* info) const;
   btQuaternion childFrame_, parentFrame_;
+  btVector3 pivotA_{0, 0, 0}, pivotB_{0, 0, 0};
+  bool anchored_ = false;
   btQuaternion target_{0, 0, 0, 1};
   DriveParams x_, yz_;
   bool world_;

@@ -570,24 +570,18 @@ void World::buildJoint(ConfigurableJoint::Impl* j) {
     Vec3 s = cj.transform().lossyScale();
     btVector3 pivotA = bt(scale(cj.anchor, s)) - child->com;
     btVector3 world = xc * pivotA;
-    if (parent) {
-      btVector3 pivotB = parent->body->getWorldTransform().inverse() * world;
-      j->anchor = std::make_unique<btPoint2PointConstraint>(*child->body, *parent->body, pivotA, pivotB);
-    } else {
-      j->anchor = std::make_unique<btPoint2PointConstraint>(*child->body, pivotA);
-      j->anchor->setPivotB(world);
-    }
-    dynamics_->addConstraint(j->anchor.get(), false);
+    btVector3 pivotB = parent ? parent->body->getWorldTransform().inverse() * world : world;
+    j->drive->setAnchor(pivotA, pivotB);
   }
   dynamics_->addConstraint(j->drive.get(), false);
   groupsDirty_ = true;
 }
 
 void World::teardownJoint(ConfigurableJoint::Impl* j) {
-  if (j->anchor) dynamics_->removeConstraint(j->anchor.get());
-  if (j->drive) dynamics_->removeConstraint(j->drive.get());
-  if (j->drive || j->anchor) groupsDirty_ = true;
-  j->anchor.reset();
+  if (j->drive) {
+    dynamics_->removeConstraint(j->drive.get());
+    groupsDirty_ = true;
+  }
   j->drive.reset();
   j->child = j->parent = nullptr;
   jointsDirty_ = true;

@@ -86,8 +86,7 @@ struct Collider::Impl {
 struct ConfigurableJoint::Impl {
   ConfigurableJoint* owner = nullptr;
   physics::World* world = nullptr;
-  std::unique_ptr<btPoint2PointConstraint> anchor;
-  std::unique_ptr<physics::DriveConstraint> drive;
+  std::unique_ptr<physics::DriveConstraint> drive;  // anchor and drive
   RigidBody::Impl* child = nullptr;
   RigidBody::Impl* parent = nullptr;
   bool built() const { return drive != nullptr; }
