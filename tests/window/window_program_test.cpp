@@ -89,7 +89,9 @@ TEST(WindowProgram, TheWindowResizesAndF11FillsTheScreen) {
   fs::path dir = test::scratchDir("resize");
   fs::path resized = dir / "resized.png", full = dir / "full.png";
   std::string game = test::quote(RR_BINARY) + " --scene RenderTest --frames 90 --screenshot ";
-  std::string find = "win=$(timeout 30 xdotool search --sync --name 'Ragdoll Ring' | head -n1); [ -n \"$win\" ] || exit 3; ";
+  std::string find =
+      "win=$(timeout 30 xdotool search --sync --onlyvisible --name 'Ragdoll Ring' | head -n1); "
+      "[ -n \"$win\" ] || exit 3; sleep 0.5; ";
   std::string script = game + test::quote(resized.string()) + " & pid=$!; " + find +
                        "xdotool windowsize \"$win\" 1000 600; wait $pid || exit 4; " + game +
                        test::quote(full.string()) + " & pid=$!; " + find +
@@ -148,15 +150,16 @@ TEST(WindowProgram, HoldingCOrTheWalkButtonOnTheRealWindowWalksRed) {
   // xdotool finds the window, puts the pointer on it (keys go to the window
   // under the pointer) and holds "c", Red's walk forward, to the end; one
   // where it holds the left mouse button on Red's forward button (the HUD's
-  // WalkRight, centred 186 px from the left and 74 px from the bottom). The
-  // runs are on the fixed frame clock of screenshots, so a slow machine
-  // walks Red just as far.
+  // WalkRight, centred 186 px from the left and 74 px from the bottom): a
+  // press needs the window on screen, where a held key is picked up when the
+  // window gets the focus. The runs are on the fixed frame clock of
+  // screenshots, so a slow machine walks Red just as far.
   std::string game = test::quote(RR_BINARY) + " --scene Sandbox --frames 240 --screenshot ";
   auto drive = [&](const fs::path& shot, const std::string& actions) {
     return game + test::quote(shot.string()) +
            " & pid=$!; "
-           "win=$(timeout 30 xdotool search --sync --name 'Ragdoll Ring' | head -n1); "
-           "[ -n \"$win\" ] || { kill $pid; exit 3; }; " +
+           "win=$(timeout 30 xdotool search --sync --onlyvisible --name 'Ragdoll Ring' | head -n1); "
+           "[ -n \"$win\" ] || { kill $pid; exit 3; }; sleep 0.5; " +
            actions + "; wait $pid || exit 4; ";
   };
   std::string script =
