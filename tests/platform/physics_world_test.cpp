@@ -364,6 +364,35 @@ TEST_F(PhysicsTest, ChildCollidersBelongToTheBodyAndTellBothObjects) {
               (torso.transform().rotation() * Vec3{0, -0.5f, 0}).y, 1e-4f);
 }
 
+TEST_F(PhysicsTest, ABodyWithSolidAndTriggerCollidersRestsOnTheSolidOneAndSensesWithTheOther) {
+  SceneObject& floor = object("Floor", {0, -0.5f, 0});
+  box(floor, {10, 1, 10});
+  NoticeLog& floorLog = log(floor);
+  SceneObject& crate = object("Crate", {0, 2, 0});
+  body(crate, 5);
+  box(crate, {0.4f, 0.4f, 0.4f});
+  SceneObject& sensor = Engine::get().createObject("Sensor", &crate.transform());
+  sensor.transform().localPosition = {0, -0.3f, 0};
+  Collider& sense = sphere(sensor, 0.15f);
+  sense.setTrigger(true);
+  NoticeLog& sensorLog = log(sensor);
+  live();
+  steps(100);
+  // The box rests on the floor; the sensor hangs into it and felt it once.
+  EXPECT_NEAR(crate.transform().position().y, 0.2f, 0.02f);
+  ASSERT_EQ(sensorLog.triggers.size(), 1u);
+  EXPECT_EQ(sensorLog.triggers[0], floor.getComponent<Collider>());
+  EXPECT_TRUE(sensorLog.contacts.empty());
+  ASSERT_EQ(floorLog.contacts.size(), 1u);
+  EXPECT_EQ(floorLog.contacts[0].otherCollider, crate.getComponent<Collider>());
+  EXPECT_EQ(floorLog.triggers.size(), 1u);
+  // Switched solid, the sensor lifts the crate onto itself (where it will not
+  // balance for long).
+  sense.setTrigger(false);
+  steps(15);
+  EXPECT_NEAR(crate.transform().position().y, 0.45f, 0.03f);
+}
+
 TEST_F(PhysicsTest, MovingATransformTeleportsItsBodyKeepingItsVelocity) {
   SceneObject& ball = object("Ball", {0, 10, 0});
   RigidBody& rb = body(ball, 1);

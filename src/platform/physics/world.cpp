@@ -295,8 +295,10 @@ void World::colliderChanged(Collider::Impl* c) {
     return;
   }
   if (c->inWorld) {
-    // A static collider: switch its response in place.
+    // A static collider: switch its response in place; what rests on it or
+    // in it looks again.
     c->staticObject->setCollisionFlags(staticFlags(c->owner->isTrigger()));
+    wakeTouching(c->staticObject.get());
   }
 }
 
@@ -470,6 +472,8 @@ void World::rebuildBody(RigidBody::Impl* b) {
   btTransform pose = b->poseFromObject();
   b->body->setWorldTransform(pose);
   b->body->setInterpolationWorldTransform(pose);
+  // A changed shape is a new situation: a resting body looks again.
+  if (!rb.isKinematic) b->body->activate(true);
 }
 
 void World::insertBody(RigidBody::Impl* b) {
