@@ -33,6 +33,13 @@ TEST(WindowProgram, WithNoDisplayItSaysSoInOneLineAndExitsTwo) {
   EXPECT_EQ(test::runGameWithoutDisplay("--headless --frames 5").status, 0);
 }
 
+TEST(WindowProgram, AScreenshotThatCannotBeWrittenStopsTheRunAtOnce) {
+  test::RunResult r = test::runGameWithoutDisplay("--frames 5 --screenshot /nonexistent-folder/shot.png");
+  EXPECT_NE(r.status, 0) << r.output;
+  EXPECT_EQ(lineCount(r.output), 1) << r.output;
+  EXPECT_NE(r.output.find("/nonexistent-folder"), std::string::npos) << r.output;
+}
+
 // The render test scene's stand-in fighters: Red left of the middle, Blue
 // right. The region leaves out the corner posts in the fighters' colours.
 void expectFightersOf(const Image& img, double redX, double blueX) {

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace rr {
@@ -15,8 +16,17 @@ bool savePng(const std::string& path, const Image& image, std::string& error) {
   std::vector<uint8_t> rgb(static_cast<size_t>(image.width) * image.height * 3);
   for (size_t i = 0, n = static_cast<size_t>(image.width) * image.height; i < n; ++i)
     std::memcpy(&rgb[i * 3], &image.rgba[i * 4], 3);
+  // Written beside the target and renamed over it, so a reader never sees
+  // half a file.
+  std::string part = path + ".part";
   stbi_flip_vertically_on_write(0);
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 3, rgb.data(), image.width * 3)) {
+  if (!stbi_write_png(part.c_str(), image.width, image.height, 3, rgb.data(), image.width * 3)) {
+    std::remove(part.c_str());
+    error = "cannot write " + path;
+    return false;
+  }
+  if (std::rename(part.c_str(), path.c_str()) != 0) {
+    std::remove(part.c_str());
     error = "cannot write " + path;
     return false;
   }

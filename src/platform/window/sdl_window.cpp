@@ -1,6 +1,8 @@
 // The SDL2 + OpenGL window.
 #include <SDL.h>
 
+#include <unistd.h>
+
 #if defined(__linux__)
 #include <dlfcn.h>
 #include <link.h>
@@ -10,6 +12,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -450,8 +453,26 @@ static bool noDisplayServer() {
 #endif
 }
 
+// A screenshot that could not be written at exit would be lost silently
+// after the whole run: its folder is checked before anything starts.
+static bool screenshotFolderWritable(const std::string& path, std::string& error) {
+  std::filesystem::path dir = std::filesystem::path(path).parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    error = "cannot write the screenshot " + path + ": no folder " + dir.string();
+    return false;
+  }
+  if (::access(dir.c_str(), W_OK) != 0) {
+    error = "cannot write the screenshot " + path + ": the folder " + dir.string() + " is not writable";
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
   bool screenshot = !options.screenshotPath.empty();
+  if (screenshot && !screenshotFolderWritable(options.screenshotPath, error)) return nullptr;
   bool noServer = noDisplayServer();
   if (noServer && !screenshot && !options.offscreen)
     throw NoDisplayError("no display to open a window on (DISPLAY is not set); run with --headless, or --screenshot "
