@@ -1,4 +1,4 @@
-// The window's parts that need no display: the frame clock, the primitive
+// The pieces of the window that need no display: the frame clock, the primitive
 // meshes, the particle effects, the glyph layout, the advertising service and
 // the feedback effects.
 #include <gtest/gtest.h>

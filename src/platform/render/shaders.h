@@ -93,9 +93,9 @@ void main() {
     light += uSpotColor[i] * cone * att * att * (0.3 + 0.7 * nd);
   }
   vec3 H = normalize(L + V);
-  float spec = smoothstep(0.93, 0.96, dot(N, H)) * 0.25 * sh;
+  float highlight = smoothstep(0.93, 0.96, dot(N, H)) * 0.25 * sh;
   float rim = pow(1.0 - max(dot(N, V), 0.0), 3.0) * 0.3;
-  vec3 col = base.rgb * light + uSunColor * spec + rim * mix(base.rgb, vec3(1.0), 0.6);
+  vec3 col = base.rgb * light + uSunColor * highlight + rim * mix(base.rgb, vec3(1.0), 0.6);
   fragColor = vec4(col, base.a);
 }
 )";
