@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -75,8 +77,11 @@ std::string runProgram(const std::string& eventsPath) {
 }
 
 TEST(PhysicsDeterminism, TwoRunsOfTheProgramWriteTheSameFighterLines) {
-  std::string dir = ::testing::TempDir();
-  std::string a = runProgram(dir + "/rr-physics-a.jsonl"), b = runProgram(dir + "/rr-physics-b.jsonl");
+  // Names of this process alone: other test runs may share the folder.
+  std::string dir = ::testing::TempDir() + "/rr-physics-" + std::to_string(getpid());
+  std::string a = runProgram(dir + "-a.jsonl"), b = runProgram(dir + "-b.jsonl");
+  std::remove((dir + "-a.jsonl").c_str());
+  std::remove((dir + "-b.jsonl").c_str());
   ASSERT_FALSE(a.empty());
   EXPECT_EQ(a, b);
 
