@@ -134,6 +134,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       return fail("unknown option '" + a + "' (see --help)");
     }
   }
+  // A headless run draws nothing, so it has no frame to save.
+  if (o.headless && !o.screenshot.empty())
+    return fail("--screenshot needs a rendered run; drop --headless (with no display it renders offscreen)");
   return p;
 }
 

@@ -135,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"set_without_a_field", {"--set", "Cam:Camera=3"}, "--set"},
                       BadArgs{"key_without_a_time", {"--keys", "c@"}, "--keys"},
                       BadArgs{"key_range_backwards", {"--keys", "c@5-2"}, "--keys"},
+                      BadArgs{"screenshot_of_a_headless_run", {"--screenshot", "shot.png"}, "--screenshot"},
                       BadArgs{"unknown_scene", {"--scene", "Nowhere"}, "Nowhere"},
                       BadArgs{"set_names_no_object", {"--set", "Ghost:Camera.fieldOfView=20"}, "no object 'Ghost'"},
                       BadArgs{"set_names_no_field", {"--set", "Cam:Camera.zoom=20"}, "no field 'zoom'"},
