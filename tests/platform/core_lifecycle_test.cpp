@@ -218,7 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Schedule{"scale_half", 60, 0.02f, 0.5f, 60, 25, 1, 0.5, 1.0},
                       Schedule{"step10ms", 60, 0.01f, 1, 60, 100, 2, 1.0, 1.0},
                       Schedule{"fps30", 30, 0.02f, 1, 30, 50, 2, 1.0, 1.0},
-                      Schedule{"speed2_step40ms", 60, 0.04f, 2, 60, 50, 1, 2.0, 1.0}),
+                      Schedule{"speed2_step40ms", 60, 0.04f, 2, 60, 50, 1, 2.0, 1.0},
+                      // 0.05f is a hair above 0.05: still one step in every 0.05 s frame.
+                      Schedule{"step_rounding_up", 20, 0.05f, 1, 20, 20, 1, 1.0, 1.0},
+                      Schedule{"speed2_5_step50ms", 50, 0.05f, 2.5f, 50, 50, 1, 2.5, 1.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoreTest, PhysicsResumesWithoutABurstAfterTheStepWasZero) {

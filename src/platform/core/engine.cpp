@@ -526,7 +526,10 @@ void Engine::runFrame(double realSeconds) {
   if (k.fixedDelta > 0) k.accumulator += dt;
   else k.accumulator = 0;
   int steps = 0;
-  while (k.fixedDelta > 0 && k.accumulator + kTimeEpsilon >= k.fixedDelta &&
+  // The step is a float: a step length that rounds up (0.05f at game speed
+  // 2.5) must still fit once in a frame of exactly that length.
+  const double stepSlack = kTimeEpsilon + 1e-6 * static_cast<double>(k.fixedDelta);
+  while (k.fixedDelta > 0 && k.accumulator + stepSlack >= k.fixedDelta &&
          steps < kMaxPhysicsStepsPerFrame) {
     if (startsDue_) {
       k.deltaTime = static_cast<float>(dt);
