@@ -39,16 +39,7 @@ std::string jsonMessage(const json::exception& e) {
   return p == std::string::npos ? msg : msg.substr(p + 2);
 }
 
-const char* kindOf(const json& j) {
-  switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "a list";
-    case json::value_t::object: return "an object";
-    default: return "a number";
-  }
-}
+const char* kindOf(const json& j) { return ContentValue(&j).kindName(); }
 
 // Every key of `j` must be one of `allowed`: a misspelt key is an error, not
 // a value that silently keeps its default.

@@ -84,6 +84,7 @@ std::vector<std::string> ContentValue::keys() const {
   return out;
 }
 std::string ContentValue::dump() const { return J(node_).dump(); }
+const char* ContentValue::kindName() const { return kindOf(J(node_)); }
 
 void FieldCodec<Vec3>::read(Vec3& out, const ContentValue& v, LoadContext&) {
   if (!v.isArray() || v.size() != 3) throw ContentError("expected a vector [x, y, z], found " + v.dump());

@@ -59,6 +59,8 @@ class ContentValue {
   ContentValue operator[](std::string_view key) const;
   std::vector<std::string> keys() const;
   std::string dump() const;
+  // "a string", "a number", "a list", ... for error messages.
+  const char* kindName() const;
   const void* node() const { return node_; }
 
  private:
