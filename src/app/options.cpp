@@ -23,7 +23,7 @@ const char* usageText() {
          "                         (default $XDG_DATA_HOME/ragdoll-ring, else ~/.local/share/ragdoll-ring)\n"
          "  --content DIR          content folder to run instead of the game's own\n"
          "  --set OBJ/PATH:Component.field=VALUE   override a designer value (repeatable)\n"
-         "  --keys SPEC            scripted keys by game time, e.g. \"c@2.5-8,w@3.0-3.1,escape@9\"\n"
+         "  --keys SCRIPT          scripted keys by game time, e.g. \"c@2.5-8,w@3.0-3.1,escape@9\"\n"
          "                         (c held from 2.5 s to 8 s; a single time is one frame down)\n"
          "  --events FILE          one JSON event per line (- for stdout): \"ev\", \"frame\", \"t\"\n"
          "                         (game time) and the event's fields; the last line is \"exit\"\n"
@@ -140,16 +140,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   return p;
 }
 
-KeyScript KeyScript::parse(const std::string& spec) {
+KeyScript KeyScript::parse(const std::string& script) {
   KeyScript ks;
   size_t start = 0;
-  while (start <= spec.size()) {
-    size_t comma = spec.find(',', start);
-    std::string item = spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    start = comma == std::string::npos ? spec.size() + 1 : comma + 1;
+  while (start <= script.size()) {
+    size_t comma = script.find(',', start);
+    std::string item = script.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    start = comma == std::string::npos ? script.size() + 1 : comma + 1;
     if (item.empty()) {
-      if (spec.empty()) break;
-      throw std::invalid_argument("empty entry in \"" + spec + "\"");
+      if (script.empty()) break;
+      throw std::invalid_argument("empty entry in \"" + script + "\"");
     }
     size_t at = item.rfind('@');
     if (at == std::string::npos || at == 0) throw std::invalid_argument("expected KEY@TIME in '" + item + "'");

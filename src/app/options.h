@@ -35,7 +35,7 @@ struct KeyScript {
   };
   std::vector<Press> presses;
   // Throws std::invalid_argument with a one-line message.
-  static KeyScript parse(const std::string& spec);
+  static KeyScript parse(const std::string& script);
   // Feeds the input for the frame whose game time is `t`.
   void apply(double t);
 };

@@ -192,9 +192,9 @@ int Runtime::run() {
   return 0;
 }
 
-void Runtime::set(const std::string& spec) {
+void Runtime::set(const std::string& setting) {
   try {
-    ContentLibrary::applySet(Engine::get(), spec);
+    ContentLibrary::applySet(Engine::get(), setting);
   } catch (const ContentError& err) {
     throw std::runtime_error(err.what());
   }

@@ -52,7 +52,7 @@ class Runtime {
   // Runs until --seconds / --frames says stop, or the window closes. Returns the exit status.
   int run();
   // Applies an OBJECT/PATH:Component.field=VALUE override now.
-  void set(const std::string& spec);
+  void set(const std::string& setting);
 
  private:
   struct Impl;

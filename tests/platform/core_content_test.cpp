@@ -298,7 +298,7 @@ TEST_F(ContentTest, SetOverridesAFieldOfALoadedObject) {
             "");
   Fields* f = engine().findByPath("A")->getComponent<Fields>();
   struct Ok {
-    const char* spec;
+    const char* setting;
     std::function<bool()> check;
   } oks[] = {
       {"A:Fields.whole=12", [&] { return f->whole == 12; }},
@@ -310,8 +310,8 @@ TEST_F(ContentTest, SetOverridesAFieldOfALoadedObject) {
       {"A:Fields.place=A/Kid", [&] { return f->place == &engine().findByPath("A/Kid")->transform(); }},
   };
   for (auto& o : oks) {
-    ContentLibrary::applySet(engine(), o.spec);
-    EXPECT_TRUE(o.check()) << o.spec;
+    ContentLibrary::applySet(engine(), o.setting);
+    EXPECT_TRUE(o.check()) << o.setting;
   }
   const char* bad[][2] = {
       {"A:Fields.whole", "expected OBJECT/PATH:Component.field=VALUE"},

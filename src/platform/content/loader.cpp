@@ -140,21 +140,21 @@ struct ContentLibrary::Impl : LoadContext {
     return file + ": object '" + o.path() + "'";
   }
 
-  void applySettings(SceneObject& o, const json& spec, const std::string& file) {
+  void applySettings(SceneObject& o, const json& entry, const std::string& file) {
     const char* key = "";
     try {
-      if (spec.contains(key = "name")) o.name = needString(spec["name"], key);
-      if (spec.contains(key = "tag")) o.tag = needString(spec["tag"], key);
-      if (spec.contains(key = "layer")) {
-        std::string l = needString(spec["layer"], key);
+      if (entry.contains(key = "name")) o.name = needString(entry["name"], key);
+      if (entry.contains(key = "tag")) o.tag = needString(entry["tag"], key);
+      if (entry.contains(key = "layer")) {
+        std::string l = needString(entry["layer"], key);
         int n = engine->layerNumber(l);
         if (n < 0) throw ContentError("\"layer\": unknown layer '" + l + "' (not in build.json \"layers\")");
         o.setLayer(n);
       }
-      if (spec.contains(key = "active")) o.setActive(needBool(spec["active"], key));
-      if (spec.contains(key = "position")) o.transform().localPosition = readVec3(spec["position"], key);
-      if (spec.contains(key = "rotation")) o.transform().localRotation = readRotation(spec["rotation"]);
-      if (spec.contains(key = "scale")) o.transform().localScale = readVec3(spec["scale"], key);
+      if (entry.contains(key = "active")) o.setActive(needBool(entry["active"], key));
+      if (entry.contains(key = "position")) o.transform().localPosition = readVec3(entry["position"], key);
+      if (entry.contains(key = "rotation")) o.transform().localRotation = readRotation(entry["rotation"]);
+      if (entry.contains(key = "scale")) o.transform().localScale = readVec3(entry["scale"], key);
     } catch (const json::exception& e) {
       throw ContentError(objWhere(file, o) + ": \"" + key + "\": " + jsonMessage(e));
     } catch (const ContentError& e) {
@@ -209,40 +209,40 @@ struct ContentLibrary::Impl : LoadContext {
     }
   }
 
-  SceneObject& build(const json& spec, Transform* parent, const std::string& file) {
+  SceneObject& build(const json& entry, Transform* parent, const std::string& file) {
     std::string at = parent ? objWhere(file, parent->object()) + ": a child" : file + ": an object";
-    if (!spec.is_object()) throw ContentError(at + " must be a JSON object, found " + spec.dump());
-    if (spec.contains("prefab")) return buildInstance(spec, parent, file);
+    if (!entry.is_object()) throw ContentError(at + " must be a JSON object, found " + entry.dump());
+    if (entry.contains("prefab")) return buildInstance(entry, parent, file);
     std::string name = "Object";
-    if (spec.contains("name")) {
+    if (entry.contains("name")) {
       try {
-        name = needString(spec["name"], "name");
+        name = needString(entry["name"], "name");
       } catch (const ContentError& e) {
         throw ContentError(at + ": " + e.what());
       }
     }
     SceneObject& o = engine->createObject(name, parent);
-    checkKeys(spec, {RR_OBJECT_SETTINGS, "components", "children"}, objWhere(file, o));
-    applySettings(o, spec, file);
-    if (spec.contains("components")) addComponents(o, spec["components"], file);
-    if (spec.contains("children")) {
-      if (!spec["children"].is_array()) throw ContentError(objWhere(file, o) + ": \"children\" must be a list");
-      for (const json& ch : spec["children"]) build(ch, &o.transform(), file);
+    checkKeys(entry, {RR_OBJECT_SETTINGS, "components", "children"}, objWhere(file, o));
+    applySettings(o, entry, file);
+    if (entry.contains("components")) addComponents(o, entry["components"], file);
+    if (entry.contains("children")) {
+      if (!entry["children"].is_array()) throw ContentError(objWhere(file, o) + ": \"children\" must be a list");
+      for (const json& ch : entry["children"]) build(ch, &o.transform(), file);
     }
     return o;
   }
 
-  SceneObject& buildInstance(const json& spec, Transform* parent, const std::string& file) {
+  SceneObject& buildInstance(const json& entry, Transform* parent, const std::string& file) {
     std::string at = parent ? objWhere(file, parent->object()) + ": a child" : file + ": an object";
     std::string name;
     try {
-      name = needString(spec["prefab"], "prefab");
+      name = needString(entry["prefab"], "prefab");
     } catch (const ContentError& e) {
       throw ContentError(at + ": " + e.what());
     }
-    std::string label = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : name;
+    std::string label = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : name;
     at = file + ": object '" + (parent ? parent->object().path() + "/" : "") + label + "'";
-    checkKeys(spec, {"prefab", "override", RR_OBJECT_SETTINGS}, at);
+    checkKeys(entry, {"prefab", "override", RR_OBJECT_SETTINGS}, at);
     if (std::find(prefabStack.begin(), prefabStack.end(), name) != prefabStack.end())
       throw ContentError(at + ": prefab '" + name + "' contains itself");
     const json* pp;
@@ -281,8 +281,8 @@ struct ContentLibrary::Impl : LoadContext {
     prefabStack.pop_back();
 
     // Overrides by the prefab's own paths, then the instance's root settings.
-    if (spec.contains("override")) {
-      const json& ov = spec["override"];
+    if (entry.contains("override")) {
+      const json& ov = entry["override"];
       if (!ov.is_object()) throw ContentError(at + ": \"override\" must be an object");
       std::vector<std::pair<SceneObject*, const json*>> targets;
       for (auto it = ov.begin(); it != ov.end(); ++it) {
@@ -310,7 +310,7 @@ struct ContentLibrary::Impl : LoadContext {
       }
       for (auto& [o, oj] : targets) applySettings(*o, *oj, file);
     }
-    applySettings(root, spec, file);
+    applySettings(root, entry, file);
     return root;
   }
 
@@ -417,22 +417,22 @@ void ContentLibrary::loadScene(Engine& engine, const std::string& name) {
   im.resolve(0, nullptr, /*all=*/true);
 }
 
-void ContentLibrary::applySet(Engine& engine, const std::string& spec) {
-  auto colon = spec.find(':');
-  auto eq = spec.find('=', colon == std::string::npos ? 0 : colon);
-  auto dot = colon == std::string::npos ? std::string::npos : spec.find('.', colon);
+void ContentLibrary::applySet(Engine& engine, const std::string& entry) {
+  auto colon = entry.find(':');
+  auto eq = entry.find('=', colon == std::string::npos ? 0 : colon);
+  auto dot = colon == std::string::npos ? std::string::npos : entry.find('.', colon);
   if (colon == std::string::npos || eq == std::string::npos || dot == std::string::npos || dot > eq)
-    throw ContentError("--set " + spec + ": expected OBJECT/PATH:Component.field=VALUE");
-  std::string path = spec.substr(0, colon);
-  std::string cls = spec.substr(colon + 1, dot - colon - 1);
-  std::string field = spec.substr(dot + 1, eq - dot - 1);
-  std::string value = spec.substr(eq + 1);
+    throw ContentError("--set " + entry + ": expected OBJECT/PATH:Component.field=VALUE");
+  std::string path = entry.substr(0, colon);
+  std::string cls = entry.substr(colon + 1, dot - colon - 1);
+  std::string field = entry.substr(dot + 1, eq - dot - 1);
+  std::string value = entry.substr(eq + 1);
   SceneObject* o = engine.findByPath(path);
-  if (!o) throw ContentError("--set " + spec + ": no object '" + path + "'");
+  if (!o) throw ContentError("--set " + entry + ": no object '" + path + "'");
   Component* c = o->getComponent(cls);
-  if (!c) throw ContentError("--set " + spec + ": object '" + path + "' has no " + cls);
+  if (!c) throw ContentError("--set " + entry + ": object '" + path + "' has no " + cls);
   const FieldInfo* f = c->type().field(field);
-  if (!f) throw ContentError("--set " + spec + ": " + cls + " has no field '" + field + "'");
+  if (!f) throw ContentError("--set " + entry + ": " + cls + " has no field '" + field + "'");
   json v = json::parse(value, nullptr, false);
   if (v.is_discarded()) v = value;
   struct SetContext : LoadContext {
@@ -454,7 +454,7 @@ void ContentLibrary::applySet(Engine& engine, const std::string& spec) {
       set(target);
     }
   } catch (const ContentError& e) {
-    throw ContentError("--set " + spec + ": " + e.what());
+    throw ContentError("--set " + entry + ": " + e.what());
   }
 }
 

@@ -33,7 +33,7 @@ class ContentLibrary {
   // references resolved.
   void loadScene(Engine& engine, const std::string& name);
   // OBJECT/PATH:Component.field=VALUE on the loaded objects.
-  static void applySet(Engine& engine, const std::string& spec);
+  static void applySet(Engine& engine, const std::string& setting);
 
  private:
   struct Impl;
