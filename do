@@ -1,9 +1,6 @@
 #!/usr/bin/env bash
 # One entry point for setting up, building, playing and testing Ragdoll Ring
-# on Debian 12.
-#   ./do play [game options]   install what is missing, build, play
-#   ./do test [--sanitize]     install what is missing, build, run every test
-#   ./do build [--sanitize]    install what is missing and build
+# on Debian 12; `./do help` lists the commands.
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -35,40 +32,70 @@ need_packages() {
 
 njobs() { nproc 2>/dev/null || echo 2; }
 
+usage() {
+  cat <<'TXT'
+usage: ./do COMMAND [options]
+  play [game options]            install what is missing, build the game, play
+  test [--sanitize] [-- ARGS]    install what is missing, build everything, run every
+                                 test (ARGS go to ctest, e.g. -- -R Fighter)
+  build [--sanitize]             install what is missing and build everything
+  help                           this text
+TXT
+}
+
+# Configures the build folder once, then builds the given targets (all when none).
 build() {
   local dir=$1; shift
+  local config=() targets=()
+  while (($#)); do
+    case $1 in
+      -D*) config+=("$1") ;;
+      *) targets+=(--target "$1") ;;
+    esac
+    shift
+  done
   if [[ ! -f $dir/build.ninja ]]; then
-    cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake -S "$ROOT" -B "$dir" -G Ninja "${config[@]}" >/dev/null
   fi
-  cmake --build "$dir" -j "$(njobs)"
+  cmake --build "$dir" -j "$(njobs)" "${targets[@]}"
 }
+
+SANITIZE_CONFIG=(-DRR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 
 cmd=${1:-help}; shift || true
 case $cmd in
   build)
+    sanitize=0
+    for a in "$@"; do
+      case $a in
+        --sanitize) sanitize=1 ;;
+        *) echo "do: build: unknown option '$a'" >&2; usage >&2; exit 2 ;;
+      esac
+    done
     need_packages
-    if [[ ${1:-} == --sanitize ]]; then build build-sanitize -DRR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-    else build build; fi
+    if ((sanitize)); then build build-sanitize "${SANITIZE_CONFIG[@]}"; else build build; fi
     ;;
   play)
     need_packages
-    build build
-    if ! compgen -G "src/platform/window/*.cpp" >/dev/null; then
-      # No window backend in this tree yet: run the build order headless.
-      echo "do: this build has no window yet; running the build order headless for 10 s"
-      exec ./build/ragdoll-ring --headless --seconds 10 --events - "$@"
-    fi
+    # Only the game program: the tests and benchmarks are for ./do test.
+    build build ragdoll-ring
     exec ./build/ragdoll-ring "$@"
     ;;
   test)
+    dir=build; opts=(); ctest_args=()
+    while (($#)); do
+      case $1 in
+        --sanitize) dir=build-sanitize; opts=("${SANITIZE_CONFIG[@]}") ;;
+        --) shift; ctest_args=("$@"); break ;;
+        *) echo "do: test: unknown option '$1' (ctest options go after --)" >&2; usage >&2; exit 2 ;;
+      esac
+      shift
+    done
     need_packages
-    dir=build; opts=()
-    if [[ ${1:-} == --sanitize ]]; then
-      dir=build-sanitize; opts=(-DRR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+    if [[ $dir == build-sanitize ]]; then
       export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
       export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
       export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-      shift
     fi
     build "$dir" "${opts[@]}"
     cd "$dir"
@@ -84,10 +111,14 @@ case $cmd in
         preload=(env "LD_PRELOAD=$dri" "ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0")
       fi
     fi
-    "${preload[@]}" ctest --output-on-failure -j "$(njobs)" --timeout 600 "$@"
+    "${preload[@]}" ctest --output-on-failure -j "$(njobs)" --timeout 600 "${ctest_args[@]}"
+    ;;
+  help|--help|-h)
+    usage
     ;;
   *)
-    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
-    [[ $cmd == help || $cmd == --help ]] || exit 2
+    echo "do: unknown command '$cmd'" >&2
+    usage >&2
+    exit 2
     ;;
 esac

@@ -26,17 +26,17 @@ class OptionError : public std::runtime_error {
 };
 
 // Scripted key presses: "c@2.5-8,w@3.0-3.1,escape@9". A range holds the key
-// from the first to the second game time; a single time is one frame down.
+// from the first to the second game time; a single time is one tick down.
 struct KeyScript {
   struct Press {
     std::string key;
-    double from = 0, to = -1;  // to < 0: a single frame at `from`
+    double from = 0, to = -1;  // to < 0: a single tick at `from`
     bool fired = false;
   };
   std::vector<Press> presses;
   // Throws std::invalid_argument with a one-line message.
   static KeyScript parse(const std::string& script);
-  // Feeds the input for the frame whose game time is `t`.
+  // Feeds the input for the tick whose game time is `t`.
   void apply(double t);
 };
 

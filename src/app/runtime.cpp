@@ -1,6 +1,7 @@
 #include "app/runtime.h"
 
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 
@@ -35,9 +36,9 @@ struct Runtime::Impl : FrameHooks {
   bool firstLoad = true;
   std::unique_ptr<Window> window;
 
-  void beginFrame() override {
-    Input::beginFrame();
-    if (window) window->pollEvents();
+  void beginTick() override {
+    // What the window queued since the last tick, then the key script.
+    Input::beginTick();
     if (hasKeys) keys.apply(Time::timeAsDouble());
   }
   void pointerEvents() override {
@@ -161,11 +162,18 @@ Runtime::~Runtime() {
   events::setStream(nullptr);
 }
 
-void Runtime::frame() {
+void Runtime::frame() { frame({}); }
+
+void Runtime::frame(const std::function<bool()>& stopBefore) {
+  // One displayed frame: 1 / fps of real time on the fixed clock, the
+  // measured time in a window; it runs the ticks that time produced.
   double dt = 1.0 / opts_.fps;
-  if (impl_->window && !opts_.headless) dt = impl_->window->waitFrame();
+  if (impl_->window && !opts_.headless) {
+    dt = impl_->window->waitFrame();
+    impl_->window->pollEvents();
+  }
   try {
-    Engine::get().runFrame(dt);
+    Engine::get().runFrame(dt, stopBefore);
   } catch (const ContentError& err) {
     throw std::runtime_error(err.what());
   }
@@ -177,17 +185,23 @@ void Runtime::runFrames(int64_t n) {
 
 void Runtime::runSeconds(double s) {
   double end = Time::timeAsDouble() + s - 1e-9;
+  auto reached = [end] { return Time::timeAsDouble() >= end; };
   int64_t guard = 0;
-  while (Time::timeAsDouble() < end && guard++ < 100000000) frame();
+  while (!reached() && guard++ < 100000000) frame(reached);
 }
 
 int Runtime::run() {
   Engine& e = Engine::get();
+  std::function<bool()> stop;
+  if (opts_.seconds) {
+    double end = *opts_.seconds;
+    stop = [end] { return Time::timeAsDouble() + 1e-9 >= end; };
+  }
   for (;;) {
-    if (opts_.frames && static_cast<int64_t>(e.frameCount()) >= *opts_.frames) break;
-    if (opts_.seconds && Time::timeAsDouble() + 1e-9 >= *opts_.seconds) break;
+    if (opts_.frames && static_cast<int64_t>(e.displayFrameCount()) >= *opts_.frames) break;
+    if (stop && stop()) break;
     if (impl_->quitRequested()) break;
-    frame();
+    frame(stop);
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -18,10 +19,10 @@ struct KeyScript;
 
 struct RunOptions {
   bool headless = true;
-  int fps = 60;                      // fixed frame clock of headless runs
+  int fps = 60;                      // display rate of the fixed clock (headless, screenshots)
   std::string scene;                 // empty: first of the build order
   std::optional<double> seconds;     // stop after this much game time
-  std::optional<int64_t> frames;     // stop after this many frames
+  std::optional<int64_t> frames;     // stop after this many displayed frames
   uint64_t seed = 1;
   std::string dataDir;               // preferences folder; empty: XDG default
   std::vector<std::string> sets;     // OBJECT/PATH:Component.field=VALUE
@@ -44,10 +45,13 @@ class Runtime {
 
   Engine& engine() { return Engine::get(); }
   const RunOptions& options() const { return opts_; }
-  // One frame of the fixed clock (1 / fps of real time).
+  // One displayed frame of the fixed clock (1 / fps of real time; in a
+  // window, the measured time): the game ticks it produced, then the render.
   void frame();
+  void frame(const std::function<bool()>& stopBefore);
   void runFrames(int64_t n);
-  // Runs frames until game time has advanced by `s` seconds.
+  // Runs ticks until game time has advanced by `s` seconds (ending on the tick
+  // that gets there, whatever the display rate).
   void runSeconds(double s);
   // Runs until --seconds / --frames says stop, or the window closes. Returns the exit status.
   int run();

@@ -120,7 +120,7 @@ struct FighterRig {
 
 // Keys for a frame: what is held now; went-down is held now and not last frame.
 inline void holdKeys(const std::vector<const char*>& held) {
-  Input::beginFrame();
+  Input::beginTick();
   Input::releaseAll();
   for (const char* k : held) Input::setKey(k, true);
 }

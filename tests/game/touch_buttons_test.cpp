@@ -135,6 +135,8 @@ TEST_F(TouchTest, PointerLeavingAHoverButtonReturnsItToRest) {
   // A tap with a finger ends at rest: up grows it, the lifted finger leaves.
   down(1, 150, 150);
   up(1, 150, 150);
+  frame();  // pressed in this tick, released in the next
+  EXPECT_FLOAT_EQ(scale(), 0.95f);
   frame();
   EXPECT_FLOAT_EQ(scale(), 1);
   EXPECT_EQ(click->playCount(), 2u);

@@ -15,7 +15,7 @@ TEST_F(CoreTest, FrameRunsEveryStepInTheFixedOrder) {
   PhaseHooks hooks;
   engine().setPhysics(&hooks);
   engine().setFrameHooks(&hooks);
-  Time::setFixedDeltaTime(0.02f);  // one physics step per 0.02 s frame
+  Time::setFixedDeltaTime(1.0f / 60);  // one physics step per tick
   engine().setSceneLoader([this](Engine&, const std::string&) {
     Probe& a = make("A");
     a.act = [](Probe& p, const std::string& s) {
@@ -32,21 +32,22 @@ TEST_F(CoreTest, FrameRunsEveryStepInTheFixedOrder) {
   });
   engine().loadScene("S");
   EXPECT_TRUE(journal().empty()) << "a load takes effect when the next frame starts";
-  for (int i = 0; i < 3; ++i) engine().runFrame(0.02);
+  for (int i = 0; i < 3; ++i) engine().runFrame(1.0 / 60);  // a tick and a render each
   engine().quit();  // the object is gone: nobody left to quit
 
   EXPECT_EQ(journal(), (Lines{
-      // frame 1: the load and its creation steps, input, first-frame steps
+      // tick 1: the load and its creation steps, input, first-frame steps
       // (before the physics steps), physics, frame, sequences, late, render
       "A:create@1", "A:enable@1", "engine:input@1", "A:start@1", "A:seq-begin@1", "A:phys@1",
       "engine:world@1", "engine:notices@1", "engine:pointer@1", "A:frame@1", "A:late@1",
       "engine:render@1",
-      // frame 2: the one-frame wait and the delayed call come due after the frame steps
+      // tick 2: the one-frame wait and the delayed call come due after the frame steps
       "engine:input@2", "A:phys@2", "engine:world@2", "engine:notices@2", "engine:pointer@2",
       "A:frame@2", "A:seq-resumed@2", "A:ping@2", "A:late@2", "engine:render@2",
-      // frame 3: destroyed in its frame step, removed at the end of the frame
+      // tick 3: destroyed in its frame step, removed at the end of the tick,
+      // before the frame is drawn
       "engine:input@3", "A:phys@3", "engine:world@3", "engine:notices@3", "engine:pointer@3",
-      "A:frame@3", "A:late@3", "engine:render@3", "A:disable@3", "A:destroy@3"}));
+      "A:frame@3", "A:late@3", "A:disable@3", "A:destroy@3", "engine:render@3"}));
   EXPECT_EQ(engine().activeSceneName(), "S");
 }
 
@@ -175,6 +176,8 @@ class StepCounter : public Component {
   }
 };
 
+// A second of displayed frames at `fps`: the game ticks 60 times whatever
+// the display rate, and physics steps follow the ticks' game time.
 struct Schedule {
   const char* name;
   int fps;
@@ -182,7 +185,7 @@ struct Schedule {
   float timeScale;
   int frames;
   int steps;       // physics steps in total
-  int mostInFrame;  // most steps in one frame
+  int mostInTick;  // most steps in one tick
   double gameTime;
   double realTime;
 };
@@ -203,11 +206,11 @@ TEST_P(PhysicsSchedule, StepsFollowAccumulatedGameTime) {
     most = std::max(most, n);
   }
   EXPECT_EQ(total, c.steps);
-  EXPECT_EQ(most, c.mostInFrame);
+  EXPECT_EQ(most, c.mostInTick);
   EXPECT_NEAR(Time::timeAsDouble(), c.gameTime, 1e-9);
   EXPECT_NEAR(Time::realtimeAsDouble(), c.realTime, 1e-9);
   for (float d : k->physicsDelta) EXPECT_FLOAT_EQ(d, c.fixedStep) << "delta time inside a physics step";
-  for (float d : k->frameDelta) EXPECT_FLOAT_EQ(d, c.timeScale / c.fps) << "delta time of a frame";
+  for (float d : k->frameDelta) EXPECT_FLOAT_EQ(d, c.timeScale / 60) << "delta time of a tick";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -217,9 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Schedule{"scale0_freezes_game_time", 60, 0.02f, 0, 60, 0, 0, 0.0, 1.0},
                       Schedule{"scale_half", 60, 0.02f, 0.5f, 60, 25, 1, 0.5, 1.0},
                       Schedule{"step10ms", 60, 0.01f, 1, 60, 100, 2, 1.0, 1.0},
-                      Schedule{"fps30", 30, 0.02f, 1, 30, 50, 2, 1.0, 1.0},
+                      Schedule{"fps30", 30, 0.02f, 1, 30, 50, 1, 1.0, 1.0},
+                      Schedule{"fps144", 144, 0.02f, 1, 144, 50, 1, 1.0, 1.0},
                       Schedule{"speed2_step40ms", 60, 0.04f, 2, 60, 50, 1, 2.0, 1.0},
-                      // 0.05f is a hair above 0.05: still one step in every 0.05 s frame.
+                      // 0.05f is a hair above 0.05: still one step in every 0.05 s of ticks.
                       Schedule{"step_rounding_up", 20, 0.05f, 1, 20, 20, 1, 1.0, 1.0},
                       Schedule{"speed2_5_step50ms", 50, 0.05f, 2.5f, 50, 50, 1, 2.5, 1.0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -234,7 +238,7 @@ TEST_F(CoreTest, PhysicsResumesWithoutABurstAfterTheStepWasZero) {
   EXPECT_LE(k->perFrame[120] + k->perFrame[121] + k->perFrame[122], 3);
 }
 
-TEST_F(CoreTest, ALongFrameAdvancesGameTimeByAtMostAThirdOfASecond) {
+TEST_F(CoreTest, ALongDisplayedFrameRunsAtMostAThirdOfASecondOfTicks) {
   engine().runFrame(2.0);
   EXPECT_NEAR(Time::timeAsDouble(), 1.0 / 3.0, 1e-6);
   EXPECT_NEAR(Time::realtimeAsDouble(), 2.0, 1e-9);

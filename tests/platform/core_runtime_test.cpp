@@ -153,6 +153,30 @@ TEST_F(RunTest, ScriptedKeysAreHeldOverTheirGameTimesAndASingleTimeIsOneFrameDow
   EXPECT_EQ(seen().keys, expected);
 }
 
+TEST_F(RunTest, KeysThatArriveBetweenTicksChangeOnceATickSoATapIsSeen) {
+  // Three ticks to a displayed frame at 20 frames a second; what the window
+  // queued in between is taken in by the first of them.
+  RunOptions o = options();
+  o.fps = 20;
+  Runtime run(o);
+  run.frame();
+  seen().keys.clear();
+  Input::queueKey("c", true);  // a tap quicker than a tick
+  Input::queueKey("c", false);
+  Input::queueKey("w", true);
+  run.frame();
+  EXPECT_EQ(seen().keys, (std::vector<std::string>{"cCW", "u", ""}));
+  // A press and release and a press again: down, up, down in three ticks.
+  seen().keys.clear();
+  Input::queueKey("c", true);
+  Input::queueKey("c", false);
+  Input::queueKey("c", true);
+  Input::queueReleaseAll();  // the window lost the focus
+  run.frame();
+  run.frame();
+  EXPECT_EQ(seen().keys, (std::vector<std::string>{"cC", "u", "cC", "u", "", ""}));
+}
+
 TEST_F(RunTest, TheSameSeedGivesTheSameRun) {
   auto draws = [this](uint64_t seed) {
     seen() = Seen{};

@@ -73,7 +73,7 @@ class Probe : public Component {
 struct PhaseHooks : PhysicsHooks, FrameHooks {
   void step(float) override { note("engine", "world"); }
   void dispatchNotices() override { note("engine", "notices"); }
-  void beginFrame() override { note("engine", "input"); }
+  void beginTick() override { note("engine", "input"); }
   void pointerEvents() override { note("engine", "pointer"); }
   void render() override { note("engine", "render"); }
 };

@@ -78,7 +78,7 @@ class PhysicsTest : public ::testing::Test {
   void live() { Engine::get().activatePending(); }
   // Frames of one physics step each.
   void steps(int n) {
-    for (int i = 0; i < n; ++i) Engine::get().runFrame(0.02);
+    for (int i = 0; i < n; ++i) Engine::get().runTick(0.02);
   }
 };
 

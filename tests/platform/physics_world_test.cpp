@@ -133,7 +133,7 @@ TEST_F(PhysicsDriveTest, FasterGameSpeedTakesMoreInternalStepsOfTheSameLength) {
     live();
     Time::setTimeScale(sp.scale);
     Time::setFixedDeltaTime(0.02f * sp.scale);
-    while (count->steps < sp.steps) Engine::get().runFrame(0.02);
+    while (count->steps < sp.steps) Engine::get().runTick(0.02);
     results.push_back({p.obj->transform().rotation().x, drop.transform().position().y});
     Time::setTimeScale(1);
   }
@@ -458,6 +458,45 @@ TEST_F(PhysicsTest, NoPhysicsStepsWhileTheStepLengthIsZero) {
   Time::setFixedDeltaTime(0);
   steps(10);
   EXPECT_EQ(ball.transform().position().y, 10.0f);
+}
+
+}  // namespace
+}  // namespace rr::test
+
+namespace rr::test {
+namespace {
+
+// Writes where a body is drawn: its world position while the frame renders.
+struct DrawnAt : FrameHooks {
+  Transform* t = nullptr;
+  Vec3 drawn;
+  void render() override { drawn = t->position(); }
+};
+
+TEST_F(PhysicsTest, BodiesAreDrawnBetweenTheirLastTwoStatesAndPutBackExactly) {
+  // A body moving at a steady 1 m/s along x, no gravity, under a parent.
+  SceneObject& parent = object("Parent", {1, 0, 0});
+  SceneObject& o = Engine::get().createObject("Ball", &parent.transform());
+  RigidBody& b = body(o, 1, false);
+  b.drag = 0;
+  sphere(o, 0.1f);
+  DrawnAt hooks;
+  hooks.t = &o.transform();
+  Engine::get().setFrameHooks(&hooks);
+  live();
+  b.setVelocity(Vec3{1, 0, 0});
+  Engine::get().runFrame(3 * Engine::kTickSeconds);  // 0.05 s: two steps, 0.01 s into the third
+  const Vec3 now = o.transform().position();
+  const Vec3 local = o.transform().localPosition;
+  EXPECT_NEAR(Engine::get().renderAlpha(), 0.5f, 1e-4f);
+  // Drawn halfway from the state one step ago (0.02 m back) to now.
+  EXPECT_NEAR(hooks.drawn.x, now.x - 0.01f, 1e-4f);
+  EXPECT_TRUE(o.transform().localPosition.exactlyEquals(local)) << "the game never sees the drawn pose";
+  // A body put somewhere by game code is drawn where it was put.
+  o.transform().setPosition({5, 0, 0});
+  Engine::get().runFrame(0);
+  EXPECT_NEAR(hooks.drawn.x, 5, 1e-5f);
+  Engine::get().setFrameHooks(nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,10 @@ TEST_F(UiTest, ClickGoesDownUpClickAndLabelsPassThrough) {
   down(0, 150, 120);  // over the label, which is no pointer target
   up(0, 160, 130);
   frame();
+  // A tap quicker than a tick: pressed in this tick, released in the next,
+  // so the game's frame steps see the press.
+  EXPECT_EQ(log(b), (Log{"enter0", "down0"}));
+  frame();
   EXPECT_EQ(log(b), (Log{"enter0", "down0", "up0", "click0"}));
   move(0, 10, 10);
   frame();
@@ -65,6 +69,7 @@ TEST_F(UiTest, TwoPointersHoldTwoButtonsIndependently) {
   down(3, 1120, 620);
   up(3, 1120, 620);
   frame();
+  frame();
   EXPECT_EQ(log(right), (Log{"enter2", "down2", "drag2", "enter3", "down3", "up3", "click3", "exit3"}));
   EXPECT_EQ(UiSystem::get().pressedBy(2), &right);
 }
@@ -76,6 +81,7 @@ TEST_F(UiTest, ReleaseGoesToThePressedWidgetAfterItMovedOff) {
   down(0, 50, 50);
   move(0, 250, 50);
   up(0, 250, 50);
+  frame();
   frame();
   EXPECT_EQ(log(a), (Log{"enter0", "down0", "exit0", "drag0", "up0"}));  // no click
   EXPECT_EQ(log(b), (Log{"enter0"}));  // the mouse stays over B
@@ -89,6 +95,7 @@ TEST_F(UiTest, HiddenWidgetsTakeNoEvents) {
   frame();
   down(1, 50, 50);
   up(1, 50, 50);
+  frame();
   frame();
   EXPECT_TRUE(log(top).empty());
   EXPECT_EQ(log(under), (Log{"enter1", "down1", "up1", "click1", "exit1"}));
@@ -124,6 +131,7 @@ TEST_F(UiTest, EveryHandlerGetsAnEventThatHidesTheWidget) {
   down(1, 50, 50);
   up(1, 50, 50);
   frame();
+  frame();
   // The release reaches the second handler too; the now hidden widget gets
   // no click and no exit.
   EXPECT_EQ(probe->log, (Log{"enter1", "down1", "up1"}));
@@ -150,6 +158,7 @@ TEST_F(UiTest, ALostReleaseIsMadeUpBeforeTheNextPress) {
   frame();
   down(1, 50, 50);
   down(1, 250, 50);  // the window never saw finger 1 lift
+  frame();
   frame();
   EXPECT_EQ(log(a), (Log{"enter1", "down1", "up1", "exit1"}));
   EXPECT_EQ(log(b), (Log{"enter1", "down1"}));

@@ -160,7 +160,7 @@ TEST_F(Program, EveryEventLineCarriesEvFrameAndGameTimeAndTheRunStopsWhenTold) {
     double t;
   } stops[] = {
       {{"--frames", "10"}, 10, 10 / 60.0},
-      {{"--seconds", "2", "--fps", "30"}, 60, 2.0},
+      {{"--seconds", "2", "--fps", "30"}, 120, 2.0},  // "frame" counts game ticks, 60 a second
       {{"--seconds", "0.5", "--frames", "100"}, 30, 0.5},  // whichever comes first
       {{"--frames", "0"}, 0, 0},
   };
@@ -268,3 +268,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+// Red's root x on each of Red's "fighter" lines of an event stream, by game time.
+std::map<double, double> redRootX(const std::string& text) {
+  std::map<double, double> out;
+  std::istringstream s(text);
+  for (std::string l; std::getline(s, l);) {
+    json e = json::parse(l);
+    if (e["ev"] == "fighter" && e["name"] == "Tov_BodyP1") out[e["t"].get<double>()] = e["root"][0].get<double>();
+  }
+  return out;
+}
+}  // namespace
+
+TEST_F(Program, TheGamePlaysTheSameAtEveryDisplayRate) {
+  // Red holds walk-forward from 1 s to 4 s. The game ticks 60 times a second
+  // whatever the display does, so the whole event stream is the same at 20
+  // frames a second as at 200, and Red walks as far.
+  std::string first;
+  for (const char* fps : {"20", "30", "60", "144", "200"}) {
+    SCOPED_TRACE(std::string("--fps ") + fps);
+    Result r = run({"--headless", "--scene", "Sandbox", "--seconds", "5", "--fps", fps, "--keys", "c@1-4",
+                    "--data-dir", dir + "/data", "--events", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (first.empty()) {
+      first = r.out;
+      std::map<double, double> x = redRootX(r.out);
+      ASSERT_TRUE(x.count(1.0) && x.count(5.0)) << r.out.substr(0, 2000);
+      std::printf("[figure] Red holding c 1-4 s walks %.2f m\n", x[5.0] - x[1.0]);
+      EXPECT_GT(x[5.0] - x[1.0], 1.0) << "Red walks towards +x";
+    } else {
+      EXPECT_TRUE(r.out == first) << "the event stream differs from the one at --fps 20";
+    }
+  }
+}

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/runtime.h"
 #include "fighter/TovController.h"
@@ -24,11 +25,12 @@ struct Sandbox {
   TovController* red = nullptr;
   TovController* blue = nullptr;
 
-  explicit Sandbox(const std::string& keys = "") {
+  explicit Sandbox(const std::string& keys = "", int fps = 60) {
     RunOptions o;
     o.scene = "Sandbox";
     o.seed = 1;
     o.keys = keys;
+    o.fps = fps;
     rt = std::make_unique<Runtime>(o);
     for (auto* f : Engine::get().findComponents<TovController>()) {
       if (f->playerint == 1) red = f;
@@ -54,6 +56,24 @@ float headY(const TovController* f) { return f->Head->transform().position().y; 
 float reach(const TovController* f, const RigidBody* fist) {
   Vec3 d = fist->transform().position() - f->Body->transform().position();
   return dot(d, f->Root->transform().forward());
+}
+
+TEST(FighterSandbox, EnergyComesBackInTheSameGameTimeAtEveryDisplayRate) {
+  // Regeneration is a rule per game tick: a slow display (20 frames a
+  // second, three ticks each) and a fast one (144, a tick every 2.4 frames)
+  // give Red's emptied counter back at the same moment.
+  std::vector<double> back;
+  for (int fps : {20, 144}) {
+    Sandbox s("", fps);
+    s.runUntil(0.5);
+    s.red->punchint = 0;
+    double from = Time::timeAsDouble();
+    while (s.red->punchint < 99 && Time::timeAsDouble() < from + 30) s.rt->frame([&] { return s.red->punchint >= 99; });
+    back.push_back(Time::timeAsDouble() - from);
+  }
+  std::printf("[figure] an empty counter is full again after %.3f s (20 fps) and %.3f s (144 fps)\n", back[0], back[1]);
+  EXPECT_LT(back[0], 30);
+  EXPECT_DOUBLE_EQ(back[0], back[1]);
 }
 
 TEST(FighterSandbox, BothFightersAreWiredForTheirSide) {

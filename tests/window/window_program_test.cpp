@@ -187,5 +187,46 @@ TEST(WindowProgram, HoldingCOrTheWalkButtonOnTheRealWindowWalksRed) {
   fs::remove_all(dir);
 }
 
+TEST(WindowProgram, HoldingCForThreeSecondsInARealWindowWalksRedAMetreAtWhateverFrameRate) {
+  if (!haveScene("Sandbox")) GTEST_SKIP() << "no Sandbox scene yet";
+  if (!test::haveProgram("xvfb-run") || !test::haveProgram("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool missing";
+  fs::path dir = test::scratchDir("realclock");
+  fs::path events = dir / "events.jsonl";
+  // The real clock this time: the window runs as fast as this machine draws
+  // (well below 60 frames a second on a software renderer), and the game
+  // still ticks 60 times a second of real time.
+  std::string script = test::quote(RR_BINARY) + " --scene Sandbox --seconds 9 --size 1280x720 --verbose --events " +
+                       test::quote(events.string()) +
+                       " & pid=$!; "
+                       "win=$(timeout 30 xdotool search --sync --onlyvisible --name 'Ragdoll Ring' | head -n1); "
+                       "[ -n \"$win\" ] || { kill $pid; exit 3; }; sleep 1; "
+                       "xdotool mousemove --window \"$win\" 640 300 keydown --window \"$win\" c; sleep 3; "
+                       "xdotool keyup --window \"$win\" c; wait $pid || exit 4";
+  test::RunResult r = test::runUnderXvfb("timeout 120 sh -c " + test::quote(script));
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(events);
+  double first = 0, farthest = -1e9;
+  bool any = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"ev\":\"fighter\"") == std::string::npos || line.find("Tov_BodyP1") == std::string::npos) continue;
+    size_t at = line.find("\"root\":[");
+    ASSERT_NE(at, std::string::npos) << line;
+    double x = std::stod(line.substr(at + 8));
+    if (!any) first = x;
+    any = true;
+    farthest = std::max(farthest, x);
+  }
+  ASSERT_TRUE(any) << r.output;
+  unsigned long long frames = 0;
+  double ms = 0;
+  size_t w = r.output.find("window: ");
+  while (w != std::string::npos && std::sscanf(r.output.c_str() + w, "window: %llu frames, render %lf", &frames, &ms) != 2)
+    w = r.output.find("window: ", w + 1);
+  std::printf("[figure] real window: %llu frames in 9 s of game time (%.1f a second, render %.1f ms); Red walked %.2f m\n",
+              frames, static_cast<double>(frames) / 9.0, ms, farthest - first);
+  EXPECT_GT(farthest - first, 1.0) << r.output;
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace rr

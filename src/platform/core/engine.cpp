@@ -76,6 +76,7 @@ void Engine::reset() {
   loadedScenes_.clear();
   clock_ = Clock{};
   frame_ = 0;
+  displayFrames_ = 0;
   physics_ = nullptr;
   frameHooks_ = nullptr;
   loader_ = nullptr;
@@ -495,10 +496,10 @@ void Engine::runStarts() {
   }
 }
 
-void Engine::runFrame(double realSeconds) {
+void Engine::runTick(double realSeconds) {
   ++frame_;
-  // 1. Scene load requested last frame; objects made by code since the last
-  // frame come alive too.
+  // 1. Scene load requested last tick; objects made by code since the last
+  // tick come alive too.
   {
     struct LoadPhase {
       bool& flag;
@@ -509,14 +510,14 @@ void Engine::runFrame(double realSeconds) {
     if (!pendingCreate_.empty()) activatePending();
   }
 
-  // 2. Time, then input (scripted input reads this frame's game time).
+  // 2. Time, then input (scripted input reads this tick's game time).
   Clock& k = clock_;
   k.unscaledDelta = static_cast<float>(realSeconds);
   k.realTime += realSeconds;
-  double dt = std::min(realSeconds, static_cast<double>(Time::kMaximumDeltaTime)) * k.timeScale;
+  double dt = realSeconds * k.timeScale;
   k.gameTime += dt;
   k.deltaTime = static_cast<float>(dt);
-  if (frameHooks_) frameHooks_->beginFrame();
+  if (frameHooks_) frameHooks_->beginTick();
 
   // 3. Physics steps from accumulated game time. First-frame steps that are
   // due run first, so no component sees a physics step or a contact before
@@ -527,7 +528,7 @@ void Engine::runFrame(double realSeconds) {
   else k.accumulator = 0;
   int steps = 0;
   // The step is a float: a step length that rounds up (0.05f at game speed
-  // 2.5) must still fit once in a frame of exactly that length.
+  // 2.5) must still fit once in a tick of exactly that length.
   const double stepSlack = kTimeEpsilon + 1e-6 * static_cast<double>(k.fixedDelta);
   while (k.fixedDelta > 0 && k.accumulator + stepSlack >= k.fixedDelta &&
          steps < kMaxPhysicsStepsPerFrame) {
@@ -546,6 +547,8 @@ void Engine::runFrame(double realSeconds) {
     ++steps;
   }
   if (steps == kMaxPhysicsStepsPerFrame) k.accumulator = 0;
+  // What is left is less than a step (the slack may leave a hair below 0).
+  if (k.accumulator < 0) k.accumulator = 0;
   k.inPhysics = false;
   k.deltaTime = static_cast<float>(dt);
 
@@ -560,12 +563,54 @@ void Engine::runFrame(double realSeconds) {
   runSequences();
   runDelayedCalls();
 
-  // 6. Late frame steps, render, removals.
+  // 6. Late frame steps, removals.
   forLiveComponents([](Component& c) {
     if (c.started_) c.onLateFrame();
   });
-  if (frameHooks_) frameHooks_->render();
   removeDestroyed();
+}
+
+int Engine::runFrame(double realSeconds, const std::function<bool()>& stopBefore) {
+  ++displayFrames_;
+  Clock& k = clock_;
+  if (!(realSeconds > 0)) realSeconds = 0;
+  k.tickAccumulator += realSeconds;
+  // Whole ticks that real time has produced; a hair of rounding must not
+  // hold a tick back (sixty frames of 1/60 s are sixty ticks).
+  auto due = static_cast<int64_t>(std::floor((k.tickAccumulator + kTimeEpsilon) / kTickSeconds));
+  if (due > kMaxTicksPerFrame) {
+    // A stall (window dragged, debugger, a machine far too slow): the game
+    // slows down rather than spiralling; the lost time still counts as real.
+    k.realTime += static_cast<double>(due - kMaxTicksPerFrame) * kTickSeconds;
+    k.tickAccumulator -= static_cast<double>(due - kMaxTicksPerFrame) * kTickSeconds;
+    due = kMaxTicksPerFrame;
+  }
+  int ran = 0;
+  for (int64_t i = 0; i < due; ++i) {
+    if (stopBefore && stopBefore()) break;
+    k.tickAccumulator -= kTickSeconds;
+    runTick(kTickSeconds);
+    ++ran;
+  }
+  if (ran < due) k.tickAccumulator = std::max(0.0, k.tickAccumulator);
+  if (k.tickAccumulator < 0) k.tickAccumulator = 0;
+  if (frameHooks_) {
+    // Bodies are drawn where they are between the last two physics states:
+    // the game time since the last step (in whole ticks and the part of a
+    // tick that real time has not yet produced) as a fraction of the step.
+    float alpha = renderAlpha();
+    if (physics_) physics_->beginInterpolation(alpha);
+    frameHooks_->render();
+    if (physics_) physics_->endInterpolation();
+  }
+  return ran;
+}
+
+float Engine::renderAlpha() const {
+  const Clock& k = clock_;
+  if (!(k.fixedDelta > 0)) return 1;
+  double since = k.accumulator + std::min(k.tickAccumulator, kTickSeconds) * k.timeScale;
+  return static_cast<float>(std::clamp(since / k.fixedDelta, 0.0, 1.0));
 }
 
 void Engine::quit() {

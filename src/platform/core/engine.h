@@ -1,14 +1,23 @@
 // The engine: scenes in a build order, the objects of the loaded scenes and
-// the fixed frame loop that drives their components.
+// the fixed game tick that drives their components.
 //
-// Frame order:
-//  1. apply a scene load requested last frame (creation and enabled steps);
-//  2. read input, advance time;
+// The game's "frame" is a tick of 1/60 s of real time (times the time
+// scale in game time), whatever the display does: each displayed frame runs
+// the whole ticks that real time has produced (none, one or several, at most
+// kMaxTicksPerFrame), then draws once, with the bodies shown between their
+// last two physics states. Every per-frame rule, sequence, delayed call,
+// key edge and pointer event happens per tick, so a run with a seed plays
+// the same at 20, 60 or 144 frames a second.
+//
+// Tick order:
+//  1. apply a scene load requested last tick (creation and enabled steps);
+//  2. advance time, read input for this tick;
 //  3. physics steps while the accumulated game time allows: every component's
 //     physics step, one world step, then contact and trigger notices;
 //  4. first-frame steps due, pointer events, frame steps;
 //  5. sequences whose waits are due, delayed calls due;
-//  6. late frame steps, render, end of frame: removals.
+//  6. late frame steps; end of tick: removals.
+// After the displayed frame's last tick: render.
 #pragma once
 
 #include <functional>
@@ -29,15 +38,19 @@ class PhysicsHooks {
   virtual ~PhysicsHooks() = default;
   virtual void step(float dt) = 0;           // one world step
   virtual void dispatchNotices() = 0;        // contact and trigger notices
-  virtual void onObjectsRemoved() {}         // after end-of-frame removals
+  virtual void onObjectsRemoved() {}         // after end-of-tick removals
+  // Around a render: bodies shown `alpha` (0..1) of the way from their
+  // previous physics state to the current one, then put back exactly.
+  virtual void beginInterpolation(float /*alpha*/) {}
+  virtual void endInterpolation() {}
 };
 
 class FrameHooks {
  public:
   virtual ~FrameHooks() = default;
-  virtual void beginFrame() {}      // read input (step 2)
+  virtual void beginTick() {}      // read input for the tick (step 2)
   virtual void pointerEvents() {}   // UI pointer events (step 4)
-  virtual void render() {}          // step 6
+  virtual void render() {}          // after the displayed frame's ticks
   virtual bool quitRequested() { return false; }
 };
 
@@ -102,12 +115,25 @@ class Engine {
   // Frame loop.
   void setPhysics(PhysicsHooks* p) { physics_ = p; }
   void setFrameHooks(FrameHooks* h) { frameHooks_ = h; }
-  // Runs one frame of `realSeconds` wall duration.
-  void runFrame(double realSeconds);
+  // Real seconds of one game tick, and the most ticks one displayed frame
+  // runs (a third of a second: beyond that the game slows down instead).
+  static constexpr double kTickSeconds = 1.0 / 60.0;
+  static constexpr int kMaxTicksPerFrame = 20;
+  // One displayed frame that took `realSeconds` of wall time: the whole
+  // ticks it produced (with what is left carried to the next frame), then
+  // the render. `stopBefore`, if given, is asked before each tick and ends
+  // the frame's ticks when true. Returns the number of ticks run.
+  int runFrame(double realSeconds, const std::function<bool()>& stopBefore = {});
+  // One game tick of `realSeconds` (the fixed tick unless a test asks for
+  // another length), without rendering.
+  void runTick(double realSeconds = kTickSeconds);
+  // Where the bodies are drawn between their last two physics states.
+  float renderAlpha() const;
+  uint64_t displayFrameCount() const { return displayFrames_; }
   // Quit steps of every component whose creation step ran (shown or hidden,
   // enabled or not): the application is closing and each may save its state.
   void quit();
-  // Number of the running frame: 0 before the first, N during frame N.
+  // Number of the running tick: 0 before the first, N during tick N.
   uint64_t frameCount() const { return frame_; }
   // The frame a wait or delayed call begun now counts from. Work done while a
   // frame applies its scene load (step 1) counts as done before the frame, so
@@ -123,6 +149,7 @@ class Engine {
   // Time state, read through rr::Time.
   struct Clock {
     double gameTime = 0, realTime = 0, accumulator = 0;
+    double tickAccumulator = 0;  // real seconds not yet run as ticks
     float deltaTime = 0, unscaledDelta = 0;
     float fixedDelta = 0.02f, timeScale = 1;
     bool inPhysics = false;
@@ -192,6 +219,7 @@ class Engine {
   FrameHooks* frameHooks_ = nullptr;
   Clock clock_;
   uint64_t frame_ = 0;
+  uint64_t displayFrames_ = 0;
   uint64_t ids_ = 0;
   uint64_t delayedSeq_ = 0;
   bool dirtyRemovals_ = false;

@@ -7,9 +7,10 @@ namespace rr {
 
 class Time {
  public:
-  // Frame duration in game time (scaled); inside a physics step, the step length.
+  // Tick length in game time (1/60 s times the time scale); inside a
+  // physics step, the step length.
   static float deltaTime();
-  static float unscaledDeltaTime();
+  static float unscaledDeltaTime();  // the tick's real length
   // Physics step length in game seconds; 0 means no physics steps.
   static float fixedDeltaTime();
   static void setFixedDeltaTime(float s);
@@ -20,10 +21,8 @@ class Time {
   static double timeAsDouble();
   static float realtimeSinceStartup();
   static double realtimeAsDouble();
-  static uint64_t frameCount();
+  static uint64_t frameCount();  // ticks run so far
   static bool inPhysicsStep();
-  // Longest game time one frame may advance.
-  static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 };
 
 }  // namespace rr

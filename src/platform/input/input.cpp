@@ -1,13 +1,20 @@
 #include "platform/input/input.h"
 
 #include <set>
+#include <vector>
 
 namespace rr {
 
 namespace {
+struct Queued {
+  std::string key;  // empty: release every key
+  bool down = false;
+};
 struct State {
   std::set<std::string, std::less<>> held, previous;
+  std::vector<Queued> queue;
   float mouseX = 0, mouseY = 0;
+  float pendingX = 0, pendingY = 0;
   bool locked = false, visible = true;
 };
 State& st() {
@@ -33,9 +40,50 @@ bool Input::cursorLocked() { return st().locked; }
 void Input::setCursorVisible(bool on) { st().visible = on; }
 bool Input::cursorVisible() { return st().visible; }
 
-void Input::beginFrame() {
-  st().previous = st().held;
-  st().mouseX = st().mouseY = 0;
+void Input::beginTick() {
+  State& s = st();
+  s.previous = s.held;
+  s.mouseX = s.pendingX;
+  s.mouseY = s.pendingY;
+  s.pendingX = s.pendingY = 0;
+  // Queued changes in arrival order, one change per key a tick: a key that
+  // already changed in this tick keeps its later events (and a release of
+  // everything waits) for the next tick.
+  std::vector<Queued> later;
+  std::set<std::string, std::less<>> changed;
+  bool blocked = false;  // a release of everything waits, and all after it
+  for (Queued& q : s.queue) {
+    bool deferred = blocked;
+    if (!deferred && q.key.empty()) deferred = !changed.empty();
+    if (!deferred && !q.key.empty()) {
+      deferred = changed.count(q.key) > 0;
+      for (const Queued& l : later)
+        if (l.key == q.key) deferred = true;
+    }
+    if (deferred) {
+      blocked = blocked || q.key.empty();
+      later.push_back(std::move(q));
+      continue;
+    }
+    if (q.key.empty()) {
+      for (const auto& k : s.held) changed.insert(k);
+      s.held.clear();
+      continue;
+    }
+    bool isHeld = s.held.count(q.key) > 0;
+    if (q.down == isHeld) continue;  // no change (a press of a held key)
+    if (q.down) s.held.insert(q.key);
+    else s.held.erase(s.held.find(q.key));
+    changed.insert(q.key);
+  }
+  s.queue.swap(later);
+}
+
+void Input::queueKey(std::string_view name, bool down) { st().queue.push_back({std::string(name), down}); }
+void Input::queueReleaseAll() { st().queue.push_back({std::string(), false}); }
+void Input::addMouseDelta(float dx, float dy) {
+  st().pendingX += dx;
+  st().pendingY += dy;
 }
 void Input::setKey(std::string_view name, bool held) {
   if (held) st().held.emplace(name);

@@ -1,7 +1,13 @@
 // Keyboard and mouse as the game reads them: keys by the game's names
 // ("z", "c", "left", "right", "s", "w", "escape", ...), held and went-down
-// this frame; mouse axes "Mouse X" and "Mouse Y"; cursor lock and visibility.
-// The window (or a key script in headless runs) feeds it once per frame.
+// this tick; mouse axes "Mouse X" and "Mouse Y"; cursor lock and visibility.
+//
+// The window queues what the player did (queueKey, addMouseDelta) whenever
+// it polls; each game tick takes it in order (beginTick). A key goes down or
+// up at most once a tick: a press and release that arrive between two ticks
+// are a press in the first tick and a release in the next, so a tap shorter
+// than a tick still counts. A key script or a test sets keys for the tick
+// directly (setKey).
 #pragma once
 
 #include <string>
@@ -20,8 +26,14 @@ class Input {
   static void setCursorVisible(bool on);
   static bool cursorVisible();
 
-  // Feeding side. beginFrame() moves this frame's keys to "previous".
-  static void beginFrame();
+  // Feeding side. beginTick() moves the last tick's keys to "previous" and
+  // takes in what was queued since.
+  static void beginTick();
+  static void queueKey(std::string_view name, bool down);
+  // Releases every held key at the next tick (the window lost the focus).
+  static void queueReleaseAll();
+  static void addMouseDelta(float dx, float dy);
+  // Immediate: the key is held (or not) in this tick.
   static void setKey(std::string_view name, bool held);
   static void releaseAll();
   static void setMouseDelta(float dx, float dy);

@@ -722,6 +722,17 @@ void World::step(float dt) {
     j->drive->setTarget(unitOrIdentity(cj.targetRotation()));
     j->drive->setDrives(params(cj.angularXDrive), params(cj.angularYZDrive));
   }
+  // Where each body was before this step: drawing shows it on its way from
+  // there (a body just moved by game code starts from where it was put).
+  for (auto* b : bodies_) {
+    if (!b->inWorld || b->owner->isKinematic || !b->haveWritten) {
+      b->havePrevious = false;
+      continue;
+    }
+    b->previousPos = b->writtenPos;
+    b->previousRot = b->writtenRot;
+    b->havePrevious = true;
+  }
   const int n = internalStepsFor(Time::timeScale());
   const btScalar h = btScalar(dt) / btScalar(n);
   for (int i = 0; i < n; ++i) {
@@ -734,6 +745,43 @@ void World::step(float dt) {
   }
   for (auto* b : bodies_) b->force = b->torque = Vec3{};
   writeBack();
+}
+
+// ---- drawing between steps -------------------------------------------------
+
+void World::beginInterpolation(float alpha) {
+  if (alpha >= 1) return;
+  // Which bodies are shown between states is decided before any moves (a
+  // parent's move would make its child look moved by game code).
+  for (auto* b : bodies_) {
+    b->interpolated = false;
+    if (!b->inWorld || !b->havePrevious || b->owner->isKinematic) continue;
+    Transform& t = b->owner->transform();
+    // Moved by game code since the step: shown where it was put.
+    if (!sameBits(t.position(), b->writtenPos) || !sameBits(t.rotation(), b->writtenRot)) continue;
+    b->savedLocalPos = t.localPosition;
+    b->savedLocalRot = t.localRotation;
+    b->interpolated = true;
+  }
+  // Parents before children (bodies_ is in depth order), so a child placed
+  // in world space is not moved again by its parent's placement.
+  for (auto* b : bodies_) {
+    if (!b->interpolated) continue;
+    Transform& t = b->owner->transform();
+    t.setPosition(lerp(b->previousPos, b->writtenPos, alpha));
+    t.setRotation(nlerp(b->previousRot, b->writtenRot, alpha));
+  }
+}
+
+void World::endInterpolation() {
+  for (auto it = bodies_.rbegin(); it != bodies_.rend(); ++it) {
+    RigidBody::Impl* b = *it;
+    if (!b->interpolated) continue;
+    b->interpolated = false;
+    Transform& t = b->owner->transform();
+    t.localPosition = b->savedLocalPos;
+    t.localRotation = b->savedLocalRot;
+  }
 }
 
 // ---- contacts --------------------------------------------------------------

@@ -53,6 +53,12 @@ struct RigidBody::Impl {
   Vec3 writtenPos;         // the world pose of the transform after the last write
   Quat writtenRot;
   bool haveWritten = false;
+  Vec3 previousPos;        // the world pose before the last step, for drawing
+  Quat previousRot;
+  bool havePrevious = false;
+  Vec3 savedLocalPos;      // the transform while a render shows it interpolated
+  Quat savedLocalRot;
+  bool interpolated = false;
   bool inWorld = false;
   bool shapeDirty = true;
   bool allTriggers = false;
@@ -113,6 +119,8 @@ class World final : public PhysicsHooks {
   // PhysicsHooks.
   void step(float dt) override;
   void dispatchNotices() override;
+  void beginInterpolation(float alpha) override;
+  void endInterpolation() override;
 
   // Registration from the components' enabled and disabled steps.
   void addBody(RigidBody::Impl* b);

@@ -317,10 +317,26 @@ void UiSystem::pointerUp(int pointerId, float x, float y) {
 
 void UiSystem::deliverPointerEvents() {
   // Handlers may queue further events (tests, scripted input); those wait for
-  // the next frame.
-  std::vector<Impl::Queued> batch;
+  // the next tick. A pointer goes down or up at most once a tick: a tap
+  // whose press and release arrived together is a press now and a release
+  // in the next tick (with that pointer's later events), so the game sees it.
+  std::vector<Impl::Queued> batch, later;
   batch.swap(impl_->queue);
-  for (const auto& q : batch) impl_->process(q);
+  std::vector<int> changed, deferred;
+  auto has = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
+  for (const auto& q : batch) {
+    bool edge = q.kind != Impl::Queued::Move;
+    if (has(deferred, q.id) || (edge && has(changed, q.id))) {
+      if (!has(deferred, q.id)) deferred.push_back(q.id);
+      later.push_back(q);
+      continue;
+    }
+    if (edge) changed.push_back(q.id);
+    impl_->process(q);
+  }
+  // Events queued by handlers come after the deferred ones.
+  later.insert(later.end(), impl_->queue.begin(), impl_->queue.end());
+  impl_->queue.swap(later);
 }
 
 void UiSystem::buildDrawList(UiDrawList& out) {

@@ -66,7 +66,8 @@ class UiSystem {
   int screenHeight() const;
 
   // Pointer input, queued by the window (or a test) and delivered in the
-  // frame's pointer-event step, in arrival order.
+  // tick's pointer-event step, in arrival order; a pointer goes down or up
+  // at most once a tick (a quick tap's release comes in the next tick).
   void pointerDown(int pointerId, float x, float y);
   void pointerMove(int pointerId, float x, float y);
   void pointerUp(int pointerId, float x, float y);

@@ -77,7 +77,6 @@ class SdlWindow final : public Window {
   bool create(const WindowOptions& o, bool offscreenDriver, std::string& error);
 
   void pollEvents() override;
-  void pointerEvents() override {}
   void render() override;
   bool quitRequested() override { return quit_; }
   double waitFrame() override;
@@ -309,7 +308,7 @@ void SdlWindow::pollEvents() {
           UiSystem::get().setScreenSize(winW_, winH_);
         } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           // Keys released while another window had the focus never arrive.
-          Input::releaseAll();
+          Input::queueReleaseAll();
           if (mouseDown_) {
             pointerUp(0, mouseX_, mouseY_);
             mouseDown_ = false;
@@ -319,10 +318,10 @@ void SdlWindow::pollEvents() {
       case SDL_KEYDOWN:
         if (ev.key.repeat) break;
         if (ev.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
-        Input::setKey(keyName(ev.key.keysym.scancode), true);
+        Input::queueKey(keyName(ev.key.keysym.scancode), true);
         break;
       case SDL_KEYUP:
-        Input::setKey(keyName(ev.key.keysym.scancode), false);
+        Input::queueKey(keyName(ev.key.keysym.scancode), false);
         break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, reported as such
@@ -382,7 +381,7 @@ void SdlWindow::pollEvents() {
         break;
     }
   }
-  Input::setMouseDelta(dx * kMouseAxisPerPixel, -dy * kMouseAxisPerPixel);
+  Input::addMouseDelta(dx * kMouseAxisPerPixel, -dy * kMouseAxisPerPixel);
   applyCursor();
 }
 

@@ -1,10 +1,11 @@
 // The window backend: an SDL2 window with OpenGL rendering, keyboard, mouse,
 // touch and game-controller input. Headless runs have none.
 //
-// Each frame the window feeds rr::Input (keys by the game's names, mouse
-// axes, cursor lock and visibility) and queues pointers for the UI (mouse id
-// 0, touch fingers 1 and up, in window pixels); render() draws the scene and
-// the UI's draw list. F11 toggles desktop full screen.
+// Each displayed frame the window queues input for the game's ticks: keys by
+// the game's names and mouse axes to rr::Input, pointers for the UI (mouse id
+// 0, touch fingers 1 and up, in window pixels); it applies cursor lock and
+// visibility. render() draws the scene and the UI's draw list. F11 toggles
+// desktop full screen.
 #pragma once
 
 #include <memory>
@@ -20,7 +21,7 @@ struct WindowOptions {
   bool offscreen = false;
   std::string screenshotPath;  // PNG written at exit
   std::string title = "Ragdoll Ring";
-  // Screenshot runs advance this many frames per second of game time
+  // Screenshot runs draw this many frames per second of the fixed clock
   // whatever the machine's speed, so a frame count always shows the same moment.
   int fps = 60;
 };
@@ -39,13 +40,14 @@ class Window {
   // Opens the window; on failure returns null and a one-line reason. Throws
   // NoDisplayError when there is no display and no screenshot was asked for.
   static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
-  virtual void pollEvents() = 0;     // keys and pointers for this frame
-  virtual void pointerEvents() = 0;  // pointers are queued by pollEvents(); nothing more to do
+  // Queues what arrived since the last poll (keys to rr::Input, pointers to
+  // the UI); the game ticks take it in order.
+  virtual void pollEvents() = 0;
   virtual void render() = 0;
   virtual bool quitRequested() = 0;
-  // Waits for the next frame and returns the game time it should advance, in
-  // seconds: the measured frame time, smoothed so that slow or uneven frames
-  // still move the game evenly; the fixed step in screenshot runs.
+  // Waits for the next frame and returns the real time it should run, in
+  // seconds: the measured frame time, smoothed so that uneven frames still
+  // move the game evenly; 1 / fps in screenshot runs.
   virtual double waitFrame() = 0;
   // Saves the last rendered frame (renders one if none was) as PNG.
   virtual bool saveScreenshot(const std::string& path) = 0;
