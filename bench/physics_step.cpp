@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/runtime.h"
-#include "fighter/fighterSampler.h"
+#include "fighter/fighter_sampler.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/world.h"
+#include "platform/physics/internal/world.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "fighter/FeetContact.h"
 #include "fighter/HandContact.h"
 #include "fighter/TovController.h"
-#include "fighter/fighterSampler.h"
+#include "fighter/fighter_sampler.h"
 #include "match/gamecontrol.h"
 #include "platform/ui/ui.h"
 #include "touch/touch.h"

@@ -15,7 +15,7 @@
 
 #include "app/runtime.h"
 #include "fighter/TovController.h"
-#include "fighter/fighterSampler.h"
+#include "fighter/fighter_sampler.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"

@@ -8,15 +8,15 @@
 
 #include "platform/core/engine.h"
 #include "platform/log/events.h"
-#include "platform/render/font.h"
-#include "platform/render/meshes.h"
+#include "platform/render/internal/font.h"
+#include "platform/render/internal/meshes.h"
 #include "platform/render/components.h"
-#include "platform/render/particles.h"
+#include "platform/render/internal/particles.h"
 #include "platform/services/ads.h"
 #include "platform/services/feedback.h"
 #include "platform/ui/drawlist.h"
-#include "platform/window/frame_clock.h"
-#include "platform/window/pointer_ids.h"
+#include "platform/window/internal/frame_clock.h"
+#include "platform/window/internal/pointer_ids.h"
 
 namespace rr {
 namespace {

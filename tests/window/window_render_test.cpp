@@ -7,8 +7,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/components.h"
-#include "platform/render/font.h"
-#include "platform/render/renderer.h"
+#include "platform/render/internal/font.h"
+#include "platform/render/internal/renderer.h"
 #include "platform/services/ads.h"
 #include "platform/ui/ui.h"
 #include "platform/window/window.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/image.h"
+#include "platform/render/internal/image.h"
 
 namespace rr::test {
 

@@ -5,7 +5,7 @@
 
 #include "platform/log/log.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/world.h"
+#include "platform/physics/internal/world.h"
 
 namespace rr {
 

@@ -14,7 +14,7 @@
 
 #include "platform/log/log.h"
 #include "platform/ui/drawlist.h"
-#include "platform/ui/fonts.h"
+#include "platform/ui/internal/fonts.h"
 
 namespace rr {
 

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "platform/core/engine.h"
-#include "platform/ui/fonts.h"
+#include "platform/ui/internal/fonts.h"
 
 namespace rr {
 

@@ -18,14 +18,14 @@
 
 #include "platform/input/input.h"
 #include "platform/log/log.h"
-#include "platform/render/gl.h"
-#include "platform/render/image.h"
-#include "platform/render/renderer.h"
+#include "platform/render/internal/gl.h"
+#include "platform/render/internal/image.h"
+#include "platform/render/internal/renderer.h"
 #include "platform/services/ads.h"
 #include "platform/services/feedback.h"
 #include "platform/ui/ui.h"
-#include "platform/window/frame_clock.h"
-#include "platform/window/pointer_ids.h"
+#include "platform/window/internal/frame_clock.h"
+#include "platform/window/internal/pointer_ids.h"
 #include "platform/window/window.h"
 
 namespace rr {

@@ -1,4 +1,4 @@
-#include "platform/physics/driveConstraint.h"
+#include "platform/physics/internal/drive_constraint.h"
 
 #include <algorithm>
 #include <cmath>

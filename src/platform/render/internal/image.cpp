@@ -1,4 +1,4 @@
-#include "platform/render/image.h"
+#include "platform/render/internal/image.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>

@@ -1,4 +1,4 @@
-#include "platform/physics/world.h"
+#include "platform/physics/internal/world.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 

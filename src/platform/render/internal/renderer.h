@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/image.h"
+#include "platform/render/internal/image.h"
 #include "platform/ui/drawlist.h"
 
 namespace rr::gfx {

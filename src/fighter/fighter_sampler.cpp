@@ -1,4 +1,4 @@
-#include "fighter/fighterSampler.h"
+#include "fighter/fighter_sampler.h"
 
 #include "platform/core/time.h"
 #include "platform/log/events.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/physics/driveConstraint.h"
+#include "platform/physics/internal/drive_constraint.h"
 #include "platform/physics/physics.h"
 
 namespace rr::physics {

@@ -1,4 +1,4 @@
-#include "platform/render/renderer.h"
+#include "platform/render/internal/renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +12,12 @@
 #include "platform/core/time.h"
 #include "platform/log/log.h"
 #include "platform/render/components.h"
-#include "platform/render/font.h"
-#include "platform/render/gl.h"
-#include "platform/render/mat4.h"
-#include "platform/render/meshes.h"
-#include "platform/render/particles.h"
-#include "platform/render/shaders.h"
+#include "platform/render/internal/font.h"
+#include "platform/render/internal/gl.h"
+#include "platform/render/internal/mat4.h"
+#include "platform/render/internal/meshes.h"
+#include "platform/render/internal/particles.h"
+#include "platform/render/internal/shaders.h"
 #include "platform/services/feedback.h"
 
 namespace rr::gfx {

@@ -1,4 +1,4 @@
-#include "platform/render/font.h"
+#include "platform/render/internal/font.h"
 
 #include <stb_truetype.h>
 
