@@ -13,6 +13,7 @@
 
 #include "fighter/TovController.h"
 #include "match/gamecontrol.h"
+#include "engine_test_access.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -104,7 +105,7 @@ struct FighterRig {
   FighterRig(const FighterRig&) = delete;
   FighterRig& operator=(const FighterRig&) = delete;
 
-  static void setFrameTime(float dt) { Engine::get().clock().deltaTime = dt; }
+  static void setFrameTime(float dt) { EngineTestAccess::setDeltaTime(dt); }
   void setX(int part, float x) {
     Vec3 p = parts[part]->transform().position();
     p.x = x;

@@ -1,65 +1,34 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/internal/scheduler.h"
 #include "platform/core/reflect.h"
-#include "platform/core/time.h"
 #include "platform/log/log.h"
 
 namespace rr {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-9;
 constexpr int kMaxPhysicsStepsPerFrame = 200;
-
-// Durations arrive as 32-bit floats written by designers (0.1f is a little
-// more than 0.1). Game time runs in doubles, so a wait of 0.1 s must read as
-// the 0.1 that was written, or it would end one frame late: take the shortest
-// decimal that gives back the same float.
-double decimalSeconds(double s) {
-  float f = static_cast<float>(s);
-  if (static_cast<double>(f) != s || !std::isfinite(f)) return s;
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, f);
-  double d = s;
-  std::from_chars(buf, r.ptr, d);
-  return d;
-}
 }  // namespace
-
-struct Engine::SeqEntry {
-  uint64_t id;
-  Component* owner;
-  Sequence::Handle h;  // null once finished or stopped
-};
-
-struct Engine::DelayedCall {
-  Component* owner;
-  std::string operation;
-  double due;
-  uint64_t addedFrame;
-  uint64_t seq;
-};
 
 Engine& Engine::get() {
   static Engine e;
   return e;
 }
 
-Engine::Engine() = default;
+Engine::Engine() : scheduler_(std::make_unique<Scheduler>(*this)) {}
+
+Engine::~Engine() = default;
 
 void Engine::reset() {
   // Proper removal first, so components let go of what they hold.
   std::vector<SceneObject*> roots = roots_;
   for (auto* r : roots) destroyNow(r);
   removeDestroyed();
-  for (auto& s : sequences_)
-    if (s->h) s->h.destroy();
-  sequences_.clear();
-  delayed_.clear();
+  scheduler_->clear();
   objectsById_.clear();
   componentsById_.clear();
   startsDue_ = false;
@@ -151,8 +120,6 @@ void Engine::activatePending() {
 }
 
 // ---- objects ---------------------------------------------------------------
-
-void Engine::registerObject(SceneObject* o) { all_.push_back(o); }
 
 void Engine::trackComponent(Component* c) { componentsById_[c->id_] = c; }
 
@@ -301,8 +268,8 @@ void Engine::destroyNow(SceneObject* obj) {
     o->destroyed_ = true;
     for (auto& c : o->components_) {
       c->removed_ = true;
-      stopAllSequences(c.get());
-      cancelDelayedCalls(c.get());
+      scheduler_->stopAllSequences(c.get());
+      scheduler_->cancelDelayedCalls(c.get());
       if (c->created_) c->onDestroy();
     }
   }
@@ -358,8 +325,8 @@ void Engine::removeDestroyed() {
         c->onDisable();
       }
       c->removed_ = true;
-      stopAllSequences(c);
-      cancelDelayedCalls(c);
+      scheduler_->stopAllSequences(c);
+      scheduler_->cancelDelayedCalls(c);
       if (c->created_) c->onDestroy();
       componentsById_.erase(c->id_);
       o->components_.erase(it);
@@ -419,7 +386,7 @@ void Engine::onActiveChanged(SceneObject& obj, bool nowActive) {
     std::vector<SceneObject*> tree;
     collectTree(&obj, tree);
     for (auto* o : tree)
-      for (auto& c : o->components_) stopAllSequences(c.get());
+      for (auto& c : o->components_) scheduler_->stopAllSequences(c.get());
   }
 }
 
@@ -453,6 +420,8 @@ void Engine::enableComponent(Component& c, bool on) {
     c.onDisable();
   }
 }
+
+size_t Engine::runningSequences() const { return scheduler_->runningSequences(); }
 
 // ---- layers ----------------------------------------------------------------
 
@@ -560,8 +529,8 @@ void Engine::runTick(double realSeconds) {
   });
 
   // 5. Sequences and delayed calls.
-  runSequences();
-  runDelayedCalls();
+  scheduler_->runSequences();
+  scheduler_->runDelayedCalls();
 
   // 6. Late frame steps, removals.
   forLiveComponents([](Component& c) {
@@ -621,171 +590,5 @@ void Engine::quit() {
   for (Component* c : snapshot)
     if (c->created_ && !c->owner_->destroyed_) c->onQuit();
 }
-
-// ---- sequences ---------------------------------------------------------------
-
-void WaitAwaiter::await_suspend(Sequence::Handle h) noexcept {
-  auto& p = h.promise();
-  Engine& e = Engine::get();
-  p.wait = kind;
-  p.suspendFrame = e.waitBaseFrame();
-  const Engine::Clock& k = e.clock();
-  p.due = (kind == WaitKind::RealSeconds ? k.realTime : k.gameTime) + decimalSeconds(amount);
-}
-
-// A sequence or delayed call needs an owner that stays: a hidden object's
-// sequences are ended by the hiding, a removed component's by its removal,
-// so one started later would outlive them.
-bool Engine::refuses(Component* owner, const char* what) const {
-  if (!owner) return false;
-  bool hidden = owner->owner_ && !owner->owner_->activeInHierarchy();
-  bool gone = owner->removed_ || (owner->owner_ && owner->owner_->destroyed_);
-  if (!hidden && !gone) return false;
-  log::warn(std::string(what) + " of " + (owner->type_ ? owner->type_->name : std::string("a component")) +
-            " on '" + (owner->owner_ ? owner->owner_->path() : std::string()) + "' not started: its object is " +
-            (gone ? "being removed" : "hidden"));
-  return true;
-}
-
-SequenceHandle Engine::startSequence(Component* owner, Sequence seq) {
-  Sequence::Handle h = seq.release();
-  if (!h) return {};
-  if (refuses(owner, "a sequence")) {
-    h.destroy();
-    return {};
-  }
-  auto entry = std::make_unique<SeqEntry>(SeqEntry{nextId(), owner, h});
-  SeqEntry* e = entry.get();
-  sequences_.push_back(std::move(entry));
-  uint64_t id = e->id;
-  auto& p = h.promise();
-  p.running = true;
-  h.resume();
-  p.running = false;
-  if (h.done() || p.stopped) {
-    std::exception_ptr err = p.error;
-    h.destroy();
-    e->h = {};
-    if (err) std::rethrow_exception(err);
-  }
-  return SequenceHandle{id};
-}
-
-void Engine::stopSequence(SequenceHandle handle) {
-  if (!handle) return;
-  for (auto& s : sequences_) {
-    if (s->id != handle.id || !s->h) continue;
-    auto& p = s->h.promise();
-    p.stopped = true;
-    if (!p.running) {
-      s->h.destroy();
-      s->h = {};
-    }
-    return;
-  }
-}
-
-void Engine::stopAllSequences(Component* owner) {
-  for (auto& s : sequences_) {
-    if (s->owner != owner || !s->h) continue;
-    auto& p = s->h.promise();
-    p.stopped = true;
-    if (!p.running) {
-      s->h.destroy();
-      s->h = {};
-    }
-  }
-}
-
-size_t Engine::runningSequences() const {
-  size_t n = 0;
-  for (auto& s : sequences_)
-    if (s->h) ++n;
-  return n;
-}
-
-void Engine::runSequences() {
-  size_t count = sequences_.size();
-  for (size_t i = 0; i < count; ++i) {
-    SeqEntry* s = sequences_[i].get();
-    if (!s->h) continue;
-    auto& p = s->h.promise();
-    if (p.stopped || frame_ <= p.suspendFrame) continue;
-    bool due = p.wait == WaitKind::Frame ||
-               (p.wait == WaitKind::GameSeconds && clock_.gameTime + kTimeEpsilon >= p.due) ||
-               (p.wait == WaitKind::RealSeconds && clock_.realTime + kTimeEpsilon >= p.due);
-    if (!due) continue;
-    Sequence::Handle h = s->h;
-    p.running = true;
-    h.resume();
-    s = sequences_[i].get();  // the vector may have grown
-    p.running = false;
-    if (h.done() || p.stopped) {
-      std::exception_ptr err = p.error;
-      h.destroy();
-      s->h = {};
-      if (err) {
-        eraseFinishedSequences();
-        std::rethrow_exception(err);
-      }
-    }
-  }
-  eraseFinishedSequences();
-}
-
-void Engine::eraseFinishedSequences() {
-  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
-                                  [](const std::unique_ptr<SeqEntry>& s) { return !s->h; }),
-                   sequences_.end());
-}
-
-// ---- delayed calls -----------------------------------------------------------
-
-void Engine::addDelayedCall(Component* owner, std::string operation, float seconds) {
-  if (owner && (owner->removed_ || (owner->owner_ && owner->owner_->destroyed_))) {
-    refuses(owner, "a delayed call");
-    return;
-  }
-  delayed_.push_back({owner, std::move(operation), clock_.gameTime + decimalSeconds(std::max(0.0f, seconds)),
-                      waitBaseFrame(), ++delayedSeq_});
-}
-
-void Engine::cancelDelayedCalls(Component* owner) {
-  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
-                                [owner](const DelayedCall& d) { return d.owner == owner; }),
-                 delayed_.end());
-}
-
-void Engine::runDelayedCalls() {
-  for (;;) {
-    // Earliest due call first; calls added during this pass wait for the next frame.
-    auto best = delayed_.end();
-    for (auto it = delayed_.begin(); it != delayed_.end(); ++it) {
-      if (it->addedFrame >= frame_ || clock_.gameTime + kTimeEpsilon < it->due) continue;
-      if (best == delayed_.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq))
-        best = it;
-    }
-    if (best == delayed_.end()) return;
-    DelayedCall call = *best;
-    delayed_.erase(best);
-    if (call.owner->owner_->destroyed_) continue;
-    call.owner->call(call.operation);
-  }
-}
-
-// ---- time --------------------------------------------------------------------
-
-float Time::deltaTime() { return Engine::get().clock().deltaTime; }
-float Time::unscaledDeltaTime() { return Engine::get().clock().unscaledDelta; }
-float Time::fixedDeltaTime() { return Engine::get().clock().fixedDelta; }
-void Time::setFixedDeltaTime(float s) { Engine::get().clock().fixedDelta = std::max(0.0f, s); }
-float Time::timeScale() { return Engine::get().clock().timeScale; }
-void Time::setTimeScale(float s) { Engine::get().clock().timeScale = std::max(0.0f, s); }
-float Time::time() { return static_cast<float>(Engine::get().clock().gameTime); }
-double Time::timeAsDouble() { return Engine::get().clock().gameTime; }
-float Time::realtimeSinceStartup() { return static_cast<float>(Engine::get().clock().realTime); }
-double Time::realtimeAsDouble() { return Engine::get().clock().realTime; }
-uint64_t Time::frameCount() { return Engine::get().frameCount(); }
-bool Time::inPhysicsStep() { return Engine::get().clock().inPhysics; }
 
 }  // namespace rr

@@ -54,6 +54,8 @@ class FrameHooks {
   virtual bool quitRequested() { return false; }
 };
 
+class Scheduler;
+
 // Parses a scene by name into the engine; set by the content loader.
 using SceneLoader = std::function<void(Engine&, const std::string& sceneName)>;
 
@@ -135,16 +137,34 @@ class Engine {
   void quit();
   // Number of the running tick: 0 before the first, N during tick N.
   uint64_t frameCount() const { return frame_; }
-  // The frame a wait or delayed call begun now counts from. Work done while a
-  // frame applies its scene load (step 1) counts as done before the frame, so
-  // a one-frame wait begun in a creation step ends after that frame's frame steps.
-  uint64_t waitBaseFrame() const { return inLoadPhase_ ? frame_ - 1 : frame_; }
 
   // Layers: names in content order; number = index.
   void setLayers(std::vector<std::string> names) { layers_ = std::move(names); }
   int layerNumber(std::string_view name) const;  // -1 when unknown
   const std::string& layerName(int number) const;
   const std::vector<std::string>& layers() const { return layers_; }
+
+  // Sequences running now, of every component (stopped and finished ones
+  // are not counted).
+  size_t runningSequences() const;
+  // Live lookups by id: null once the object or component has been removed, so
+  // code that kept an id can tell whether it still exists.
+  SceneObject* objectById(uint64_t id) const;
+  Component* componentById(uint64_t id) const;
+
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+ private:
+  // The engine's own parts, and the test helper that sets the frame clock.
+  friend class Component;
+  friend class SceneObject;
+  friend class Transform;
+  friend class Scheduler;
+  friend class Time;
+  friend struct WaitAwaiter;
+  friend struct EngineTestAccess;
 
   // Time state, read through rr::Time.
   struct Clock {
@@ -154,38 +174,22 @@ class Engine {
     float fixedDelta = 0.02f, timeScale = 1;
     bool inPhysics = false;
   };
-  Clock& clock() { return clock_; }
 
-  // Internal: sequences and delayed calls.
-  SequenceHandle startSequence(Component* owner, Sequence seq);
-  void stopSequence(SequenceHandle h);
-  void stopAllSequences(Component* owner);
-  size_t runningSequences() const;
-  void addDelayedCall(Component* owner, std::string operation, float seconds);
-  void cancelDelayedCalls(Component* owner);
-
+  Engine();
+  // The frame a wait or delayed call begun now counts from. Work done while a
+  // frame applies its scene load (step 1) counts as done before the frame, so
+  // a one-frame wait begun in a creation step ends after that frame's frame steps.
+  uint64_t waitBaseFrame() const { return inLoadPhase_ ? frame_ - 1 : frame_; }
+  uint64_t nextId() { return ++ids_; }
   // Called by objects and components.
   void onActiveChanged(SceneObject& obj, bool nowActive);
   void enableComponent(Component& c, bool on);
-  uint64_t nextId() { return ++ids_; }
-  void registerObject(SceneObject* o);
-  // Live lookups by id: null once the object or component has been removed, so
-  // code that kept an id can tell whether it still exists.
-  SceneObject* objectById(uint64_t id) const;
-  Component* componentById(uint64_t id) const;
   void trackComponent(Component* c);
 
- private:
-  Engine();
   void applySceneLoad();
   void unloadScene();
   void runStarts();
-  void runStartsIfDue();
-  void runSequences();
-  void eraseFinishedSequences();
-  bool refuses(Component* owner, const char* what) const;
   void callEnable(Component& c);
-  void runDelayedCalls();
   void removeDestroyed();
   void createAndEnable(SceneObject& obj);
   void disableTree(SceneObject& obj);
@@ -194,8 +198,6 @@ class Engine {
   template <class Fn>
   void forLiveComponents(Fn&& fn);
 
-  struct SeqEntry;
-  struct DelayedCall;
   struct PendingDestroy {
     SceneObject* obj;
     double due;
@@ -213,15 +215,13 @@ class Engine {
   std::vector<SceneObject*> pendingCreate_;
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
-  std::vector<std::unique_ptr<SeqEntry>> sequences_;
-  std::vector<DelayedCall> delayed_;
+  std::unique_ptr<Scheduler> scheduler_;  // sequences and delayed calls
   PhysicsHooks* physics_ = nullptr;
   FrameHooks* frameHooks_ = nullptr;
   Clock clock_;
   uint64_t frame_ = 0;
   uint64_t displayFrames_ = 0;
   uint64_t ids_ = 0;
-  uint64_t delayedSeq_ = 0;
   bool dirtyRemovals_ = false;
   bool inLoadPhase_ = false;
   bool startsDue_ = false;  // a component was enabled that has not had its first-frame step

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/internal/scheduler.h"
 #include "platform/core/reflect.h"
 
 namespace rr {
@@ -14,7 +15,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   Vec3 p = position();
   Quat r = rotation();
   Engine& e = Engine::get();
-  auto& roots = const_cast<std::vector<SceneObject*>&>(e.roots());
+  auto& roots = e.roots_;
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -114,20 +115,20 @@ bool Component::isActiveAndEnabled() const {
 }
 
 SequenceHandle Component::startSequence(Sequence seq) {
-  return Engine::get().startSequence(this, std::move(seq));
+  return Engine::get().scheduler_->startSequence(this, std::move(seq));
 }
-void Component::stopSequence(SequenceHandle h) { Engine::get().stopSequence(h); }
-void Component::stopAllSequences() { Engine::get().stopAllSequences(this); }
+void Component::stopSequence(SequenceHandle h) { Engine::get().scheduler_->stopSequence(h); }
+void Component::stopAllSequences() { Engine::get().scheduler_->stopAllSequences(this); }
 
 void Component::invoke(std::string_view operation, float seconds) {
   if (!type_ || !type_->hasMethod(operation))
     throw std::invalid_argument("delayed call of unknown operation '" + std::string(operation) +
                                 "' on " + (type_ ? type_->name : std::string("a component")) +
                                 " of '" + owner_->path() + "'");
-  Engine::get().addDelayedCall(this, std::string(operation), seconds);
+  Engine::get().scheduler_->addDelayedCall(this, std::string(operation), seconds);
 }
 
-void Component::cancelInvokes() { Engine::get().cancelDelayedCalls(this); }
+void Component::cancelInvokes() { Engine::get().scheduler_->cancelDelayedCalls(this); }
 
 bool Component::call(std::string_view operation) {
   if (!type_) return false;

@@ -113,6 +113,7 @@ class Component {
  private:
   friend class Engine;
   friend class SceneObject;
+  friend class Scheduler;
   SceneObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
