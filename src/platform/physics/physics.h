@@ -35,6 +35,9 @@ namespace rr {
 
 class RigidBody;
 class Collider;
+namespace physics {
+class World;
+}
 
 // How a push acts: a continuous force (scaled by mass and step time), an
 // impulse (mass-dependent), or a velocity change (mass-independent).
@@ -102,10 +105,11 @@ class RigidBody : public Component {
   void onDestroy() override;
   static void reflect(Reflect<RigidBody>& r);
 
-  struct Impl;
-  Impl* impl() const { return impl_.get(); }
+  struct Impl;  // the Bullet side, in physics/internal/world.h
 
  private:
+  friend class physics::World;
+  Impl* impl() const { return impl_.get(); }
   std::unique_ptr<Impl> impl_;
 };
 
@@ -140,10 +144,11 @@ class Collider : public Component {
   void onDestroy() override;
   static void reflect(Reflect<Collider>& r);
 
-  struct Impl;
-  Impl* impl() const { return impl_.get(); }
+  struct Impl;  // the Bullet side, in physics/internal/world.h
 
  private:
+  friend class physics::World;
+  Impl* impl() const { return impl_.get(); }
   bool isTrigger_ = false;
   std::unique_ptr<Impl> impl_;
 };
@@ -196,10 +201,11 @@ class ConfigurableJoint : public Component {
   void onDestroy() override;
   static void reflect(Reflect<ConfigurableJoint>& r);
 
-  struct Impl;
-  Impl* impl() const { return impl_.get(); }
+  struct Impl;  // the Bullet side, in physics/internal/world.h
 
  private:
+  friend class physics::World;
+  Impl* impl() const { return impl_.get(); }
   Quat target_;
   std::unique_ptr<Impl> impl_;
 };
