@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/audio/audio.h"
-#include "platform/audio/sounds.h"
+#include "sounds/sounds.h"
 
 static void SynthesiseAllSounds(benchmark::State& state) {
   for (auto _ : state) {

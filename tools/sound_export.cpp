@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/audio/sounds.h"
+#include "sounds/sounds.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/options.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
-#include "platform/audio/sounds.h"
+#include "sounds/sounds.h"
 #include "platform/content/loader.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"

@@ -20,7 +20,7 @@
 #include "app/runtime.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
-#include "platform/audio/sounds.h"
+#include "sounds/sounds.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/window/window.h"

@@ -1,4 +1,5 @@
-// The game's sounds and music, synthesised at start-up into the clip library.
+// The game's sounds and music, synthesised at start-up into the clip library
+// from the recipes in recipes.h.
 // Content refers to them by these names:
 //   punch1 punch2 punch3     impacts of a counted punch (layered thump, smack, snap)
 //   swing1 swing2            a fist cutting the air

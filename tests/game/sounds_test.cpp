@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/audio/audio.h"
-#include "platform/audio/sounds.h"
+#include "sounds/sounds.h"
 
 namespace rr::test {
 namespace {
