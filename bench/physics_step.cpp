@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/runtime.h"
-#include "fighter/fighter_sampler.h"
+#include "fighter/register.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/internal/world.h"
 
@@ -32,7 +32,7 @@ std::vector<RigidBody*> feet() {
 }
 
 std::unique_ptr<Runtime> sandbox() {
-  registerFighterSampler();
+  registerFighterComponents();
   RunOptions o;
   o.scene = "Sandbox";
   auto rt = std::make_unique<Runtime>(o);

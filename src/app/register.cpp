@@ -1,28 +1,27 @@
-// Registers every component class of the game with the reflection registry,
-// so that content can name them.
-#include "app/runtime.h"
-#include "platform/core/reflect.h"
+#include "app/register.h"
 
-#include "fighter/BackForceControl.h"
-#include "fighter/FeetContact.h"
-#include "fighter/HandContact.h"
-#include "fighter/TovController.h"
-#include "fighter/fighter_sampler.h"
-#include "match/gamecontrol.h"
+#include "fighter/register.h"
+#include "match/register.h"
+#include "platform/audio/audio.h"
+#include "platform/physics/physics.h"
+#include "platform/render/components.h"
+#include "platform/services/feedback.h"
 #include "platform/ui/ui.h"
-#include "touch/touch.h"
+#include "touch/register.h"
 
 namespace rr {
 
 void registerGameComponents() {
+  // The engine's.
+  registerPhysicsComponents();
+  registerAudioComponents();
+  registerRenderComponents();
+  registerServiceComponents();
   registerUiComponents();
+  // Each game folder's.
   registerTouchComponents();
-  registerComponent<TovController>("TovController");
-  registerComponent<FeetContact>("FeetContact");
-  registerComponent<HandContact>("HandContact");
-  registerComponent<BackForceControl>("BackForceControl");
-  registerFighterSampler();
-  registerComponent<gamecontrol>("gamecontrol");
+  registerFighterComponents();
+  registerMatchComponents();
 }
 
 }  // namespace rr

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/options.h"
+#include "app/register.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
 #include "sounds/sounds.h"
@@ -87,13 +88,9 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   }
 
   buildSoundLibrary();
-  registerPhysicsComponents();
-  registerAudioComponents();
-  registerRenderComponents();
-  registerServiceComponents();
+  registerGameComponents();
   AdService::select(opts_.ads);
   resetCameraShake();
-  registerGameComponents();
 
   Prefs::get().open(opts_.dataDir);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/register.h"
 #include "platform/core/engine.h"
 
 namespace rr {
@@ -63,8 +64,5 @@ class Runtime {
   RunOptions opts_;
   std::unique_ptr<Impl> impl_;
 };
-
-// Game-wide registration of every component class (src/app/register.cpp).
-void registerGameComponents();
 
 }  // namespace rr

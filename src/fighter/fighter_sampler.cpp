@@ -23,6 +23,4 @@ void FighterSampler::reflect(Reflect<FighterSampler>& r) {
   r.field("interval", &FighterSampler::interval);
 }
 
-void registerFighterSampler() { registerComponent<FighterSampler>("FighterSampler"); }
-
 }  // namespace rr

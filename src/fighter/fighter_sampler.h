@@ -24,6 +24,4 @@ class FighterSampler : public Component {
   double next_ = 0;  // game time of the next line
 };
 
-void registerFighterSampler();
-
 }  // namespace rr

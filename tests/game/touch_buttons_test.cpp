@@ -4,7 +4,7 @@
 #include "platform/ui_fixture.h"
 #include "touch/PressHandler.h"
 #include "touch/hoverbutton.h"
-#include "touch/touch.h"
+#include "touch/register.h"
 
 namespace rr::test {
 namespace {

@@ -34,7 +34,7 @@ std::vector<uint32_t> snapshot() {
 // 1000 physics steps of the Sandbox with the fighter code running, a hit on
 // Red at step 100 and Blue going limp at step 500.
 std::vector<uint32_t> runSandbox(int steps) {
-  registerFighterSampler();
+  registerFighterComponents();
   RunOptions o;
   o.scene = "Sandbox";
   o.seed = 7;

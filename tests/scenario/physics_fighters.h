@@ -15,7 +15,7 @@
 
 #include "app/runtime.h"
 #include "fighter/TovController.h"
-#include "fighter/fighter_sampler.h"
+#include "fighter/register.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
@@ -133,7 +133,7 @@ class PartLog : public Component {
 class SandboxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    registerFighterSampler();
+    registerFighterComponents();
     RunOptions o;
     o.scene = "Sandbox";
     rt = std::make_unique<Runtime>(o);

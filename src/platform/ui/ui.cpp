@@ -375,12 +375,7 @@ bool UiSystem::isAlive(const SceneObject* object, uint64_t id) {
   return object && id != 0 && Engine::get().objectById(id) == object;
 }
 
-}  // namespace rr
-
-namespace rr {
-
-// Kept in this file so that linking the registration also links the UI
-// system above (and not the headless stand-in) and the DejaVu text measuring.
+// The fonts load here, at start-up, rather than at the first measurement.
 void registerUiComponents() {
   preloadUiFonts();
   registerComponent<Canvas>("Canvas");

@@ -1,4 +1,5 @@
-// The on-screen touch controls: registration of their component classes.
+// The on-screen touch controls' component classes, registered under the names
+// content uses.
 #pragma once
 
 namespace rr {

@@ -1,4 +1,4 @@
-#include "touch/touch.h"
+#include "touch/register.h"
 
 #include "platform/core/reflect.h"
 #include "touch/PressHandler.h"
