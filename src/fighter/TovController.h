@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/names.h"
 #include "platform/audio/audio.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
@@ -133,10 +134,10 @@ class TovController : public Component {
   float targetPunchlimit = 10;
   float targetPunchlimit2 = 10;
   bool canPunch = true;
-  std::string back1 = "z", forward1 = "c";
-  std::string back2 = "left", forward2 = "right";
-  std::string punchLeft1 = "s", punchRight1 = "w";
-  std::string punchLeft2 = "s", punchRight2 = "w";
+  std::string back1 = names::kKeyZ, forward1 = names::kKeyC;
+  std::string back2 = names::kKeyLeft, forward2 = names::kKeyRight;
+  std::string punchLeft1 = names::kKeyS, punchRight1 = names::kKeyW;
+  std::string punchLeft2 = names::kKeyS, punchRight2 = names::kKeyW;
   bool inKick_L1 = false, inKick_R1 = false;
 
   // ---- run-time state -----------------------------------------------------
