@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/log/events.h"
 #include "platform/render/internal/font.h"
+#include "platform/ui/internal/text_layout.h"
 #include "platform/render/internal/meshes.h"
 #include "platform/render/components.h"
 #include "platform/render/internal/particles.h"
@@ -213,10 +214,10 @@ TEST(ParticleEffects, AnEffectIsTheSameEveryTimeForItsSeedAndTintedOnlyWhenAsked
 // ---- text ---------------------------------------------------------------------
 
 TEST(GlyphLayout, Utf8DecodingSurvivesBrokenBytes) {
-  EXPECT_EQ(gfx::decodeUtf8("Ağ"), (std::vector<uint32_t>{'A', 0x11F}));
-  EXPECT_EQ(gfx::decodeUtf8("\xC4"), (std::vector<uint32_t>{0xFFFD}));         // cut short
-  EXPECT_EQ(gfx::decodeUtf8("a\xFFz"), (std::vector<uint32_t>{'a', 0xFFFD, 'z'}));
-  EXPECT_EQ(gfx::decodeUtf8("\xE2\x82x"), (std::vector<uint32_t>{0xFFFD, 0xFFFD, 'x'}));
+  EXPECT_EQ(text::decodeUtf8("Ağ"), (std::vector<uint32_t>{'A', 0x11F}));
+  EXPECT_EQ(text::decodeUtf8("\xC4"), (std::vector<uint32_t>{0xFFFD}));         // cut short
+  EXPECT_EQ(text::decodeUtf8("a\xFFz"), (std::vector<uint32_t>{'a', 0xFFFD, 'z'}));
+  EXPECT_EQ(text::decodeUtf8("\xE2\x82x"), (std::vector<uint32_t>{0xFFFD, 0xFFFD, 'x'}));
 }
 
 TEST(GlyphLayout, DrawnTextIsAsWideAsTheLayoutMeasuredIt) {
@@ -226,7 +227,7 @@ TEST(GlyphLayout, DrawnTextIsAsWideAsTheLayoutMeasuredIt) {
     for (bool bold : {false, true}) {
       SCOPED_TRACE(text + (bold ? " bold" : ""));
       float w = uiTextWidth(text, 32, bold);
-      EXPECT_NEAR(f.textWidth(text, 32, bold), w, 0.01f * w);
+      EXPECT_NEAR(text::width(text, 32, bold), w, 0.01f * w);
       std::vector<gfx::GlyphQuad> quads;
       f.layoutLine(text, 32, bold, 100, 200, 1.0f, quads);
       ASSERT_FALSE(quads.empty());

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "platform/core/engine.h"
-#include "platform/ui/internal/fonts.h"
+#include "platform/ui/internal/text_layout.h"
 
 namespace rr {
 
@@ -254,25 +254,18 @@ struct UiSystem::Impl {
 
   static void drawText(const UiText& t, const Node& n, UiDrawList& out) {
     if (t.text.empty() || t.color.a <= 0) return;
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (;;) {
-      size_t nl = t.text.find('\n', start);
-      lines.push_back(t.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-      if (nl == std::string::npos) break;
-      start = nl + 1;
-    }
+    std::vector<std::string_view> lines = text::lines(t.text);
     const UiRect& r = n.screen;
     float unit = std::fabs(n.xf.sy);
     float size = t.fontSize * unit;
     if (t.bestFit && size > 0) {
       float widest = 0;
-      for (auto& l : lines) widest = std::max(widest, uiTextWidth(l, size, t.bold));
+      for (auto& l : lines) widest = std::max(widest, text::width(l, size, t.bold));
       if (widest > r.w && widest > 0) size = std::max(t.minFontSize * unit, size * r.w / widest);
     }
     if (size <= 0) return;
     float lineHeight = size * 1.2f;
-    float top = r.y + (r.h - lineHeight * static_cast<float>(lines.size())) * 0.5f;
+    float top = text::blockTop(r, lineHeight, lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].empty()) continue;
       UiDrawCmd c;
@@ -282,7 +275,7 @@ struct UiSystem::Impl {
       c.g = t.color.g;
       c.b = t.color.b;
       c.a = t.color.a;
-      c.text = lines[i];
+      c.text = std::string(lines[i]);
       c.fontSize = size;
       c.align = static_cast<int>(t.alignment);
       c.bold = t.bold;
@@ -377,7 +370,7 @@ bool UiSystem::isAlive(const SceneObject* object, uint64_t id) {
 
 // The fonts load here, at start-up, rather than at the first measurement.
 void registerUiComponents() {
-  preloadUiFonts();
+  text::preloadFonts();
   registerComponent<Canvas>("Canvas");
   registerComponent<UiTransform>("UiTransform");
   registerComponent<UiImage>("UiImage");

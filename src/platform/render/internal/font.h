@@ -1,6 +1,7 @@
-// DejaVu Sans (regular and bold) through stb_truetype: text metrics for the
-// UI layout and a glyph atlas the renderer uploads as a one-channel texture.
-// Pure CPU; no GL. Internal to the engine layer.
+// The glyph atlas the renderer uploads as a one-channel texture: glyphs of
+// DejaVu Sans (regular and bold) rasterised on demand with the faces of the
+// text layout (ui/internal/text_layout.h), which also gives the metrics.
+// Pure CPU; no GL.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,6 @@
 #include <vector>
 
 namespace rr::gfx {
-
-// Decodes UTF-8; malformed bytes come out as U+FFFD.
-std::vector<uint32_t> decodeUtf8(std::string_view text);
 
 struct GlyphQuad {
   float x0, y0, x1, y1;  // window pixels, y down
@@ -26,12 +24,8 @@ class FontAtlas {
   static FontAtlas& get();
   ~FontAtlas();
 
+  // Whether the face is installed (bold text falls back to regular).
   bool loaded(bool bold) const;
-  // Width of the widest line of `text` at `size` pixels (an em of `size`).
-  float textWidth(std::string_view text, float size, bool bold);
-  // Distance from the top of a line to its baseline, and the line height.
-  float ascent(float size, bool bold);
-  float lineHeight(float size, bool bold);
   // Lays out one line from pen position (x, baseline); glyphs are rasterised
   // at `pixelScale` device pixels per window pixel.
   void layoutLine(std::string_view line, float size, bool bold, float x, float baseline, float pixelScale,

@@ -1,5 +1,6 @@
 #include "platform/render/internal/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rr::gfx {
@@ -181,6 +182,27 @@ MeshData makeCone(int segments) {
   }
   orientTriangles(m);
   return m;
+}
+
+MeshData makeMesh(MeshKey key) {
+  switch (key.shape) {
+    case MeshKey::Shape::Box: return makeBox();
+    case MeshKey::Shape::Sphere: return makeSphere();
+    case MeshKey::Shape::Cylinder: return makeCylinder();
+    case MeshKey::Shape::Plane: return makePlane();
+    case MeshKey::Shape::Cone: return makeCone();
+    case MeshKey::Shape::Capsule: return makeCapsule(static_cast<float>(key.capsuleSteps) / 50.0f);
+  }
+  return {};
+}
+
+void meshBounds(const MeshData& m, Vec3& lo, Vec3& hi) {
+  lo = hi = m.vertices.empty() ? Vec3{} : m.vertices[0].position;
+  for (const MeshVertex& v : m.vertices)
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = std::min(lo[i], v.position[i]);
+      hi[i] = std::max(hi[i], v.position[i]);
+    }
 }
 
 }  // namespace rr::gfx

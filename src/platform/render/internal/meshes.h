@@ -33,6 +33,22 @@ MeshData makeCylinder(int segments = 24);
 MeshData makePlane();
 MeshData makeCone(int segments = 24);
 
+// Which unit mesh a draw uses: one of the shapes above, a capsule by the
+// length of its straight middle in steps of 2 % of its radius (so capsules
+// of nearly the same proportions share a mesh).
+struct MeshKey {
+  enum class Shape : uint8_t { Box, Sphere, Cylinder, Plane, Cone, Capsule };
+  Shape shape = Shape::Box;
+  int capsuleSteps = 0;
+  bool operator==(const MeshKey&) const = default;
+  bool operator<(const MeshKey& o) const {
+    return shape != o.shape ? shape < o.shape : capsuleSteps < o.capsuleSteps;
+  }
+};
+MeshData makeMesh(MeshKey key);
+// Local bounds of a mesh's vertices.
+void meshBounds(const MeshData& mesh, Vec3& lo, Vec3& hi);
+
 // Puts every triangle's winding in the convention above, judged by its
 // vertex normals (used by the builders; exposed for tests).
 void orientTriangles(MeshData& mesh);

@@ -1,0 +1,322 @@
+#include "platform/render/internal/gl_resources.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+
+#include "platform/log/log.h"
+#include "platform/render/internal/font.h"
+#include "platform/render/internal/shaders.h"
+
+namespace rr::gfx {
+
+namespace {
+
+GLuint compileStage(GLenum stage, const std::string& src, std::string& error) {
+  GLuint s = glCreateShader(stage);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    GLsizei n = 0;
+    glGetShaderInfoLog(s, sizeof buf, &n, buf);
+    error = std::string(buf, static_cast<size_t>(n));
+    for (char& c : error)
+      if (c == '\n') c = ' ';
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+bool buildProgram(Program& prog, bool es, const char* vs, const char* fs, const char* what, std::string& error) {
+  std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                          "precision highp sampler2DShadow;\n"
+                        : "#version 330 core\n";
+  std::string err;
+  GLuint v = compileStage(GL_VERTEX_SHADER, head + vs, err);
+  if (!v) {
+    error = std::string("the ") + what + " vertex shader does not compile: " + err;
+    return false;
+  }
+  GLuint f = compileStage(GL_FRAGMENT_SHADER, head + fs, err);
+  if (!f) {
+    glDeleteShader(v);
+    error = std::string("the ") + what + " fragment shader does not compile: " + err;
+    return false;
+  }
+  prog.id = glCreateProgram();
+  glAttachShader(prog.id, v);
+  glAttachShader(prog.id, f);
+  glLinkProgram(prog.id);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(prog.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    GLsizei n = 0;
+    glGetProgramInfoLog(prog.id, sizeof buf, &n, buf);
+    error = std::string("the ") + what + " shaders do not link: " + std::string(buf, static_cast<size_t>(n));
+    return false;
+  }
+  return true;
+}
+
+GpuMesh upload(const MeshData& m) {
+  GpuMesh g;
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, outline)));
+  glBindVertexArray(0);
+  g.count = static_cast<GLsizei>(m.indices.size());
+  return g;
+}
+
+void destroyMesh(GpuMesh& g) {
+  glDeleteBuffers(1, &g.vbo);
+  glDeleteBuffers(1, &g.ibo);
+  glDeleteVertexArrays(1, &g.vao);
+}
+
+void createColorTexture(GLuint& tex, int w, int h) {
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+void destroyTarget(Target& t) {
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  glDeleteTextures(2, t.color);
+  t = Target{};
+}
+
+bool makeTarget(Target& t, int w, int h, bool doubleBuffered) {
+  destroyTarget(t);
+  t.w = w;
+  t.h = h;
+  createColorTexture(t.color[0], w, h);
+  if (doubleBuffered) createColorTexture(t.color[1], w, h);
+  glGenRenderbuffers(1, &t.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color[0], 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return ok;
+}
+
+GlResources::~GlResources() {
+  for (auto& [k, m] : meshes_) destroyMesh(m);
+  for (auto& [k, t] : targets) destroyTarget(t);
+  destroyTarget(frame);
+  destroyMsaa();
+  GLuint bufs[] = {skyVbo, dynVbo, uiVbo};
+  glDeleteBuffers(3, bufs);
+  GLuint vaos[] = {skyVao, dynVao, uiVao};
+  glDeleteVertexArrays(3, vaos);
+  if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+  GLuint texs[] = {shadowTex, atlasTex, whiteTex, screenOffTex};
+  glDeleteTextures(4, texs);
+  for (Program* p : {&meshProgram, &shadowProgram, &outlineProgram, &particleProgram, &beamProgram, &skyProgram,
+                     &uiProgram})
+    if (p->id) glDeleteProgram(p->id);
+}
+
+bool GlResources::init(std::string& error) {
+  if (!buildProgram(meshProgram, es_, shaders::kMeshVs, shaders::kMeshFs, "mesh", error) ||
+      !buildProgram(shadowProgram, es_, shaders::kShadowVs, shaders::kShadowFs, "shadow", error) ||
+      !buildProgram(outlineProgram, es_, shaders::kOutlineVs, shaders::kOutlineFs, "outline", error) ||
+      !buildProgram(particleProgram, es_, shaders::kParticleVs, shaders::kParticleFs, "particle", error) ||
+      !buildProgram(beamProgram, es_, shaders::kBeamVs, shaders::kBeamFs, "beam", error) ||
+      !buildProgram(skyProgram, es_, shaders::kSkyVs, shaders::kSkyFs, "sky", error) ||
+      !buildProgram(uiProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error))
+    return false;
+
+  for (MeshKey::Shape s : {MeshKey::Shape::Box, MeshKey::Shape::Sphere, MeshKey::Shape::Cylinder,
+                           MeshKey::Shape::Plane, MeshKey::Shape::Cone})
+    mesh({s});
+
+  // Sky: one big triangle.
+  const float sky[] = {-1, -1, 3, -1, -1, 3};
+  glGenVertexArrays(1, &skyVao);
+  glBindVertexArray(skyVao);
+  glGenBuffers(1, &skyVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof sky, sky, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+  // Particles: position 3, uv 2, colour 4, extra 2.
+  glGenVertexArrays(1, &dynVao);
+  glBindVertexArray(dynVao);
+  glGenBuffers(1, &dynVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
+  {
+    const GLsizei stride = 11 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
+  }
+
+  // UI: position 2, uv 2, colour 4, local 2, shape 4.
+  glGenVertexArrays(1, &uiVao);
+  glBindVertexArray(uiVao);
+  glGenBuffers(1, &uiVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  {
+    const GLsizei stride = 14 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+  }
+  glBindVertexArray(0);
+
+  // Shadow map.
+  glGenTextures(1, &shadowTex);
+  glBindTexture(GL_TEXTURE_2D, shadowTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    error = "the shadow map framebuffer is incomplete";
+    return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  // Glyph atlas, and two 1×1 textures: white, and the dark glass of a screen
+  // whose camera has not drawn yet.
+  glGenTextures(1, &atlasTex);
+  glBindTexture(GL_TEXTURE_2D, atlasTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  auto solid = [](GLuint& t, const uint8_t rgba[4]) {
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  };
+  const uint8_t white[4] = {255, 255, 255, 255}, glass[4] = {20, 24, 32, 255};
+  solid(whiteTex, white);
+  solid(screenOffTex, glass);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  // Smooth edges on the cartoon outlines: 4 samples on a graphics card. A
+  // software renderer (Mesa's llvmpipe) pays about 40 % more a frame for
+  // them, so it goes without. RR_MSAA=N overrides (0 turns it off).
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                  renderer.find("swrast") != std::string::npos;
+  int want = software ? 0 : 4;
+  if (const char* env = std::getenv("RR_MSAA")) want = std::atoi(env);
+  msaaSamples_ = std::clamp(want, 0, static_cast<int>(maxSamples));
+  if (msaaSamples_ == 1) msaaSamples_ = 0;
+  return true;
+}
+
+GpuMesh& GlResources::mesh(MeshKey key) {
+  auto it = meshes_.find(key);
+  if (it == meshes_.end()) it = meshes_.emplace(key, upload(makeMesh(key))).first;
+  return it->second;
+}
+
+GLuint GlResources::textureNamed(const std::string& name) {
+  auto it = targets.find(name);
+  if (it == targets.end() || !it->second.rendered) return screenOffTex;
+  return it->second.color[it->second.front];  // a target is always sampled from its finished picture
+}
+
+void GlResources::destroyMsaa() {
+  if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+  GLuint rbs[] = {msaaColor_, msaaDepth_};
+  glDeleteRenderbuffers(2, rbs);
+  msaaFbo = msaaColor_ = msaaDepth_ = 0;
+  msaaW_ = msaaH_ = 0;
+}
+
+bool GlResources::ensureMsaa(int w, int h) {
+  if (msaaSamples_ < 2) return false;
+  if (msaaFbo && msaaW_ == w && msaaH_ == h) return true;
+  destroyMsaa();
+  glGenRenderbuffers(1, &msaaColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_RGBA8, w, h);
+  glGenRenderbuffers(1, &msaaDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_DEPTH_COMPONENT24, w, h);
+  glGenFramebuffers(1, &msaaFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    log::warn("no multisampled framebuffer; drawing without smoothed edges");
+    destroyMsaa();
+    msaaSamples_ = 0;
+    return false;
+  }
+  msaaW_ = w;
+  msaaH_ = h;
+  return true;
+}
+
+}  // namespace rr::gfx

@@ -1,0 +1,87 @@
+// The renderer's GL objects: shader programs, the unit meshes on the GPU,
+// vertex buffers for the streamed particles and UI, the shadow map, the glyph
+// atlas texture, the frame image, the multisampled target of the window's
+// view and the render targets of in-scene screens. Made once a GL context
+// is current, freed with it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/math/vec.h"
+#include "platform/render/internal/gl.h"
+#include "platform/render/internal/meshes.h"
+
+namespace rr::gfx {
+
+constexpr int kShadowSize = 2048;
+
+struct Program {
+  GLuint id = 0;
+  std::unordered_map<std::string, GLint> locs;
+  GLint loc(const char* name) {
+    auto it = locs.find(name);
+    if (it != locs.end()) return it->second;
+    GLint l = glGetUniformLocation(id, name);
+    locs.emplace(name, l);
+    return l;
+  }
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+};
+
+// A colour texture with a depth buffer to draw into; double-buffered for a
+// camera whose own picture may be on screen while it draws the next one.
+struct Target {
+  GLuint fbo = 0, depth = 0;
+  GLuint color[2] = {0, 0};
+  int front = 0;  // the texture that holds the last finished picture
+  int w = 0, h = 0;
+  bool rendered = false;
+};
+bool makeTarget(Target& t, int w, int h, bool doubleBuffered);
+void destroyTarget(Target& t);
+
+class GlResources {
+ public:
+  explicit GlResources(bool es) : es_(es) {}
+  ~GlResources();
+  GlResources(const GlResources&) = delete;
+  GlResources& operator=(const GlResources&) = delete;
+  // False, with a one-line reason, when the context cannot run the shaders.
+  bool init(std::string& error);
+
+  // The unit mesh on the GPU (uploaded on first use).
+  GpuMesh& mesh(MeshKey key);
+  // The last finished picture of a named render target; the dark glass of a
+  // screen whose camera has not drawn yet.
+  GLuint textureNamed(const std::string& name);
+  // The multisampled framebuffer for a view of this size; false when the
+  // window's view is drawn without one.
+  bool ensureMsaa(int w, int h);
+
+  Program meshProgram, shadowProgram, outlineProgram, particleProgram, beamProgram, skyProgram, uiProgram;
+  GLuint skyVao = 0, skyVbo = 0;
+  GLuint dynVao = 0, dynVbo = 0;  // particles
+  GLuint uiVao = 0, uiVbo = 0;
+  GLuint shadowFbo = 0, shadowTex = 0;
+  GLuint atlasTex = 0;
+  GLuint whiteTex = 0, screenOffTex = 0;
+  Target frame;
+  GLuint msaaFbo = 0;
+  std::map<std::string, Target> targets;
+
+ private:
+  void destroyMsaa();
+
+  bool es_;
+  std::map<MeshKey, GpuMesh> meshes_;
+  GLuint msaaColor_ = 0, msaaDepth_ = 0;
+  int msaaSamples_ = 0, msaaW_ = 0, msaaH_ = 0;
+};
+
+}  // namespace rr::gfx
