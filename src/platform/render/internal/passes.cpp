@@ -10,17 +10,29 @@ namespace rr::gfx {
 
 namespace {
 
+// Effects blended over the drawn scene: both faces, no depth writes, the
+// program set up with the view's matrix. endEffect() puts the state back.
+void beginEffect(Program& prog, GLenum srcFactor, GLenum dstFactor, const View& v) {
+  glEnable(GL_BLEND);
+  glBlendFunc(srcFactor, dstFactor);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(prog.id);
+  glUniformMatrix4fv(prog.loc("uViewProj"), 1, GL_FALSE, v.viewProj.m);
+}
+
+void endEffect() {
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
 void drawBeams(GlResources& gl, const SceneFrame& frame, const View& v) {
   bool any = false;
   for (const SpotLight& s : frame.spots) any = any || s.beam;
   if (!any) return;
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
   Program& beam = gl.beamProgram;
-  glUseProgram(beam.id);
-  glUniformMatrix4fv(beam.loc("uViewProj"), 1, GL_FALSE, v.viewProj.m);
+  beginEffect(beam, GL_ONE, GL_ONE, v);
   const GpuMesh& cone = gl.mesh({MeshKey::Shape::Cone});
   glBindVertexArray(cone.vao);
   for (const SpotLight& s : frame.spots) {
@@ -34,9 +46,7 @@ void drawBeams(GlResources& gl, const SceneFrame& frame, const View& v) {
     glUniform4f(beam.loc("uColor"), s.color.x / peak, s.color.y / peak, s.color.z / peak, 0.1f);
     glDrawElements(GL_TRIANGLES, cone.count, GL_UNSIGNED_INT, nullptr);
   }
-  glEnable(GL_CULL_FACE);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  endEffect();
 }
 
 // The frame's particles as quads facing this view.
@@ -68,21 +78,13 @@ void drawParticles(GlResources& gl, const SceneFrame& frame, const View& v, std:
       scratch.insert(scratch.end(), vtx, vtx + 11);
     }
   }
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  Program& particle = gl.particleProgram;
-  glUseProgram(particle.id);
-  glUniformMatrix4fv(particle.loc("uViewProj"), 1, GL_FALSE, v.viewProj.m);
+  beginEffect(gl.particleProgram, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, v);
   glBindVertexArray(gl.dynVao);
   glBindBuffer(GL_ARRAY_BUFFER, gl.dynVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch.size() / 11));
-  glEnable(GL_CULL_FACE);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  endEffect();
 }
 
 }  // namespace
