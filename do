@@ -10,7 +10,7 @@ PACKAGES=(
   libbullet-dev libsdl2-dev libsdl2-mixer-dev nlohmann-json3-dev libstb-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth xdotool
+  fonts-dejavu-core xvfb xauth xdotool clang-format
 )
 
 need_packages() {
@@ -39,6 +39,8 @@ usage: ./do COMMAND [options]
   test [--sanitize] [-- ARGS]    install what is missing, build everything, run every
                                  test (ARGS go to ctest, e.g. -- -R Fighter)
   build [--sanitize]             install what is missing and build everything
+  format                         format the C++ with .clang-format (the test run
+                                 checks it)
   help                           this text
 TXT
 }
@@ -112,6 +114,11 @@ case $cmd in
       fi
     fi
     "${preload[@]}" ctest --output-on-failure -j "$(njobs)" --timeout 600 "${ctest_args[@]}"
+    ;;
+  format)
+    if (($#)); then echo "do: format takes no options" >&2; usage >&2; exit 2; fi
+    need_packages
+    exec tools/format.sh
     ;;
   help|--help|-h)
     usage

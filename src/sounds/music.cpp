@@ -214,6 +214,8 @@ Samples musicFight() {
     for (int st = 0; st < 16; ++st)
       song.addEchoed(Inst::Arp, b + st, c.root + 24 + tones[(st * 3) % 4], 1, st % 4 == 0 ? 0.12f : 0.08f, 3, 0.4f, 1);
   }
+  // Eight notes a line, as the bars go.
+  // clang-format off
   const Note lead[] = {
       // bar 1-2 (Am)
       {0, 76, 2}, {2, 81, 2}, {4, 84, 2}, {6, 83, 1}, {7, 81, 1}, {8, 76, 4}, {12, 79, 2}, {14, 81, 2},
@@ -228,6 +230,7 @@ Samples musicFight() {
       {96, 86, 2}, {98, 83, 2}, {100, 79, 2}, {102, 83, 2}, {104, 86, 2}, {106, 91, 2}, {108, 88, 2},
       {110, 86, 2}, {112, 88, 4}, {116, 86, 2}, {118, 84, 2}, {120, 83, 4}, {124, 80, 4},
   };
+  // clang-format on
   for (const Note& n : lead) song.addEchoed(Inst::Lead, n.step, n.midi, n.len, 0.3f, 3, 0.3f, 2);
   return master(song, 1.1f);
 }

@@ -26,6 +26,8 @@ std::vector<SynthesisedSound> synthesiseSounds() {
   auto add = [&out](const char* name, Samples s, bool loops = false) {
     out.push_back({name, std::move(s), synth::kRate, loops});
   };
+  // One sound a line, its figures under their headings.
+  // clang-format off
   //                     len    thump hi/lo/tau     body hz/q/tau       thud   snap tau/gain  slap hz/tau   2nd    drive seed
   add("punch1", punch({0.30f, 170, 52, 0.06f, 1000, 1.1f, 0.035f, 0.06f, 0.005f, 2.0f, 2300, 0.02f, 0, 1.8f, 11}));
   add("punch2", punch({0.36f, 140, 44, 0.08f, 720, 0.9f, 0.05f, 0.08f, 0.004f, 1.5f, 1900, 0.025f, 0, 2.0f, 23}));
@@ -36,6 +38,7 @@ std::vector<SynthesisedSound> synthesiseSounds() {
   add("grunt1", grunt({0.32f, 135, 160, 95, 640, 1190, 2390, 0.25f, 0.25f, 71}));
   add("grunt2", grunt({0.38f, 115, 130, 82, 500, 860, 2500, 0.2f, 0.35f, 83}));
   add("grunt3", grunt({0.26f, 155, 185, 120, 760, 1250, 2600, 0.45f, 0.15f, 97}));
+  // clang-format on
   add("beep", beep(1.0f, 880, 0.26f, 0.05f, false));
   add("beepHigh", beep(1.5f, 1760, 0.7f, 0.12f, true));
   add("bell", bellJob.get());
