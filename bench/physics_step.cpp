@@ -14,8 +14,8 @@
 
 #include "app/runtime.h"
 #include "fighter/register.h"
-#include "platform/physics/physics.h"
 #include "platform/physics/internal/world.h"
+#include "platform/physics/physics.h"
 
 namespace {
 
@@ -104,8 +104,8 @@ class BareWorld {
       if (!j->built()) continue;
       btRigidBody* child = twin[j->child->body.get()];
       btRigidBody* parent = j->parent ? twin[j->parent->body.get()] : nullptr;
-      auto d = std::make_unique<physics::DriveConstraint>(*child, parent, j->drive->childFrame(),
-                                                          j->drive->parentFrame());
+      auto d =
+          std::make_unique<physics::DriveConstraint>(*child, parent, j->drive->childFrame(), j->drive->parentFrame());
       if (j->drive->anchored()) d->setAnchor(j->drive->pivotInChild(), j->drive->pivotInParent());
       d->setTarget(j->drive->target());
       d->setDrives(j->drive->driveX(), j->drive->driveYZ());

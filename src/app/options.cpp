@@ -76,8 +76,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.verbose = true;
     } else if (a == "--fps") {
       long long n;
-      if (!value(v) || !parseInt(v, n) || n < 1 || n > 1000)
-        return fail("--fps needs a whole number from 1 to 1000");
+      if (!value(v) || !parseInt(v, n) || n < 1 || n > 1000) return fail("--fps needs a whole number from 1 to 1000");
       o.fps = static_cast<int>(n);
     } else if (a == "--scene") {
       if (!value(v) || v.empty()) return fail("--scene needs a scene name");
@@ -164,8 +163,8 @@ KeyScript KeyScript::parse(const std::string& script) {
     if (dash == std::string::npos) {
       if (!parseDouble(times, p.from) || p.from < 0) throw std::invalid_argument("bad time in '" + item + "'");
     } else {
-      if (!parseDouble(times.substr(0, dash), p.from) || !parseDouble(times.substr(dash + 1), p.to) ||
-          p.from < 0 || p.to < p.from)
+      if (!parseDouble(times.substr(0, dash), p.from) || !parseDouble(times.substr(dash + 1), p.to) || p.from < 0 ||
+          p.to < p.from)
         throw std::invalid_argument("bad time range in '" + item + "'");
     }
     ks.presses.push_back(std::move(p));

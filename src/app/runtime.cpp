@@ -9,7 +9,6 @@
 #include "app/register.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
-#include "sounds/sounds.h"
 #include "platform/content/loader.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -23,6 +22,7 @@
 #include "platform/services/feedback.h"
 #include "platform/ui/ui.h"
 #include "platform/window/window.h"
+#include "sounds/sounds.h"
 
 namespace rr {
 

@@ -20,18 +20,18 @@ struct KeyScript;
 
 struct RunOptions {
   bool headless = true;
-  int fps = 60;                      // display rate of the fixed clock (headless, screenshots)
-  std::string scene;                 // empty: first of the build order
-  std::optional<double> seconds;     // stop after this much game time
-  std::optional<int64_t> frames;     // stop after this many displayed frames
+  int fps = 60;                   // display rate of the fixed clock (headless, screenshots)
+  std::string scene;              // empty: first of the build order
+  std::optional<double> seconds;  // stop after this much game time
+  std::optional<int64_t> frames;  // stop after this many displayed frames
   uint64_t seed = 1;
-  std::string dataDir;               // preferences folder; empty: XDG default
-  std::vector<std::string> sets;     // OBJECT/PATH:Component.field=VALUE
-  std::string keys;                  // scripted key presses, "c@2.5-8,w@3"
-  std::string eventsPath;            // "" none, "-" stdout
-  std::string contentDir;            // empty: the source tree's content/
-  std::string screenshot;            // PNG written at exit (window runs)
-  std::string ads = "demo";          // advertising service: demo | none
+  std::string dataDir;            // preferences folder; empty: XDG default
+  std::vector<std::string> sets;  // OBJECT/PATH:Component.field=VALUE
+  std::string keys;               // scripted key presses, "c@2.5-8,w@3"
+  std::string eventsPath;         // "" none, "-" stdout
+  std::string contentDir;         // empty: the source tree's content/
+  std::string screenshot;         // PNG written at exit (window runs)
+  std::string ads = "demo";       // advertising service: demo | none
   int width = 1280, height = 720;
   bool verbose = false;
 };

@@ -13,7 +13,7 @@ class botController;
 
 class FeetContact : public Component {
  public:
-  Quat resetRot;                          // captured at the first frame
+  Quat resetRot;  // captured at the first frame
   TovController* Tov_Player = nullptr;
   ::rr::botController* botController = nullptr;  // when the foot is the computer fighter's
   SceneObject* ppofparticle = nullptr;

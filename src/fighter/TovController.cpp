@@ -19,9 +19,9 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 // One arm slot: a player's left or right arm. Both players' left slots drive
 // the same left arm, both right slots the same right arm.
 struct Slot {
-  bool TovController::*engaged;   // punching
-  bool TovController::*lock;      // returning to the guard pose
-  bool TovController::*done;      // a return sequence has completed once
+  bool TovController::*engaged;  // punching
+  bool TovController::*lock;     // returning to the guard pose
+  bool TovController::*done;     // a return sequence has completed once
   SequenceHandle TovController::*handle;
   Sequence (TovController::*wait)();
   ConfigurableJoint* TovController::*upper;
@@ -32,18 +32,18 @@ struct Slot {
 };
 
 constexpr Slot kSlots[4] = {
-    {&TovController::inPunchLeft1, &TovController::armLockL1, &TovController::isl1Cor,
-     &TovController::left1Sequence, &TovController::waitForArmL1, &TovController::joint5,
-     &TovController::joint6, &TovController::punchint, &TovController::punchlimitbool, true},
-    {&TovController::inPunchRight1, &TovController::armLockR1, &TovController::isr1Cor,
-     &TovController::right1Sequence, &TovController::waitForArmR1, &TovController::joint3,
-     &TovController::joint4, &TovController::punchint, &TovController::punchlimitbool, false},
-    {&TovController::inPunchLeft2, &TovController::armLockL2, &TovController::isl2Cor,
-     &TovController::left2Sequence, &TovController::waitForArmL2, &TovController::joint5,
-     &TovController::joint6, &TovController::punchint2, &TovController::punchlimitbool2, true},
-    {&TovController::inPunchRight2, &TovController::armLockR2, &TovController::isr2Cor,
-     &TovController::right2Sequence, &TovController::waitForArmR2, &TovController::joint3,
-     &TovController::joint4, &TovController::punchint2, &TovController::punchlimitbool2, false},
+    {&TovController::inPunchLeft1, &TovController::armLockL1, &TovController::isl1Cor, &TovController::left1Sequence,
+     &TovController::waitForArmL1, &TovController::joint5, &TovController::joint6, &TovController::punchint,
+     &TovController::punchlimitbool, true},
+    {&TovController::inPunchRight1, &TovController::armLockR1, &TovController::isr1Cor, &TovController::right1Sequence,
+     &TovController::waitForArmR1, &TovController::joint3, &TovController::joint4, &TovController::punchint,
+     &TovController::punchlimitbool, false},
+    {&TovController::inPunchLeft2, &TovController::armLockL2, &TovController::isl2Cor, &TovController::left2Sequence,
+     &TovController::waitForArmL2, &TovController::joint5, &TovController::joint6, &TovController::punchint2,
+     &TovController::punchlimitbool2, true},
+    {&TovController::inPunchRight2, &TovController::armLockR2, &TovController::isr2Cor, &TovController::right2Sequence,
+     &TovController::waitForArmR2, &TovController::joint3, &TovController::joint4, &TovController::punchint2,
+     &TovController::punchlimitbool2, false},
 };
 
 // Slerp step of a joint's target towards q by fraction f (clamped).
@@ -83,15 +83,13 @@ void TovController::PlayerSetup() {
   ArmPoseoff = JointDrive{armStrength, 0, kInf};
   DriveOff = JointDrive{kDriveOffSpring, 0, kInf};
 
-  Tov_Parts = {Root,         Body,          Head,         UpperRightArm, LowerRightArm,
-               UpperLeftArm, LowerLeftArm,  UpperRightLeg, LowerRightLeg, UpperLeftLeg,
-               LowerLeftLeg, RightFoot,     LeftFoot};
+  Tov_Parts = {Root,          Body,          Head,         UpperRightArm, LowerRightArm, UpperLeftArm, LowerLeftArm,
+               UpperRightLeg, LowerRightLeg, UpperLeftLeg, LowerLeftLeg,  RightFoot,     LeftFoot};
 
   ConfigurableJoint* TovController::*joints[13] = {
-      &TovController::joint0, &TovController::joint1,  &TovController::joint2,
-      &TovController::joint3, &TovController::joint4,  &TovController::joint5,
-      &TovController::joint6, &TovController::joint7,  &TovController::joint8,
-      &TovController::joint9, &TovController::joint10, &TovController::joint11,
+      &TovController::joint0, &TovController::joint1, &TovController::joint2,  &TovController::joint3,
+      &TovController::joint4, &TovController::joint5, &TovController::joint6,  &TovController::joint7,
+      &TovController::joint8, &TovController::joint9, &TovController::joint10, &TovController::joint11,
       &TovController::joint12};
   for (size_t i = 0; i < 13; ++i)
     this->*joints[i] = Tov_Parts[i] ? Tov_Parts[i]->getComponent<ConfigurableJoint>() : nullptr;
@@ -109,14 +107,12 @@ void TovController::PlayerSetup() {
   rest(joint9, UpperLeftLegTarget);
   rest(joint10, LowerLeftLegTarget);
 
-  RigidBody* TovController::*bodies[13] = {
-      &TovController::rigid0, &TovController::bodyRigid, &TovController::headRigid,
-      &TovController::rigid3, &TovController::rigid4,    &TovController::rigid5,
-      &TovController::rigid6, &TovController::rigid7,    &TovController::rigid8,
-      &TovController::rigid9, &TovController::rigid10,   &TovController::rigid11,
-      &TovController::rigid12};
-  for (size_t i = 0; i < 13; ++i)
-    this->*bodies[i] = Tov_Parts[i] ? Tov_Parts[i]->getComponent<RigidBody>() : nullptr;
+  RigidBody* TovController::*bodies[13] = {&TovController::rigid0, &TovController::bodyRigid, &TovController::headRigid,
+                                           &TovController::rigid3, &TovController::rigid4,    &TovController::rigid5,
+                                           &TovController::rigid6, &TovController::rigid7,    &TovController::rigid8,
+                                           &TovController::rigid9, &TovController::rigid10,   &TovController::rigid11,
+                                           &TovController::rigid12};
+  for (size_t i = 0; i < 13; ++i) this->*bodies[i] = Tov_Parts[i] ? Tov_Parts[i]->getComponent<RigidBody>() : nullptr;
 }
 
 // ---- physics step -------------------------------------------------------------
@@ -209,9 +205,8 @@ void TovController::DeactivateRagdoll() {
   balanced = true;
   ConfigurableJoint* order[13] = {joint0, joint2, joint3,  joint4,  joint5,  joint6, joint7,
                                   joint8, joint9, joint10, joint11, joint12, nullptr};
-  const JointDrive* drives[12] = {&BalanceOn, &PoseOn, &ArmPoseoff, &ArmPoseoff,
-                                  &PoseOn,    &PoseOn, &PoseOn,     &PoseOn,
-                                  &PoseOn,    &PoseOn, &PoseOn,     &PoseOn};
+  const JointDrive* drives[12] = {&BalanceOn, &PoseOn, &ArmPoseoff, &ArmPoseoff, &PoseOn, &PoseOn,
+                                  &PoseOn,    &PoseOn, &PoseOn,     &PoseOn,     &PoseOn, &PoseOn};
   for (size_t i = 0; i < 12; ++i) {
     if (!order[i]) return;  // content left a joint out: stop here
     order[i]->setDrive(*drives[i]);
@@ -476,8 +471,8 @@ void TovController::armactiveragdoll2() {
 
 // Body colliders to triggers (and back); the feet change layer.
 void TovController::setTriggersOn() {
-  for (SceneObject* o : {Root, Body, Head, UpperRightArm, LowerRightArm, UpperLeftArm, LowerLeftArm,
-                         UpperRightLeg, LowerRightLeg, UpperLeftLeg, LowerLeftLeg, body_2, body_4})
+  for (SceneObject* o : {Root, Body, Head, UpperRightArm, LowerRightArm, UpperLeftArm, LowerLeftArm, UpperRightLeg,
+                         LowerRightLeg, UpperLeftLeg, LowerLeftLeg, body_2, body_4})
     if (o)
       if (auto* c = o->getComponent<Collider>()) c->setTrigger(true);
   if (RightHandCol) RightHandCol->setTrigger(true);
@@ -487,8 +482,8 @@ void TovController::setTriggersOn() {
 }
 
 void TovController::setTriggersOff() {
-  for (SceneObject* o : {Root, Body, Head, UpperRightArm, LowerRightArm, UpperLeftArm, LowerLeftArm,
-                         UpperRightLeg, LowerRightLeg, UpperLeftLeg, LowerLeftLeg, body_2, body_4})
+  for (SceneObject* o : {Root, Body, Head, UpperRightArm, LowerRightArm, UpperLeftArm, LowerLeftArm, UpperRightLeg,
+                         LowerRightLeg, UpperLeftLeg, LowerLeftLeg, body_2, body_4})
     if (o)
       if (auto* c = o->getComponent<Collider>()) c->setTrigger(false);
   if (RightHandCol) RightHandCol->setTrigger(false);

@@ -201,14 +201,26 @@ class TovController : public Component {
   void setTriggersOff();
 
   // ---- frame-step pieces --------------------------------------------------
-  void EnergyUpkeep();   // clamp, limits, regeneration
+  void EnergyUpkeep();  // clamp, limits, regeneration
   void WalkingPushes();
 
   // ---- press handlers (buttons and menu drivers) --------------------------
-  void attackL1PressDown() { firstattackL1 = true; attackL1 = true; }
-  void attackR1PressDown() { firstattackR1 = true; attackR1 = true; }
-  void attackL2PressDown() { firstattackL2 = true; attackL2 = true; }
-  void attackR2PressDown() { firstattackR2 = true; attackR2 = true; }
+  void attackL1PressDown() {
+    firstattackL1 = true;
+    attackL1 = true;
+  }
+  void attackR1PressDown() {
+    firstattackR1 = true;
+    attackR1 = true;
+  }
+  void attackL2PressDown() {
+    firstattackL2 = true;
+    attackL2 = true;
+  }
+  void attackR2PressDown() {
+    firstattackR2 = true;
+    attackR2 = true;
+  }
   void attackL1PressUp() { attackL1 = false; }
   void attackR1PressUp() { attackR1 = false; }
   void attackL2PressUp() { attackL2 = false; }

@@ -6,7 +6,7 @@ namespace rr::names {
 
 // Scenes. The intro's own name is never used by code: it is build position 0.
 inline constexpr const char* kSceneMainMenuAlias = "mainmenu";  // loaded by the intro's beklesahne
-inline constexpr const char* kSceneMainMenu = "1_mainMenu";    // must stand at build position 1
+inline constexpr const char* kSceneMainMenu = "1_mainMenu";     // must stand at build position 1
 inline constexpr int kMainMenuBuildIndex = 1;
 inline constexpr const char* kSceneLoading = "LoadingScene";
 inline constexpr const char* kSceneSinglePlayer = "3_singlePlayer";

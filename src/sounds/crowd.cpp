@@ -13,9 +13,14 @@ Samples crowd() {
   const float loopLen = 4.0f, fade = 0.4f;
   Samples s(frames(loopLen + fade), 0.0f);
   Noise n(2024);
-  struct Band { float hz, q, gain, rate; };
-  const Band bands[] = {{320, 1.2f, 1.0f, 3.5f}, {560, 1.4f, 0.9f, 4.5f}, {900, 1.6f, 0.75f, 5.5f},
-                        {1400, 1.8f, 0.55f, 6.0f}, {2300, 2.0f, 0.35f, 7.0f}};
+  struct Band {
+    float hz, q, gain, rate;
+  };
+  const Band bands[] = {{320, 1.2f, 1.0f, 3.5f},
+                        {560, 1.4f, 0.9f, 4.5f},
+                        {900, 1.6f, 0.75f, 5.5f},
+                        {1400, 1.8f, 0.55f, 6.0f},
+                        {2300, 2.0f, 0.35f, 7.0f}};
   uint32_t seed = 1;
   for (const Band& b : bands) {
     Svf f(b.hz, b.q);

@@ -15,7 +15,11 @@ namespace {
 // and the song adds the notes into the loop, wrapping tails over the seam.
 enum class Inst { Kick, Snare, Hat, OpenHat, Reese, TriBass, Lead, Arp, Clap };
 
-struct Note { int step; int midi; int len; };
+struct Note {
+  int step;
+  int midi;
+  int len;
+};
 
 class Song {
  public:
@@ -174,7 +178,11 @@ Samples master(Song& song, float glue) {
 }
 
 // Chords as root plus triad (semitones above the root).
-struct Chord { int root; int third; int fifth; };
+struct Chord {
+  int root;
+  int third;
+  int fifth;
+};
 
 }  // namespace
 
@@ -257,14 +265,14 @@ Samples musicMenu() {
       song.addEchoed(Inst::Arp, b + st, c.root + 24 + tones[st % 4], 1, 0.09f, 3, 0.45f, 2);
   }
   const Note lead[] = {
-      {0, 76, 2}, {2, 79, 2}, {4, 84, 4}, {8, 83, 2}, {10, 84, 2}, {12, 86, 4},        // C
-      {16, 88, 4}, {20, 84, 2}, {22, 81, 2}, {26, 76, 2}, {28, 81, 4},                 // Am
-      {32, 77, 2}, {34, 81, 2}, {36, 84, 4}, {40, 86, 2}, {42, 84, 2}, {44, 81, 4},    // F
-      {48, 79, 6}, {54, 83, 2}, {56, 86, 4}, {60, 83, 2}, {62, 79, 2},                 // G
-      {64, 88, 2}, {66, 86, 2}, {68, 84, 2}, {70, 79, 2}, {72, 76, 4}, {76, 79, 4},    // C
-      {80, 81, 4}, {84, 84, 2}, {86, 88, 2}, {88, 86, 4}, {92, 84, 4},                 // Am
-      {96, 81, 2}, {98, 84, 2}, {100, 89, 4}, {104, 88, 2}, {106, 86, 2}, {108, 84, 4}, // F
-      {112, 86, 4}, {116, 83, 4}, {120, 79, 4},                                        // G
+      {0, 76, 2},   {2, 79, 2},   {4, 84, 4},   {8, 83, 2},   {10, 84, 2},  {12, 86, 4},   // C
+      {16, 88, 4},  {20, 84, 2},  {22, 81, 2},  {26, 76, 2},  {28, 81, 4},                 // Am
+      {32, 77, 2},  {34, 81, 2},  {36, 84, 4},  {40, 86, 2},  {42, 84, 2},  {44, 81, 4},   // F
+      {48, 79, 6},  {54, 83, 2},  {56, 86, 4},  {60, 83, 2},  {62, 79, 2},                 // G
+      {64, 88, 2},  {66, 86, 2},  {68, 84, 2},  {70, 79, 2},  {72, 76, 4},  {76, 79, 4},   // C
+      {80, 81, 4},  {84, 84, 2},  {86, 88, 2},  {88, 86, 4},  {92, 84, 4},                 // Am
+      {96, 81, 2},  {98, 84, 2},  {100, 89, 4}, {104, 88, 2}, {106, 86, 2}, {108, 84, 4},  // F
+      {112, 86, 4}, {116, 83, 4}, {120, 79, 4},                                            // G
   };
   for (const Note& n : lead) song.addEchoed(Inst::Lead, n.step, n.midi, n.len, 0.26f, 6, 0.35f, 2);
   return master(song, 1.0f);

@@ -47,10 +47,11 @@ Samples beep(float length, float hz, float hold, float release, bool bright) {
 
 // The ring bell: inharmonic partials with their own decays, struck three times.
 Samples bell() {
-  struct Partial { float ratio, amp, tau; };
-  const Partial partials[] = {{1.0f, 1.0f, 1.3f},  {1.0035f, 0.7f, 1.2f}, {2.0f, 0.45f, 0.8f},
-                              {2.76f, 0.5f, 0.5f}, {3.9f, 0.25f, 0.35f},  {5.4f, 0.28f, 0.2f},
-                              {6.8f, 0.16f, 0.13f}, {8.9f, 0.1f, 0.08f}};
+  struct Partial {
+    float ratio, amp, tau;
+  };
+  const Partial partials[] = {{1.0f, 1.0f, 1.3f},   {1.0035f, 0.7f, 1.2f}, {2.0f, 0.45f, 0.8f},  {2.76f, 0.5f, 0.5f},
+                              {3.9f, 0.25f, 0.35f}, {5.4f, 0.28f, 0.2f},   {6.8f, 0.16f, 0.13f}, {8.9f, 0.1f, 0.08f}};
   const float f0 = 690;
   Samples strike(frames(2.2f));
   for (const Partial& pa : partials) {

@@ -24,7 +24,7 @@ struct SynthesisedSound {
   std::string name;
   std::vector<float> samples;  // mono, -1..1
   int sampleRate = 44100;
-  bool loops = false;          // made to loop without a seam
+  bool loops = false;  // made to loop without a seam
 };
 
 // Makes every sound of the set (the work behind buildSoundLibrary).

@@ -406,21 +406,20 @@ TEST(Reflection, OperationsAndDesignerFieldsAreKnownByName) {
   const TypeInfo* t = Registry::get().find("TovController");
   ASSERT_NE(t, nullptr);
   for (const char* n :
-       {"ActivateRagdoll", "DeactivateRagdoll", "MassForce", "armdeactiveragdoll", "armactiveragdoll",
-        "armdeactiveragdoll2", "armactiveragdoll2", "setTriggersOn", "setTriggersOff",
-        "attackL1PressDown", "attackR1PressDown", "attackL2PressDown", "attackR2PressDown",
-        "attackL1PressUp", "attackR1PressUp", "attackL2PressUp", "attackR2PressUp", "left1PressDown",
-        "right1PressDown", "left2PressDown", "right2PressDown", "left1PressUp", "right1PressUp",
-        "left2PressUp", "right2PressUp"})
+       {"ActivateRagdoll",     "DeactivateRagdoll", "MassForce",         "armdeactiveragdoll", "armactiveragdoll",
+        "armdeactiveragdoll2", "armactiveragdoll2", "setTriggersOn",     "setTriggersOff",     "attackL1PressDown",
+        "attackR1PressDown",   "attackL2PressDown", "attackR2PressDown", "attackL1PressUp",    "attackR1PressUp",
+        "attackL2PressUp",     "attackR2PressUp",   "left1PressDown",    "right1PressDown",    "left2PressDown",
+        "right2PressDown",     "left1PressUp",      "right1PressUp",     "left2PressUp",       "right2PressUp"})
     EXPECT_TRUE(t->hasMethod(n)) << n;
-  for (const char* n : {"Root", "LeftFoot", "RightHandCol", "forceTransform", "COMP", "emptClips",
-                        "energyOk", "joint2j", "playerint", "menubool", "slerpTime", "armResetTime",
-                        "force", "punchForce", "punchRight2", "inKick_R1", "startBool"})
+  for (const char* n :
+       {"Root", "LeftFoot", "RightHandCol", "forceTransform", "COMP", "emptClips", "energyOk", "joint2j", "playerint",
+        "menubool", "slerpTime", "armResetTime", "force", "punchForce", "punchRight2", "inKick_R1", "startBool"})
     EXPECT_NE(t->field(n), nullptr) << n;
   const TypeInfo* g = Registry::get().find("gamecontrol");
   ASSERT_NE(g, nullptr);
-  for (const char* n : {"whatPlayer", "sliderbool1", "sliderbool2", "sliderboolBot", "botyakin",
-                        "health1float", "health2float", "isp1win", "isp2win"})
+  for (const char* n : {"whatPlayer", "sliderbool1", "sliderbool2", "sliderboolBot", "botyakin", "health1float",
+                        "health2float", "isp1win", "isp2win"})
     EXPECT_NE(g->field(n), nullptr) << n;
   for (const char* c : {"FeetContact", "HandContact", "BackForceControl"})
     EXPECT_NE(Registry::get().find(c), nullptr) << c;

@@ -20,12 +20,10 @@ TEST(FighterSetup, FindsMatchControllerAndBuildsPartsPresetsAndRestTargets) {
   EXPECT_EQ(t.gamecontrol, rig.gc);
   ASSERT_EQ(t.Tov_Parts.size(), 13u);
   for (int i = 0; i < 13; ++i) EXPECT_EQ(t.Tov_Parts[i], rig.parts[i]) << kPartNames[i];
-  ConfigurableJoint* joints[13] = {t.joint0, t.joint1, t.joint2,  t.joint3,  t.joint4,
-                                   t.joint5, t.joint6, t.joint7,  t.joint8,  t.joint9,
-                                   t.joint10, t.joint11, t.joint12};
-  RigidBody* bodies[13] = {t.rigid0, t.bodyRigid, t.headRigid, t.rigid3,  t.rigid4,
-                           t.rigid5, t.rigid6,    t.rigid7,    t.rigid8,  t.rigid9,
-                           t.rigid10, t.rigid11,  t.rigid12};
+  ConfigurableJoint* joints[13] = {t.joint0, t.joint1, t.joint2, t.joint3,  t.joint4,  t.joint5, t.joint6,
+                                   t.joint7, t.joint8, t.joint9, t.joint10, t.joint11, t.joint12};
+  RigidBody* bodies[13] = {t.rigid0, t.bodyRigid, t.headRigid, t.rigid3,  t.rigid4,  t.rigid5, t.rigid6,
+                           t.rigid7, t.rigid8,    t.rigid9,    t.rigid10, t.rigid11, t.rigid12};
   for (int i = 0; i < 13; ++i) {
     EXPECT_EQ(joints[i], rig.joints[i]) << kPartNames[i];
     EXPECT_EQ(bodies[i], rig.bodies[i]) << kPartNames[i];
@@ -35,11 +33,10 @@ TEST(FighterSetup, FindsMatchControllerAndBuildsPartsPresetsAndRestTargets) {
   expectDrive(t.ArmPoseoff, 500);
   expectDrive(t.DriveOff, 25);
   // Rest targets are the content targets, raw.
-  std::pair<Quat*, int> rest[] = {{&t.BodyTarget, 1},          {&t.UpperRightArmTarget, 3},
-                                  {&t.LowerRightArmTarget, 4}, {&t.UpperLeftArmTarget, 5},
-                                  {&t.LowerLeftArmTarget, 6},  {&t.UpperRightLegTarget, 7},
-                                  {&t.LowerRightLegTarget, 8}, {&t.UpperLeftLegTarget, 9},
-                                  {&t.LowerLeftLegTarget, 10}};
+  std::pair<Quat*, int> rest[] = {
+      {&t.BodyTarget, 1},          {&t.UpperRightArmTarget, 3}, {&t.LowerRightArmTarget, 4},
+      {&t.UpperLeftArmTarget, 5},  {&t.LowerLeftArmTarget, 6},  {&t.UpperRightLegTarget, 7},
+      {&t.LowerRightLegTarget, 8}, {&t.UpperLeftLegTarget, 9},  {&t.LowerLeftLegTarget, 10}};
   for (auto& [q, i] : rest) EXPECT_TRUE(q->exactlyEquals(contentTarget(i))) << kPartNames[i];
   // Setup applies no drive: every joint keeps what content gave it.
   for (auto* j : rig.joints) {
@@ -91,26 +88,24 @@ TEST_P(StepPredictionTest, ComparesHeadWithBothFeetStrictly) {
   EXPECT_EQ(rig.tov->WalkBackward, c.backward);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RedAndBlue, StepPredictionTest,
-    ::testing::Values(
-        PredictionCase{"red_ahead_of_both", 1, 0.3f, 0.1f, 0.2f, true, false},
-        PredictionCase{"red_behind_both", 1, -0.3f, 0.1f, 0.2f, false, true},
-        PredictionCase{"red_between", 1, 0.15f, 0.1f, 0.2f, false, false},
-        // Level with one foot and past the other, for each of the four tests.
-        PredictionCase{"red_fwd_level_right", 1, 0.2f, 0.2f, 0.1f, false, false},
-        PredictionCase{"red_fwd_level_left", 1, 0.2f, 0.1f, 0.2f, false, false},
-        PredictionCase{"red_back_level_right", 1, 0.1f, 0.1f, 0.2f, false, false},
-        PredictionCase{"red_back_level_left", 1, 0.1f, 0.2f, 0.1f, false, false},
-        PredictionCase{"red_level_with_both", 1, 0.1f, 0.1f, 0.1f, false, false},
-        PredictionCase{"blue_towards_minus_x", 2, -0.3f, 0.1f, 0.2f, true, false},
-        PredictionCase{"blue_towards_plus_x", 2, 0.3f, 0.1f, 0.2f, false, true},
-        PredictionCase{"blue_between", 2, 0.15f, 0.1f, 0.2f, false, false},
-        PredictionCase{"blue_fwd_level_right", 2, 0.1f, 0.1f, 0.2f, false, false},
-        PredictionCase{"blue_fwd_level_left", 2, 0.1f, 0.2f, 0.1f, false, false},
-        PredictionCase{"blue_back_level_right", 2, 0.2f, 0.2f, 0.1f, false, false},
-        PredictionCase{"blue_back_level_left", 2, 0.2f, 0.1f, 0.2f, false, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(RedAndBlue, StepPredictionTest,
+                         ::testing::Values(PredictionCase{"red_ahead_of_both", 1, 0.3f, 0.1f, 0.2f, true, false},
+                                           PredictionCase{"red_behind_both", 1, -0.3f, 0.1f, 0.2f, false, true},
+                                           PredictionCase{"red_between", 1, 0.15f, 0.1f, 0.2f, false, false},
+                                           // Level with one foot and past the other, for each of the four tests.
+                                           PredictionCase{"red_fwd_level_right", 1, 0.2f, 0.2f, 0.1f, false, false},
+                                           PredictionCase{"red_fwd_level_left", 1, 0.2f, 0.1f, 0.2f, false, false},
+                                           PredictionCase{"red_back_level_right", 1, 0.1f, 0.1f, 0.2f, false, false},
+                                           PredictionCase{"red_back_level_left", 1, 0.1f, 0.2f, 0.1f, false, false},
+                                           PredictionCase{"red_level_with_both", 1, 0.1f, 0.1f, 0.1f, false, false},
+                                           PredictionCase{"blue_towards_minus_x", 2, -0.3f, 0.1f, 0.2f, true, false},
+                                           PredictionCase{"blue_towards_plus_x", 2, 0.3f, 0.1f, 0.2f, false, true},
+                                           PredictionCase{"blue_between", 2, 0.15f, 0.1f, 0.2f, false, false},
+                                           PredictionCase{"blue_fwd_level_right", 2, 0.1f, 0.1f, 0.2f, false, false},
+                                           PredictionCase{"blue_fwd_level_left", 2, 0.1f, 0.2f, 0.1f, false, false},
+                                           PredictionCase{"blue_back_level_right", 2, 0.2f, 0.2f, 0.1f, false, false},
+                                           PredictionCase{"blue_back_level_left", 2, 0.2f, 0.1f, 0.2f, false, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(StepPrediction, OtherPlayerintsKeepTheirIntent) {
   FighterRig rig({.playerint = 0});
@@ -194,32 +189,51 @@ TEST_P(DriveSwitchTest, SetsBothDrivesWithNoDamperAndUnlimitedForce) {
 
 constexpr float B = 5001, P = 502, A = 503, O = 25, K = 0;
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, DriveSwitchTest,
-    ::testing::Values(
-        // Root, head, right arm, legs and feet go limp; torso and left arm keep theirs.
-        SwitchCase{"ActivateRagdoll", 1, [](TovController& t) { t.ActivateRagdoll(); },
-                   {O, K, O, O, O, K, K, O, O, O, O, O, O}},
-        SwitchCase{"DeactivateRagdoll", 1, [](TovController& t) { t.DeactivateRagdoll(); },
-                   {B, K, P, A, A, P, P, P, P, P, P, P, P}},
-        SwitchCase{"armdeactiveragdoll_red", 1, [](TovController& t) { t.armdeactiveragdoll(); },
-                   {K, K, K, O, P, O, P, K, K, K, K, K, K}},
-        SwitchCase{"armactiveragdoll_red", 1, [](TovController& t) { t.armactiveragdoll(); },
-                   {K, K, K, A, A, P, P, K, K, K, K, K, K}},
-        SwitchCase{"armdeactiveragdoll2_blue", 2, [](TovController& t) { t.armdeactiveragdoll2(); },
-                   {K, K, K, O, P, O, P, K, K, K, K, K, K}},
-        SwitchCase{"armactiveragdoll2_blue", 2, [](TovController& t) { t.armactiveragdoll2(); },
-                   {K, K, K, A, A, P, P, K, K, K, K, K, K}},
-        // The arm switches leave a fighter of the other player alone.
-        SwitchCase{"armdeactiveragdoll_on_blue", 2, [](TovController& t) { t.armdeactiveragdoll(); },
-                   {K, K, K, K, K, K, K, K, K, K, K, K, K}},
-        SwitchCase{"armactiveragdoll_on_blue", 2, [](TovController& t) { t.armactiveragdoll(); },
-                   {K, K, K, K, K, K, K, K, K, K, K, K, K}},
-        SwitchCase{"armdeactiveragdoll2_on_red", 1, [](TovController& t) { t.armdeactiveragdoll2(); },
-                   {K, K, K, K, K, K, K, K, K, K, K, K, K}},
-        SwitchCase{"armactiveragdoll2_on_red", 1, [](TovController& t) { t.armactiveragdoll2(); },
-                   {K, K, K, K, K, K, K, K, K, K, K, K, K}}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Switches, DriveSwitchTest,
+                         ::testing::Values(
+                             // Root, head, right arm, legs and feet go limp; torso and left arm keep theirs.
+                             SwitchCase{"ActivateRagdoll",
+                                        1,
+                                        [](TovController& t) { t.ActivateRagdoll(); },
+                                        {O, K, O, O, O, K, K, O, O, O, O, O, O}},
+                             SwitchCase{"DeactivateRagdoll",
+                                        1,
+                                        [](TovController& t) { t.DeactivateRagdoll(); },
+                                        {B, K, P, A, A, P, P, P, P, P, P, P, P}},
+                             SwitchCase{"armdeactiveragdoll_red",
+                                        1,
+                                        [](TovController& t) { t.armdeactiveragdoll(); },
+                                        {K, K, K, O, P, O, P, K, K, K, K, K, K}},
+                             SwitchCase{"armactiveragdoll_red",
+                                        1,
+                                        [](TovController& t) { t.armactiveragdoll(); },
+                                        {K, K, K, A, A, P, P, K, K, K, K, K, K}},
+                             SwitchCase{"armdeactiveragdoll2_blue",
+                                        2,
+                                        [](TovController& t) { t.armdeactiveragdoll2(); },
+                                        {K, K, K, O, P, O, P, K, K, K, K, K, K}},
+                             SwitchCase{"armactiveragdoll2_blue",
+                                        2,
+                                        [](TovController& t) { t.armactiveragdoll2(); },
+                                        {K, K, K, A, A, P, P, K, K, K, K, K, K}},
+                             // The arm switches leave a fighter of the other player alone.
+                             SwitchCase{"armdeactiveragdoll_on_blue",
+                                        2,
+                                        [](TovController& t) { t.armdeactiveragdoll(); },
+                                        {K, K, K, K, K, K, K, K, K, K, K, K, K}},
+                             SwitchCase{"armactiveragdoll_on_blue",
+                                        2,
+                                        [](TovController& t) { t.armactiveragdoll(); },
+                                        {K, K, K, K, K, K, K, K, K, K, K, K, K}},
+                             SwitchCase{"armdeactiveragdoll2_on_red",
+                                        1,
+                                        [](TovController& t) { t.armdeactiveragdoll2(); },
+                                        {K, K, K, K, K, K, K, K, K, K, K, K, K}},
+                             SwitchCase{"armactiveragdoll2_on_red",
+                                        1,
+                                        [](TovController& t) { t.armactiveragdoll2(); },
+                                        {K, K, K, K, K, K, K, K, K, K, K, K, K}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(DriveSwitch, ArmsOffSlerpTheArmTargetsTowardsThePunchPoseOnlyOnTheMatchingFighter) {
   for (int player : {1, 2}) {
@@ -269,8 +283,7 @@ TEST(Ragdoll, AbsentHeadLegAndFootJointsAreSkipped) {
   t.joint2 = t.joint8 = t.joint12 = nullptr;
   t.ActivateRagdoll();
   for (int i : {0, 3, 4, 7, 9, 10, 11}) expectDrive(rig.joints[i]->angularXDrive, 25);
-  for (int i : {2, 8, 12})
-    EXPECT_EQ(rig.joints[i]->angularXDrive.positionSpring, kContentDrive.positionSpring) << i;
+  for (int i : {2, 8, 12}) EXPECT_EQ(rig.joints[i]->angularXDrive.positionSpring, kContentDrive.positionSpring) << i;
 }
 
 TEST(PhysicsStep, FeetFollowerMovesOnlyOnceTheFightRuns) {

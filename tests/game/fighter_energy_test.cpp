@@ -91,14 +91,13 @@ TEST_P(RegenerationTest, StepsPerFrameAndStopsAt99) {
   EXPECT_EQ(t.punchint, c.after2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counters, RegenerationTest,
-    ::testing::Values(RegenCase{"just_below_99", 98.9f, true, 98.9f + 0.2f, 98.9f + 0.2f},
-                      RegenCase{"exactly_99", 99, true, 99, 99},
-                      RegenCase{"refill_rate", 50, false, 50.25f, 50.5f},
-                      RegenCase{"negative_clamps_to_zero", -3, true, 0.2f, 0.4f},
-                      RegenCase{"zero", 0, true, 0.2f, 0.2f + 0.2f}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Counters, RegenerationTest,
+                         ::testing::Values(RegenCase{"just_below_99", 98.9f, true, 98.9f + 0.2f, 98.9f + 0.2f},
+                                           RegenCase{"exactly_99", 99, true, 99, 99},
+                                           RegenCase{"refill_rate", 50, false, 50.25f, 50.5f},
+                                           RegenCase{"negative_clamps_to_zero", -3, true, 0.2f, 0.4f},
+                                           RegenCase{"zero", 0, true, 0.2f, 0.2f + 0.2f}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 struct LimitCase {
   const char* what;
@@ -126,10 +125,8 @@ TEST_P(BothCountersTest, EveryFighterTestsBothCounters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RedAndBlue, BothCountersTest,
-                         ::testing::Values(LimitCase{"red_first", 1, false},
-                                           LimitCase{"red_second", 1, true},
-                                           LimitCase{"blue_first", 2, false},
-                                           LimitCase{"blue_second", 2, true}),
+                         ::testing::Values(LimitCase{"red_first", 1, false}, LimitCase{"red_second", 1, true},
+                                           LimitCase{"blue_first", 2, false}, LimitCase{"blue_second", 2, true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Energy, ValueBelowTheLimitDoesNotCount) {

@@ -27,7 +27,7 @@ int stepsPerStep(float duration) {
 struct StartCase {
   const char* what;
   int playerint;
-  bool forward;  // else backward
+  bool forward;       // else backward
   float right, left;  // x for forward, z for backward
   bool rightStarts, leftStarts;
 };
@@ -56,21 +56,19 @@ TEST_P(StepStartTest, PicksTheLegBehindInTheFacingDirection) {
   EXPECT_EQ(t.Alert_Leg_Left, c.rightStarts || c.leftStarts);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RedAndBlue, StepStartTest,
-    ::testing::Values(
-        StartCase{"red_fwd_right_behind", 1, true, -0.1f, 0.1f, true, false},
-        StartCase{"red_fwd_left_behind", 1, true, 0.1f, -0.1f, false, true},
-        StartCase{"red_fwd_feet_level", 1, true, 0.1f, 0.1f, false, false},
-        StartCase{"red_back_right_z_greater", 1, false, 0.1f, -0.1f, true, false},
-        StartCase{"red_back_left_z_greater", 1, false, -0.1f, 0.1f, false, true},
-        StartCase{"red_back_feet_level", 1, false, 0.0f, 0.0f, false, false},
-        StartCase{"blue_fwd_right_greater_x", 2, true, 0.1f, -0.1f, true, false},
-        StartCase{"blue_fwd_left_greater_x", 2, true, -0.1f, 0.1f, false, true},
-        StartCase{"blue_back_right_z_smaller", 2, false, -0.1f, 0.1f, true, false},
-        StartCase{"blue_back_left_z_smaller", 2, false, 0.1f, -0.1f, false, true},
-        StartCase{"nobody_without_playerint", 0, true, -0.1f, 0.1f, false, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(RedAndBlue, StepStartTest,
+                         ::testing::Values(StartCase{"red_fwd_right_behind", 1, true, -0.1f, 0.1f, true, false},
+                                           StartCase{"red_fwd_left_behind", 1, true, 0.1f, -0.1f, false, true},
+                                           StartCase{"red_fwd_feet_level", 1, true, 0.1f, 0.1f, false, false},
+                                           StartCase{"red_back_right_z_greater", 1, false, 0.1f, -0.1f, true, false},
+                                           StartCase{"red_back_left_z_greater", 1, false, -0.1f, 0.1f, false, true},
+                                           StartCase{"red_back_feet_level", 1, false, 0.0f, 0.0f, false, false},
+                                           StartCase{"blue_fwd_right_greater_x", 2, true, 0.1f, -0.1f, true, false},
+                                           StartCase{"blue_fwd_left_greater_x", 2, true, -0.1f, 0.1f, false, true},
+                                           StartCase{"blue_back_right_z_smaller", 2, false, -0.1f, 0.1f, true, false},
+                                           StartCase{"blue_back_left_z_smaller", 2, false, 0.1f, -0.1f, false, true},
+                                           StartCase{"nobody_without_playerint", 0, true, -0.1f, 0.1f, false, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Gait, StartTestsFireOncePerWalkingEpisode) {
   FighterRig rig({.playerint = 1});
@@ -225,8 +223,7 @@ TEST(Gait, LeftStepBendsTheStandingThighAfterItEased) {
     bool forward;
     float want;
   };
-  for (auto [height, forward, want] :
-       {Case{1.7f, true, -0.102f}, Case{1.7f, false, 0.017f}, Case{0, true, 0}}) {
+  for (auto [height, forward, want] : {Case{1.7f, true, -0.102f}, Case{1.7f, false, 0.017f}, Case{0, true, 0}}) {
     FighterRig rig({.playerint = 1});
     TovController& t = *rig.tov;
     t.StepHeight = height;
@@ -261,11 +258,9 @@ TEST(Gait, RestingLegsEaseBackAtTheirOwnRates) {
   const EaseCase cases[] = {{7, 8}, {8, 17}, {9, 7}, {10, 18}};
   for (auto& c : cases) rig.joints[c.joint]->setTargetRotation(off);
   // One rest pose for all four, so only the rates tell them apart.
-  t.UpperRightLegTarget = t.LowerRightLegTarget = t.UpperLeftLegTarget = t.LowerLeftLegTarget =
-      Quat{0, 0, 0, 1};
+  t.UpperRightLegTarget = t.LowerRightLegTarget = t.UpperLeftLegTarget = t.LowerLeftLegTarget = Quat{0, 0, 0, 1};
   t.Walking1();
-  Quat rest[] = {t.UpperRightLegTarget, t.LowerRightLegTarget, t.UpperLeftLegTarget,
-                 t.LowerLeftLegTarget};
+  Quat rest[] = {t.UpperRightLegTarget, t.LowerRightLegTarget, t.UpperLeftLegTarget, t.LowerLeftLegTarget};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(cases[i].joint);
     expectQuatNear(rig.target(cases[i].joint), nlerp(off, rest[i], kStep * cases[i].rate), 1e-6f);

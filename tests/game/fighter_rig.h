@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine_test_access.h"
 #include "fighter/TovController.h"
 #include "match/gamecontrol.h"
-#include "engine_test_access.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -21,9 +21,8 @@
 namespace rr::test {
 
 inline constexpr const char* kPartNames[13] = {
-    "Root",          "Body",          "Head",         "UpperRightArm", "LowerRightArm",
-    "UpperLeftArm",  "LowerLeftArm",  "UpperRightLeg", "LowerRightLeg", "UpperLeftLeg",
-    "LowerLeftLeg",  "RightFoot",     "LeftFoot"};
+    "Root",          "Body",          "Head",         "UpperRightArm", "LowerRightArm", "UpperLeftArm", "LowerLeftArm",
+    "UpperRightLeg", "LowerRightLeg", "UpperLeftLeg", "LowerLeftLeg",  "RightFoot",     "LeftFoot"};
 
 // The drive content gives every joint, so a test can tell a joint a switch
 // touched from one it left alone.
@@ -79,10 +78,9 @@ struct FighterRig {
 
     SceneObject& f = e.createObject("Fighter");
     tov = f.addComponent<TovController>();
-    SceneObject** fields[13] = {&tov->Root,          &tov->Body,          &tov->Head,
-                                &tov->UpperRightArm, &tov->LowerRightArm, &tov->UpperLeftArm,
-                                &tov->LowerLeftArm,  &tov->UpperRightLeg, &tov->LowerRightLeg,
-                                &tov->UpperLeftLeg,  &tov->LowerLeftLeg,  &tov->RightFoot,
+    SceneObject** fields[13] = {&tov->Root,          &tov->Body,         &tov->Head,         &tov->UpperRightArm,
+                                &tov->LowerRightArm, &tov->UpperLeftArm, &tov->LowerLeftArm, &tov->UpperRightLeg,
+                                &tov->LowerRightLeg, &tov->UpperLeftLeg, &tov->LowerLeftLeg, &tov->RightFoot,
                                 &tov->LeftFoot};
     for (int i = 0; i < 13; ++i) *fields[i] = parts[i];
     tov->RightHand = rightHand;

@@ -20,10 +20,10 @@
 #include "app/runtime.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
-#include "sounds/sounds.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/window/window.h"
+#include "sounds/sounds.h"
 
 namespace rr::test {
 namespace {
@@ -277,9 +277,8 @@ TEST(NoAudioDevice, TheProgramPlaysOnAndWritesOneLine) {
   fs::path dir = fs::temp_directory_path() / ("rr_noaudio_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::string err = (dir / "stderr.txt").string();
-  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=nonexistent XDG_DATA_HOME='" +
-                    dir.string() + "' '" RR_BINARY "' --frames 20 --screenshot '" + (dir / "shot.png").string() +
-                    "' 2>'" + err + "'";
+  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=nonexistent XDG_DATA_HOME='" + dir.string() +
+                    "' '" RR_BINARY "' --frames 20 --screenshot '" + (dir / "shot.png").string() + "' 2>'" + err + "'";
   int status = std::system(cmd.c_str());
   std::ifstream in(err);
   std::string line, all;

@@ -33,21 +33,20 @@ TEST_F(CoreTest, FrameRunsEveryStepInTheFixedOrder) {
   engine().loadScene("S");
   EXPECT_TRUE(journal().empty()) << "a load takes effect when the next frame starts";
   for (int i = 0; i < 3; ++i) engine().runFrame(1.0 / 60);  // a tick and a render each
-  engine().quit();  // the object is gone: nobody left to quit
+  engine().quit();                                          // the object is gone: nobody left to quit
 
-  EXPECT_EQ(journal(), (Lines{
-      // tick 1: the load and its creation steps, input, first-frame steps
-      // (before the physics steps), physics, frame, sequences, late, render
-      "A:create@1", "A:enable@1", "engine:input@1", "A:start@1", "A:seq-begin@1", "A:phys@1",
-      "engine:world@1", "engine:notices@1", "engine:pointer@1", "A:frame@1", "A:late@1",
-      "engine:render@1",
-      // tick 2: the one-frame wait and the delayed call come due after the frame steps
-      "engine:input@2", "A:phys@2", "engine:world@2", "engine:notices@2", "engine:pointer@2",
-      "A:frame@2", "A:seq-resumed@2", "A:ping@2", "A:late@2", "engine:render@2",
-      // tick 3: destroyed in its frame step, removed at the end of the tick,
-      // before the frame is drawn
-      "engine:input@3", "A:phys@3", "engine:world@3", "engine:notices@3", "engine:pointer@3",
-      "A:frame@3", "A:late@3", "A:disable@3", "A:destroy@3", "engine:render@3"}));
+  EXPECT_EQ(journal(),
+            (Lines{// tick 1: the load and its creation steps, input, first-frame steps
+                   // (before the physics steps), physics, frame, sequences, late, render
+                   "A:create@1", "A:enable@1", "engine:input@1", "A:start@1", "A:seq-begin@1", "A:phys@1",
+                   "engine:world@1", "engine:notices@1", "engine:pointer@1", "A:frame@1", "A:late@1", "engine:render@1",
+                   // tick 2: the one-frame wait and the delayed call come due after the frame steps
+                   "engine:input@2", "A:phys@2", "engine:world@2", "engine:notices@2", "engine:pointer@2", "A:frame@2",
+                   "A:seq-resumed@2", "A:ping@2", "A:late@2", "engine:render@2",
+                   // tick 3: destroyed in its frame step, removed at the end of the tick,
+                   // before the frame is drawn
+                   "engine:input@3", "A:phys@3", "engine:world@3", "engine:notices@3", "engine:pointer@3", "A:frame@3",
+                   "A:late@3", "A:disable@3", "A:destroy@3", "engine:render@3"}));
   EXPECT_EQ(engine().activeSceneName(), "S");
 }
 
@@ -70,8 +69,8 @@ TEST_F(CoreTest, QuitReachesEveryComponentThatCameAliveEvenHiddenOrDisabled) {
 struct LateArrival {
   const char* name;
   std::function<void(CoreTest&, Probe& a, Probe* b)> act;  // run by A in frame 2
-  const char* when;                                          // A's step that acts
-  Lines expected;                                            // B's lines up to frame 3
+  const char* when;                                        // A's step that acts
+  Lines expected;                                          // B's lines up to frame 3
 };
 // Test names in CTest show the case, not its bytes.
 void PrintTo(const LateArrival& c, std::ostream* os) { *os << c.name; }
@@ -112,9 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     Core, FirstFrameStep,
     ::testing::Values(
         LateArrival{"made by code",
-                    [](CoreTest&, Probe&, Probe*) {
-                      Engine::get().createObject("B").addComponent<Probe>();
-                    },
+                    [](CoreTest&, Probe&, Probe*) { Engine::get().createObject("B").addComponent<Probe>(); },
                     "frame",
                     {"B:create@3", "B:enable@3", "B:start@3", "B:phys@3", "B:phys@3", "B:frame@3", "B:late@3"}},
         LateArrival{"copied in a frame step",
@@ -132,9 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "phys",
                     {"B:create@2", "B:enable@2", "B:start@2", "B:phys@2", "B:frame@2", "B:late@2", "B:phys@3",
                      "B:phys@3", "B:frame@3", "B:late@3"}},
-        LateArrival{"shown", [](CoreTest&, Probe&, Probe* b) { b->object().setActive(true); }, "frame",
+        LateArrival{"shown",
+                    [](CoreTest&, Probe&, Probe* b) { b->object().setActive(true); },
+                    "frame",
                     {"B:create@2", "B:enable@2", "B:start@3", "B:phys@3", "B:phys@3", "B:frame@3", "B:late@3"}},
-        LateArrival{"enabled", [](CoreTest&, Probe&, Probe* b) { b->setEnabled(true); }, "frame",
+        LateArrival{"enabled",
+                    [](CoreTest&, Probe&, Probe* b) { b->setEnabled(true); },
+                    "frame",
                     {"B:enable@2", "B:start@3", "B:phys@3", "B:phys@3", "B:frame@3", "B:late@3"}}),
     [](const auto& info) {
       std::string n = info.param.name;
@@ -213,20 +214,19 @@ TEST_P(PhysicsSchedule, StepsFollowAccumulatedGameTime) {
   for (float d : k->frameDelta) EXPECT_FLOAT_EQ(d, c.timeScale / 60) << "delta time of a tick";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Core, PhysicsSchedule,
-    ::testing::Values(Schedule{"fps60_step20ms", 60, 0.02f, 1, 60, 50, 1, 1.0, 1.0},
-                      Schedule{"step0_means_none", 60, 0, 1, 60, 0, 0, 1.0, 1.0},
-                      Schedule{"scale0_freezes_game_time", 60, 0.02f, 0, 60, 0, 0, 0.0, 1.0},
-                      Schedule{"scale_half", 60, 0.02f, 0.5f, 60, 25, 1, 0.5, 1.0},
-                      Schedule{"step10ms", 60, 0.01f, 1, 60, 100, 2, 1.0, 1.0},
-                      Schedule{"fps30", 30, 0.02f, 1, 30, 50, 1, 1.0, 1.0},
-                      Schedule{"fps144", 144, 0.02f, 1, 144, 50, 1, 1.0, 1.0},
-                      Schedule{"speed2_step40ms", 60, 0.04f, 2, 60, 50, 1, 2.0, 1.0},
-                      // 0.05f is a hair above 0.05: still one step in every 0.05 s of ticks.
-                      Schedule{"step_rounding_up", 20, 0.05f, 1, 20, 20, 1, 1.0, 1.0},
-                      Schedule{"speed2_5_step50ms", 50, 0.05f, 2.5f, 50, 50, 1, 2.5, 1.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Core, PhysicsSchedule,
+                         ::testing::Values(Schedule{"fps60_step20ms", 60, 0.02f, 1, 60, 50, 1, 1.0, 1.0},
+                                           Schedule{"step0_means_none", 60, 0, 1, 60, 0, 0, 1.0, 1.0},
+                                           Schedule{"scale0_freezes_game_time", 60, 0.02f, 0, 60, 0, 0, 0.0, 1.0},
+                                           Schedule{"scale_half", 60, 0.02f, 0.5f, 60, 25, 1, 0.5, 1.0},
+                                           Schedule{"step10ms", 60, 0.01f, 1, 60, 100, 2, 1.0, 1.0},
+                                           Schedule{"fps30", 30, 0.02f, 1, 30, 50, 1, 1.0, 1.0},
+                                           Schedule{"fps144", 144, 0.02f, 1, 144, 50, 1, 1.0, 1.0},
+                                           Schedule{"speed2_step40ms", 60, 0.04f, 2, 60, 50, 1, 2.0, 1.0},
+                                           // 0.05f is a hair above 0.05: still one step in every 0.05 s of ticks.
+                                           Schedule{"step_rounding_up", 20, 0.05f, 1, 20, 20, 1, 1.0, 1.0},
+                                           Schedule{"speed2_5_step50ms", 50, 0.05f, 2.5f, 50, 50, 1, 2.5, 1.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoreTest, PhysicsResumesWithoutABurstAfterTheStepWasZero) {
   StepCounter* k = engine().createObject("K").addComponent<StepCounter>();
@@ -285,8 +285,8 @@ TEST_F(SceneLoads, ByNameOrBuildPositionReplaceTheSceneAtTheNextFrameButKeepPers
     EXPECT_EQ(linesOf("Old"), (Lines{"Old:disable@2", "Old:destroy@2"}));
     EXPECT_EQ(linesOf("Keep"), (Lines{"Keep:phys@2", "Keep:frame@2", "Keep:late@2"}))
         << "a kept object's creation and first-frame steps do not run again";
-    EXPECT_EQ(linesOf("New"), (Lines{"New:create@2", "New:enable@2", "New:start@2", "New:phys@2",
-                                     "New:frame@2", "New:late@2"}));
+    EXPECT_EQ(linesOf("New"),
+              (Lines{"New:create@2", "New:enable@2", "New:start@2", "New:phys@2", "New:frame@2", "New:late@2"}));
     TearDown();
   }
 }
@@ -402,8 +402,8 @@ TEST_F(CoreTest, HiddenObjectsAndDisabledComponentsGetNoFrameSteps) {
   frames(2);
   EXPECT_TRUE(linesOf("Hidden").empty());
   EXPECT_TRUE(linesOf("Off").empty());
-  EXPECT_EQ(linesOf("Shown"), (Lines{"Shown:start@1", "Shown:frame@1", "Shown:late@1", "Shown:phys@2",
-                                     "Shown:frame@2", "Shown:late@2"}));
+  EXPECT_EQ(linesOf("Shown"),
+            (Lines{"Shown:start@1", "Shown:frame@1", "Shown:late@1", "Shown:phys@2", "Shown:frame@2", "Shown:late@2"}));
   (void)shown;
 }
 
@@ -418,10 +418,10 @@ TEST_F(CoreTest, ACopyIsPlacedAtThePoseUnderTheParentWithItsValuesAndInnerRefere
   holder.object().transform().localRotation = Quat::euler(0, 90, 0);
   inner.object().transform().localPosition = {0, 1, 0};
   tpl.count = 5;
-  tpl.target = &inner.object();   // inside the copied tree: follows the copy
-  tpl.other = &out.object();      // outside: stays
-  tpl.peer = &inner;              // a component inside the tree
-  inner.peer = &out;              // a component outside
+  tpl.target = &inner.object();  // inside the copied tree: follows the copy
+  tpl.other = &out.object();     // outside: stays
+  tpl.peer = &inner;             // a component inside the tree
+  inner.peer = &out;             // a component outside
   Time::setFixedDeltaTime(0);
   engine().activatePending();
   frames(1);
@@ -448,8 +448,8 @@ TEST_F(CoreTest, ACopyIsPlacedAtThePoseUnderTheParentWithItsValuesAndInnerRefere
 
   journal().clear();
   frames(1);
-  EXPECT_EQ(linesOf("Template"), (Lines{"Template:start@2", "Template:frame@2", "Template:frame@2",
-                                         "Template:late@2", "Template:late@2"}))
+  EXPECT_EQ(linesOf("Template"),
+            (Lines{"Template:start@2", "Template:frame@2", "Template:frame@2", "Template:late@2", "Template:late@2"}))
       << "the copy's first-frame step comes before its first frame step (the original has none left)";
 }
 
@@ -548,8 +548,8 @@ TEST_F(CoreTest, DestroyingAParentTakesTheChildrenAlongEvenWhenTheyHadALaterRemo
   uint64_t childId = c.id();
   engine().destroy(&c.object(), 1.0f);  // later than its parent
   engine().destroy(&p.object());
-  engine().destroy(&p.object());        // twice is once
-  engine().destroyComponent(&c);        // and a component of the doomed tree
+  engine().destroy(&p.object());  // twice is once
+  engine().destroyComponent(&c);  // and a component of the doomed tree
   frames(1);
   EXPECT_EQ(engine().componentById(childId), nullptr);
   EXPECT_TRUE(engine().roots().empty());

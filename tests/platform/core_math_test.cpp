@@ -15,9 +15,9 @@ namespace {
 ::testing::AssertionResult sameRotation(Quat a, Quat b, float tolDeg = 0.01f) {
   float d = angle(a, b);
   if (d <= tolDeg) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "rotations differ by " << d << " degrees: (" << a.x << ", " << a.y
-                                       << ", " << a.z << ", " << a.w << ") vs (" << b.x << ", " << b.y << ", "
-                                       << b.z << ", " << b.w << ")";
+  return ::testing::AssertionFailure() << "rotations differ by " << d << " degrees: (" << a.x << ", " << a.y << ", "
+                                       << a.z << ", " << a.w << ") vs (" << b.x << ", " << b.y << ", " << b.z << ", "
+                                       << b.w << ")";
 }
 
 TEST(Quat, RawComponentsAreKeptAsWritten) {
@@ -37,7 +37,7 @@ TEST(Quat, RawComponentsAreKeptAsWritten) {
 }
 
 TEST(Quat, EulerDegreesRoundTripAndApplyZThenXThenY) {
-  const Vec3 cases[] = {{0, 0, 0},  {10, 20, 30}, {0, 90, 0},   {45, 0, 0},   {0, 0, 270},
+  const Vec3 cases[] = {{0, 0, 0},      {10, 20, 30},  {0, 90, 0},    {45, 0, 0},  {0, 0, 270},
                         {80, 200, 350}, {300, 45, 10}, {359, 1, 180}, {89, 10, 20}};
   for (Vec3 e : cases) {
     SCOPED_TRACE(::testing::Message() << e.x << " " << e.y << " " << e.z);
@@ -48,8 +48,8 @@ TEST(Quat, EulerDegreesRoundTripAndApplyZThenXThenY) {
       EXPECT_LT(back[i], 360.0f);
     }
     EXPECT_TRUE(sameRotation(Quat::euler(back), q, 0.05f));
-    Quat composed = Quat::angleAxis(e.y, Vec3::up()) * Quat::angleAxis(e.x, Vec3::right()) *
-                    Quat::angleAxis(e.z, Vec3::forward());
+    Quat composed =
+        Quat::angleAxis(e.y, Vec3::up()) * Quat::angleAxis(e.x, Vec3::right()) * Quat::angleAxis(e.z, Vec3::forward());
     EXPECT_TRUE(sameRotation(q, composed));
   }
   // Values that come back as written (away from the x = ±90 lock).
@@ -67,13 +67,11 @@ TEST(Quat, AngleAxisTurnsAboutTheAxisAndAZeroAxisIsNoTurn) {
     float deg;
     Vec3 axis, v, expected;
   } cases[] = {
-      {90, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},    // forward turns to the right about up
-      {90, {0, 5, 0}, {0, 0, 1}, {1, 0, 0}},    // the axis length does not matter
-      {90, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-      {180, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}},
-      {-90, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}},
-      {360, {0, 1, 0}, {0, 0, 1}, {0, 0, 1}},
-      {90, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}},    // no axis
+      {90, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  // forward turns to the right about up
+      {90, {0, 5, 0}, {0, 0, 1}, {1, 0, 0}},  // the axis length does not matter
+      {90, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},   {180, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}},
+      {-90, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}}, {360, {0, 1, 0}, {0, 0, 1}, {0, 0, 1}},
+      {90, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}},  // no axis
   };
   for (auto& c : cases) {
     Vec3 got = Quat::angleAxis(c.deg, c.axis) * c.v;
@@ -206,8 +204,8 @@ TEST(Random, IntegersLieInTheHalfOpenRangeAndReachEveryValue) {
 TEST(Random, FloatsStayInTheClosedRange) {
   struct Case {
     float a, b;
-  } cases[] = {{0, 1}, {0.1f, 0.7f}, {-5, 5}, {3, 3}, {-1e-3f, 1e-3f}, {100.3f, 100.7f}, {2, -2},
-               {0.38f, 2.523f}};  // a + (b - a) * 1 rounds past b for this one
+  } cases[] = {{0, 1},           {0.1f, 0.7f}, {-5, 5},        {3, 3}, {-1e-3f, 1e-3f},
+               {100.3f, 100.7f}, {2, -2},      {0.38f, 2.523f}};  // a + (b - a) * 1 rounds past b for this one
   Random r(9);
   for (auto& c : cases) {
     float lo = std::min(c.a, c.b), hi = std::max(c.a, c.b);

@@ -43,9 +43,7 @@ class PrefsTest : public ::testing::Test {
     fs::remove_all(dir);
   }
   std::string file() const { return dir + "/prefs.txt"; }
-  void writeFile(const std::string& text) {
-    std::ofstream(file(), std::ios::binary) << text;
-  }
+  void writeFile(const std::string& text) { std::ofstream(file(), std::ios::binary) << text; }
   std::string dir;
   std::vector<std::string> warnings;
   log::Sink old;
@@ -57,14 +55,15 @@ TEST_F(PrefsTest, TheGamesNineKeysHaveTheirKindsAndDefaults) {
     IntPref pref;
     const char* key;
     int def;
-  } ints[] = {{prefkeys::whatplayer, "whatplayer", 1},     {prefkeys::roundint, "roundint", 0},
-              {prefkeys::score1int, "score1int", 0},       {prefkeys::score2int, "score2int", 0},
-              {prefkeys::Whowin, "Whowin", 1},             {prefkeys::soundOnOffInt, "soundOnOffInt", 1}};
+  } ints[] = {{prefkeys::whatplayer, "whatplayer", 1}, {prefkeys::roundint, "roundint", 0},
+              {prefkeys::score1int, "score1int", 0},   {prefkeys::score2int, "score2int", 0},
+              {prefkeys::Whowin, "Whowin", 1},         {prefkeys::soundOnOffInt, "soundOnOffInt", 1}};
   struct FloatKey {
     FloatPref pref;
     const char* key;
     float def;
-  } floats[] = {{prefkeys::whatmusic, "whatmusic", 50}, {prefkeys::whatspeed, "whatspeed", 1},
+  } floats[] = {{prefkeys::whatmusic, "whatmusic", 50},
+                {prefkeys::whatspeed, "whatspeed", 1},
                 {prefkeys::whatmass, "whatmass", 3}};
   Prefs::get().open(dir);
   for (auto& k : ints) {
@@ -220,14 +219,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Damage{"clean", kHead + "int\twhatplayer\t2\nfloat\twhatmusic\t75\n", false},
         Damage{"no_header_hand_written_with_spaces", "int whatplayer 2\n  float   whatmusic 75  \n", false},
-        Damage{"windows_line_ends_and_notes", "# my settings\r\nint\twhatplayer\t2\r\n\r\nfloat\twhatmusic\t75\r\n", false},
+        Damage{"windows_line_ends_and_notes", "# my settings\r\nint\twhatplayer\t2\r\n\r\nfloat\twhatmusic\t75\r\n",
+               false},
         Damage{"cut_off_mid_line", kHead + "int\twhatplayer\t2\nfloat\twhatmusic\t75\nint\troun", true},
         Damage{"garbage_lines", kHead + "hello world\nint\twhatplayer\t2\n\x01\x02\xff\nfloat\twhatmusic\t75\n", true},
         Damage{"value_not_a_number", kHead + "int\twhatplayer\t2\nint\troundint\tthree\nfloat\twhatmusic\t75\n", true},
-        Damage{"integer_out_of_range", kHead + "int\troundint\t99999999999\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
+        Damage{"integer_out_of_range", kHead + "int\troundint\t99999999999\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n",
+               true},
         Damage{"float_too_large", kHead + "float\twhatspeed\t1e39\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
         Damage{"unknown_kind", kHead + "double\twhatmass\t2\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
-        Damage{"integer_with_a_fraction", kHead + "int\troundint\t1.5\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
+        Damage{"integer_with_a_fraction", kHead + "int\troundint\t1.5\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n",
+               true},
         Damage{"bad_escape_in_key", kHead + "int\tround\\qint\t1\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
         Damage{"extra_word", kHead + "int\troundint\t1\t2\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
         Damage{"nul_bytes", kHead + "int\twhatplayer\t2\n" + std::string(3, '\0') + "\nfloat\twhatmusic\t75\n", true}),

@@ -72,19 +72,18 @@ TEST_P(SequenceWaits, ResumeWhenTheirTimeHasCome) {
   EXPECT_EQ(linesOf("Q"), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Core, SequenceWaits,
-    ::testing::Values(WaitCase{"game_seconds", seconds(0.5f), 1, 30},
-                      WaitCase{"game_seconds_stretched_at_half_speed", seconds(0.5f), 0.5f, 60},
-                      WaitCase{"game_seconds_quickened_at_double_speed", seconds(0.5f), 2, 15},
-                      WaitCase{"game_seconds_frozen_at_scale_0", seconds(0.5f), 0, -1},
-                      WaitCase{"real_seconds", realSeconds(0.5f), 1, 30},
-                      WaitCase{"real_seconds_go_on_at_scale_0", realSeconds(0.5f), 0, 30},
-                      WaitCase{"real_seconds_ignore_speed", realSeconds(0.5f), 2, 30},
-                      WaitCase{"zero_seconds_is_the_next_frame", seconds(0), 1, 1},
-                      WaitCase{"one_frame", nextFrame(), 1, 1},
-                      WaitCase{"one_frame_at_scale_0", nextFrame(), 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Core, SequenceWaits,
+                         ::testing::Values(WaitCase{"game_seconds", seconds(0.5f), 1, 30},
+                                           WaitCase{"game_seconds_stretched_at_half_speed", seconds(0.5f), 0.5f, 60},
+                                           WaitCase{"game_seconds_quickened_at_double_speed", seconds(0.5f), 2, 15},
+                                           WaitCase{"game_seconds_frozen_at_scale_0", seconds(0.5f), 0, -1},
+                                           WaitCase{"real_seconds", realSeconds(0.5f), 1, 30},
+                                           WaitCase{"real_seconds_go_on_at_scale_0", realSeconds(0.5f), 0, 30},
+                                           WaitCase{"real_seconds_ignore_speed", realSeconds(0.5f), 2, 30},
+                                           WaitCase{"zero_seconds_is_the_next_frame", seconds(0), 1, 1},
+                                           WaitCase{"one_frame", nextFrame(), 1, 1},
+                                           WaitCase{"one_frame_at_scale_0", nextFrame(), 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sequences, OneFrameWaitsStepOncePerFrameAfterTheFrameSteps) {
   a->act = [](Probe& p, const std::string& s) {
@@ -94,8 +93,8 @@ TEST_F(Sequences, OneFrameWaitsStepOncePerFrameAfterTheFrameSteps) {
   Lines got;
   for (auto& l : linesOf("A"))
     if (l.find("late") == std::string::npos && l.find("start") == std::string::npos) got.push_back(l);
-  EXPECT_EQ(got, (Lines{"A:frame@1", "A:frame@2", "A:s0@2", "A:frame@3", "A:s1@3", "A:frame@4", "A:s2@4",
-                        "A:frame@5", "A:end@5", "A:frame@6"}));
+  EXPECT_EQ(got, (Lines{"A:frame@1", "A:frame@2", "A:s0@2", "A:frame@3", "A:s1@3", "A:frame@4", "A:s2@4", "A:frame@5",
+                        "A:end@5", "A:frame@6"}));
 }
 
 TEST_F(Sequences, AOneFrameWaitBegunInACreationStepOfALoadEndsInThatFrame) {
@@ -107,8 +106,8 @@ TEST_F(Sequences, AOneFrameWaitBegunInACreationStepOfALoadEndsInThatFrame) {
   frames(2);
   engine().loadScene("S");
   frames(2);
-  EXPECT_EQ(linesOf("C"), (Lines{"C:create@3", "C:s0@3", "C:enable@3", "C:start@3", "C:frame@3", "C:end@3",
-                                 "C:late@3", "C:frame@4", "C:late@4"}));
+  EXPECT_EQ(linesOf("C"), (Lines{"C:create@3", "C:s0@3", "C:enable@3", "C:start@3", "C:frame@3", "C:end@3", "C:late@3",
+                                 "C:frame@4", "C:late@4"}));
 }
 
 TEST_F(Sequences, AHandleStopsOneAndStopAllStopsOnlyThatComponentsOwn) {
@@ -146,9 +145,9 @@ TEST_F(Sequences, ASequenceThatStopsItselfRunsOnToItsNextWaitAndEndsThere) {
     SequenceHandle h;
     h = a->startSequence(stopsItself(a, &h, all));
     frames(3);
-    EXPECT_EQ(linesOf("S"), (Lines{"S:a@" + std::to_string(Time::frameCount() - 3),
-                                   "S:b@" + std::to_string(Time::frameCount() - 2),
-                                   "S:runs on to the next wait@" + std::to_string(Time::frameCount() - 2)}));
+    EXPECT_EQ(linesOf("S"),
+              (Lines{"S:a@" + std::to_string(Time::frameCount() - 3), "S:b@" + std::to_string(Time::frameCount() - 2),
+                     "S:runs on to the next wait@" + std::to_string(Time::frameCount() - 2)}));
     EXPECT_EQ(engine().runningSequences(), 0u);
   }
 }
@@ -170,8 +169,8 @@ Sequence outer(Component* c) {
 TEST_F(Sequences, ASequenceStartedInsideAnotherRunsToItsFirstWaitBeforeTheStarterGoesOn) {
   a->startSequence(outer(a));
   frames(1);
-  EXPECT_EQ(exceptB(), (Lines{"O:outer-begins@0", "O:inner-begins@0", "O:outer-after-start@0", "A:start@1",
-                              "A:frame@1", "O:outer-resumes@1", "O:inner-resumes@1", "A:late@1"}));
+  EXPECT_EQ(exceptB(), (Lines{"O:outer-begins@0", "O:inner-begins@0", "O:outer-after-start@0", "A:start@1", "A:frame@1",
+                              "O:outer-resumes@1", "O:inner-resumes@1", "A:late@1"}));
 }
 
 // B, started by A while A runs, stops A: A is on the stack, so it runs on to
@@ -196,9 +195,9 @@ TEST_F(Sequences, StoppingASequenceThatIsMidRunLetsItRunToItsNextWait) {
   SequenceHandle v, k;
   v = a->startSequence(victim(a, &v, &k));
   frames(3);
-  EXPECT_EQ(exceptB(), (Lines{"V:v1@0", "A:start@1", "A:frame@1", "V:v2@1", "K:k1-stops-victim@1", "K:k2@1",
-                              "V:v3-runs-on@1", "A:late@1", "A:frame@2", "K:k3@2", "A:late@2", "A:frame@3",
-                              "A:late@3"}));
+  EXPECT_EQ(exceptB(),
+            (Lines{"V:v1@0", "A:start@1", "A:frame@1", "V:v2@1", "K:k1-stops-victim@1", "K:k2@1", "V:v3-runs-on@1",
+                   "A:late@1", "A:frame@2", "K:k3@2", "A:late@2", "A:frame@3", "A:late@3"}));
 }
 
 TEST_F(Sequences, OneSequenceStoppingAWaitingOneEndsItBeforeItResumes) {
@@ -315,7 +314,8 @@ TEST_F(Sequences, DelayedCallsRunInDueOrderAfterSequencesAndCancelAllDropsThem) 
   frames(10);
   Lines got;
   for (auto& l : journal())
-    if (l.find("ping") != std::string::npos || l.find("pong") != std::string::npos || l.find("seq") != std::string::npos)
+    if (l.find("ping") != std::string::npos || l.find("pong") != std::string::npos ||
+        l.find("seq") != std::string::npos)
       got.push_back(l);
   EXPECT_EQ(got, (Lines{"B-seq:s0@0", "B-seq:end@3", "A:ping@3", "B:ping@3", "A:pong@6"}));
 

@@ -104,7 +104,8 @@ TEST_F(BindingContent, BadBindingsStopTheLoadNamingTheField) {
     const char* says;
   } cases[] = {
       {R"({"object": "Target", "component": "BindTarget", "operation": "pang"})", "BindTarget has no operation 'pang'"},
-      {R"({"object": "Target", "component": "NoSuchClass", "operation": "ping"})", "unknown component class 'NoSuchClass'"},
+      {R"({"object": "Target", "component": "NoSuchClass", "operation": "ping"})",
+       "unknown component class 'NoSuchClass'"},
       {R"({"object": "Canvas", "component": "BindTarget", "operation": "ping"})", "object 'Canvas' has no BindTarget"},
       {R"({"object": "Nobody", "component": "BindTarget", "operation": "ping"})", "no object 'Nobody'"},
       {R"({"object": "Target", "component": "BindTarget"})", "a call needs \"operation\""},

@@ -51,8 +51,7 @@ class UiTest : public ::testing::Test {
   }
 
   // A widget placed by its top-left corner and size in reference pixels.
-  SceneObject& widget(const std::string& name, float x, float y, float w, float h,
-                      SceneObject* parent = nullptr) {
+  SceneObject& widget(const std::string& name, float x, float y, float w, float h, SceneObject* parent = nullptr) {
     SceneObject& o = Engine::get().createObject(name, &(parent ? parent : canvas)->transform());
     auto* t = o.addComponent<UiTransform>();
     t->anchorMin = t->anchorMax = {0, 0};
@@ -61,8 +60,7 @@ class UiTest : public ::testing::Test {
     t->size = {w, h};
     return o;
   }
-  SceneObject& button(const std::string& name, float x, float y, float w, float h,
-                      SceneObject* parent = nullptr) {
+  SceneObject& button(const std::string& name, float x, float y, float w, float h, SceneObject* parent = nullptr) {
     SceneObject& o = widget(name, x, y, w, h, parent);
     o.addComponent<UiImage>();
     o.addComponent<PointerProbe>();

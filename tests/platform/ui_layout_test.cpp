@@ -21,13 +21,23 @@ TEST(UiTransformLayout, AnchorsPivotAndOffsets) {
     UiRect want;
   } cases[] = {
       {"centred point anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, {250, 130, 100, 40}},
-      {"bottom-left corner, pivot bottom-left, moved up", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {60, 30},
+      {"bottom-left corner, pivot bottom-left, moved up",
+       {0, 1},
+       {0, 1},
+       {0, 1},
+       {10, -20},
+       {60, 30},
        {110, 200, 60, 30}},
       {"bottom-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}, {440, 190, 50, 50}},
       {"stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {110, 60, 380, 180}},
       {"top strip stretched across", {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-16, 24}, {108, 58, 384, 24}},
       {"left half", {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0}, {100, 50, 200, 200}},
-      {"margins wider than the parent: empty, at the pivot", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-500, -10},
+      {"margins wider than the parent: empty, at the pivot",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-500, -10},
        {300, 55, 0, 190}},
   };
   for (const Case& c : cases) {
@@ -122,7 +132,7 @@ TEST_F(UiTest, DrawListInTreeOrderAndHiddenDrawNothing) {
   ASSERT_EQ(dl.cmds.size(), 4u);
   EXPECT_EQ(dl.cmds[0].kind, UiDrawCmd::Kind::Rect);
   EXPECT_FLOAT_EQ(dl.cmds[0].g, 0.3f);
-  EXPECT_FLOAT_EQ(dl.cmds[0].cornerRadius, 50);  // half the height at most
+  EXPECT_FLOAT_EQ(dl.cmds[0].cornerRadius, 50);   // half the height at most
   expectRect(dl.cmds[1].rect, 300, 0, 100, 100);  // a quarter, from the right
   EXPECT_EQ(dl.cmds[2].text, "Round 1");
   EXPECT_EQ(dl.cmds[3].text, "Fight!");
@@ -201,11 +211,25 @@ TEST(UiTextFormat, NumberFormats) {
     const char* fmt;
     const char* want;
   } cases[] = {
-      {3.14159, "F2", "3.14"}, {2.5, "F0", "3"},    {3.5, "F0", "4"},      {-2.5, "F0", "-3"},
-      {99, "F0", "99"},        {-0.3, "F0", "0"},   {1.005, "F2", "1.01"}, {0.125, "F2", "0.13"},
-      {9.996, "F2", "10.00"},  {0.0004, "F2", "0.00"}, {1.0, "F2", "1.00"}, {-1.256, "F2", "-1.26"},
-      {1.1f, "F2", "1.10"},    {0.75, "F", "0.75"}, {42.6, "D", "43"},     {-7, "D3", "-007"},
-      {12, "D3", "012"},       {0.1, "", "0.1"},    {1e20, "F0", "100000000000000000000"},
+      {3.14159, "F2", "3.14"},
+      {2.5, "F0", "3"},
+      {3.5, "F0", "4"},
+      {-2.5, "F0", "-3"},
+      {99, "F0", "99"},
+      {-0.3, "F0", "0"},
+      {1.005, "F2", "1.01"},
+      {0.125, "F2", "0.13"},
+      {9.996, "F2", "10.00"},
+      {0.0004, "F2", "0.00"},
+      {1.0, "F2", "1.00"},
+      {-1.256, "F2", "-1.26"},
+      {1.1f, "F2", "1.10"},
+      {0.75, "F", "0.75"},
+      {42.6, "D", "43"},
+      {-7, "D3", "-007"},
+      {12, "D3", "012"},
+      {0.1, "", "0.1"},
+      {1e20, "F0", "100000000000000000000"},
       {5, "X9", "5"},
   };
   for (auto c : cases) EXPECT_EQ(formatNumber(c.v, c.fmt), c.want) << c.v << " " << c.fmt;

@@ -84,7 +84,7 @@ TEST_F(UiTest, ReleaseGoesToThePressedWidgetAfterItMovedOff) {
   frame();
   frame();
   EXPECT_EQ(log(a), (Log{"enter0", "down0", "exit0", "drag0", "up0"}));  // no click
-  EXPECT_EQ(log(b), (Log{"enter0"}));  // the mouse stays over B
+  EXPECT_EQ(log(b), (Log{"enter0"}));                                    // the mouse stays over B
 }
 
 TEST_F(UiTest, HiddenWidgetsTakeNoEvents) {

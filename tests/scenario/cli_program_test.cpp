@@ -1,9 +1,9 @@
 // The ragdoll-ring program run as a user runs it: options, exit statuses,
 // one-line errors, the event stream, preferences on disk, reproducible runs.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 
@@ -124,8 +124,7 @@ TEST_P(BadOptions, GiveOneLineOnStderrAndExitStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, BadOptions,
-    ::testing::Values(BadArgs{"unknown_option", {"--bogus"}, "--bogus"},
-                      BadArgs{"missing_value", {"--fps"}, "--fps"},
+    ::testing::Values(BadArgs{"unknown_option", {"--bogus"}, "--bogus"}, BadArgs{"missing_value", {"--fps"}, "--fps"},
                       BadArgs{"fps_zero", {"--fps", "0"}, "--fps"},
                       BadArgs{"fps_not_a_number", {"--fps", "fast"}, "--fps"},
                       BadArgs{"negative_seconds", {"--seconds", "-1"}, "--seconds"},
@@ -143,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Program, AHeadlessRunOfTheMainMenuPrintsItsSceneLineAndIsTheSameEveryTime) {
-  std::vector<std::string> args{"--headless", "--scene", "1_mainMenu", "--seconds", "5", "--seed", "7",
-                                "--data-dir", dir + "/data", "--events", "-"};
+  std::vector<std::string> args{"--headless", "--scene",    "1_mainMenu",  "--seconds", "5", "--seed",
+                                "7",          "--data-dir", dir + "/data", "--events",  "-"};
   Result a = run(args), b = run(args);
   EXPECT_EQ(a.status, 0) << a.err;
   EXPECT_NE(a.out.find("{\"ev\":\"scene\",\"frame\":0,\"t\":0,\"name\":\"1_mainMenu\"}\n"), std::string::npos)
@@ -160,7 +159,7 @@ TEST_F(Program, EveryEventLineCarriesEvFrameAndGameTimeAndTheRunStopsWhenTold) {
     double t;
   } stops[] = {
       {{"--frames", "10"}, 10, 10 / 60.0},
-      {{"--seconds", "2", "--fps", "30"}, 120, 2.0},  // "frame" counts game ticks, 60 a second
+      {{"--seconds", "2", "--fps", "30"}, 120, 2.0},       // "frame" counts game ticks, 60 a second
       {{"--seconds", "0.5", "--frames", "100"}, 30, 0.5},  // whichever comes first
       {{"--frames", "0"}, 0, 0},
   };
@@ -253,18 +252,26 @@ std::string cam(const std::string& component) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, BadContentFiles,
-    ::testing::Values(
-        BadContent{"unknown_component_class", cam(R"({"type": "Kamera"})"), {"object 'Cam'", "unknown component class 'Kamera'"}},
-        BadContent{"unknown_field", cam(R"({"type": "Camera", "fields": {"zoom": 2}})"), {"object 'Cam'", "field 'Camera.zoom'"}},
-        BadContent{"wrong_value_kind", cam(R"({"type": "Camera", "fields": {"fieldOfView": "wide"}})"),
-                   {"object 'Cam'", "field 'Camera.fieldOfView'", "expected a number"}},
-        BadContent{"bad_reference_path",
-                   R"({"objects": [{"name": "Arm", "components": [{"type": "RigidBody"},
+    ::testing::Values(BadContent{"unknown_component_class",
+                                 cam(R"({"type": "Kamera"})"),
+                                 {"object 'Cam'", "unknown component class 'Kamera'"}},
+                      BadContent{"unknown_field",
+                                 cam(R"({"type": "Camera", "fields": {"zoom": 2}})"),
+                                 {"object 'Cam'", "field 'Camera.zoom'"}},
+                      BadContent{"wrong_value_kind",
+                                 cam(R"({"type": "Camera", "fields": {"fieldOfView": "wide"}})"),
+                                 {"object 'Cam'", "field 'Camera.fieldOfView'", "expected a number"}},
+                      BadContent{"bad_reference_path",
+                                 R"({"objects": [{"name": "Arm", "components": [{"type": "RigidBody"},
                        {"type": "ConfigurableJoint", "fields": {"connectedBody": "Torso"}}]}]})",
-                   {"object 'Arm'", "field 'ConfigurableJoint.connectedBody'", "no object 'Torso'"}},
-        BadContent{"unknown_prefab", R"({"objects": [{"prefab": "dragon", "name": "Red"}]})", {"object 'Red'", "unknown prefab 'dragon'"}},
-        BadContent{"unknown_layer", R"({"objects": [{"name": "Floor", "layer": "Lava"}]})", {"object 'Floor'", "unknown layer 'Lava'"}},
-        BadContent{"malformed_json", R"({"objects": [{"name": "Cam"})", {"parse error"}}),
+                                 {"object 'Arm'", "field 'ConfigurableJoint.connectedBody'", "no object 'Torso'"}},
+                      BadContent{"unknown_prefab",
+                                 R"({"objects": [{"prefab": "dragon", "name": "Red"}]})",
+                                 {"object 'Red'", "unknown prefab 'dragon'"}},
+                      BadContent{"unknown_layer",
+                                 R"({"objects": [{"name": "Floor", "layer": "Lava"}]})",
+                                 {"object 'Floor'", "unknown layer 'Lava'"}},
+                      BadContent{"malformed_json", R"({"objects": [{"name": "Cam"})", {"parse error"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -289,8 +296,8 @@ TEST_F(Program, TheGamePlaysTheSameAtEveryDisplayRate) {
   std::string first;
   for (const char* fps : {"20", "30", "60", "144", "200"}) {
     SCOPED_TRACE(std::string("--fps ") + fps);
-    Result r = run({"--headless", "--scene", "Sandbox", "--seconds", "5", "--fps", fps, "--keys", "c@1-4",
-                    "--data-dir", dir + "/data", "--events", "-"});
+    Result r = run({"--headless", "--scene", "Sandbox", "--seconds", "5", "--fps", fps, "--keys", "c@1-4", "--data-dir",
+                    dir + "/data", "--events", "-"});
     ASSERT_EQ(r.status, 0) << r.err;
     if (first.empty()) {
       first = r.out;

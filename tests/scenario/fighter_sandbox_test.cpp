@@ -142,16 +142,14 @@ TEST_P(WalkKeyTest, HoldingTheKeyWalksAtLeastAMetreWithTheHeadUp) {
     steps += now && !stepping;
     stepping = now;
   });
-  std::printf("[figure] %s: %.2f m in 5 s, %d steps, head never below %.2f m\n", c.what, best, steps,
-              lowest);
+  std::printf("[figure] %s: %.2f m in 5 s, %d steps, head never below %.2f m\n", c.what, best, steps, lowest);
   EXPECT_GE(best, 1.0f);
   EXPECT_GT(lowest, 1.3f);
   EXPECT_GT(steps, 2) << "it steps, it does not only slide";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sandbox, WalkKeyTest,
-                         ::testing::Values(WalkCase{"red_forward_c", 1, "c", 1},
-                                           WalkCase{"red_back_z", 1, "z", -1},
+                         ::testing::Values(WalkCase{"red_forward_c", 1, "c", 1}, WalkCase{"red_back_z", 1, "z", -1},
                                            WalkCase{"blue_right_key_backs_off", 2, "right", 1},
                                            WalkCase{"blue_left_key_advances", 2, "left", -1}),
                          [](const auto& info) { return std::string(info.param.what); });
@@ -181,8 +179,8 @@ TEST(FighterSandbox, ATapOfThePunchKeyThrowsTheFistOutAndTheArmComesBack) {
     }
     before = v;
   });
-  std::printf("[figure] tap punch: fist kicked %.1f m/s, reach %.2f -> %.2f m, returns %.2f s after release\n",
-              kick, guardReach, farthest, lockedAt - releasedAt);
+  std::printf("[figure] tap punch: fist kicked %.1f m/s, reach %.2f -> %.2f m, returns %.2f s after release\n", kick,
+              guardReach, farthest, lockedAt - releasedAt);
   ASSERT_GE(startedAt, 0);
   EXPECT_NEAR(kick, red.punchForce, 0.15f * red.punchForce);
   EXPECT_LT(punchPoseAngle, 1.0f) << "one drive frame puts the arm on the punch pose";
@@ -208,8 +206,7 @@ TEST(FighterSandbox, RagdollFallsAndStandsAgainWhenSwitchedBack) {
   s.runUntil(9, [&] {
     if (upAt < 0 && headY(&red) > 1.6f) upAt = Time::timeAsDouble();
   });
-  std::printf("[figure] ragdoll: head down to %.2f m; standing again %.2f s after the switch back\n", lowest,
-              upAt - 4);
+  std::printf("[figure] ragdoll: head down to %.2f m; standing again %.2f s after the switch back\n", lowest, upAt - 4);
   EXPECT_GE(upAt, 0) << "stands again";
   EXPECT_TRUE(red.balanced);
   EXPECT_GT(headY(&red), 1.5f);

@@ -44,8 +44,7 @@ TEST_F(PhysicsContent, BadShapesAndDrivesAreErrorsThatNameTheFileObjectAndField)
   };
   const Case cases[] = {
       {R"({"type": "Collider", "fields": {"shape": "cube"}})", "shape", "unknown shape 'cube'"},
-      {R"({"type": "ConfigurableJoint", "fields": {"angularXDrive": {"spring": "hard"}}})", "angularXDrive",
-       "spring"},
+      {R"({"type": "ConfigurableJoint", "fields": {"angularXDrive": {"spring": "hard"}}})", "angularXDrive", "spring"},
       {R"({"type": "ConfigurableJoint", "fields": {"angularYZDrive": {"stiffness": 5}}})", "angularYZDrive",
        "unknown drive field 'stiffness'"},
       {R"({"type": "ConfigurableJoint", "fields": {"angularXDrive": {"spring": -1}}})", "angularXDrive",

@@ -3,9 +3,9 @@
 // stream carries a line per fighter every second of game time.
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -62,8 +62,8 @@ TEST(PhysicsDeterminism, SameSeedAndInputsGiveBitIdenticalBodiesInOneProcess) {
 }
 
 std::string runProgram(const std::string& eventsPath) {
-  std::string cmd = std::string(RR_BINARY) + " --headless --scene Sandbox --seconds 20 --seed 7 --events " +
-                    eventsPath + " 2>&1";
+  std::string cmd =
+      std::string(RR_BINARY) + " --headless --scene Sandbox --seconds 20 --seed 7 --events " + eventsPath + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[512];

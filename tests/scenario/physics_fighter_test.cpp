@@ -8,9 +8,7 @@
 namespace rr::test {
 namespace {
 
-float tiltDeg(const Transform& t) {
-  return std::acos(std::clamp(dot(t.up(), Vec3::up()), -1.0f, 1.0f)) * kRad2Deg;
-}
+float tiltDeg(const Transform& t) { return std::acos(std::clamp(dot(t.up(), Vec3::up()), -1.0f, 1.0f)) * kRad2Deg; }
 
 TEST_F(SandboxTest, TheBodyIsAbout185TallAnd62KgAndFacesItsSide) {
   EXPECT_NEAR(red.mass(), 62.0f, 1.0f);
@@ -31,15 +29,15 @@ TEST_F(SandboxTest, StandsSixtySecondsOnTheStandingDrivesWithNoDamper) {
   float worst = 0;
   StepWatch& w = watch();
   w.before = [&] {
-    worst = std::max({worst, std::fabs(red.head().position().y - restRed),
-                      std::fabs(blue.head().position().y - restBlue)});
+    worst =
+        std::max({worst, std::fabs(red.head().position().y - restRed), std::fabs(blue.head().position().y - restBlue)});
     // The gait presses each foot down every physics step: the fighters stay awake.
     for (auto* f : {&red, &blue})
       for (size_t i : {11, 12}) f->bodies[i]->addForce(Vec3{0, -25 * 0.02f, 0}, ForceMode::Impulse);
   };
   rt->runSeconds(60);
-  std::printf("[figure] standing 60 s: worst head deviation %.4f m over %d steps, root moved %.4f m\n",
-              worst, w.steps, distance(red.root().position(), startRed));
+  std::printf("[figure] standing 60 s: worst head deviation %.4f m over %d steps, root moved %.4f m\n", worst, w.steps,
+              distance(red.root().position(), startRed));
   EXPECT_LT(worst, 0.05f);
   EXPECT_EQ(w.nonFinite, 0);
   EXPECT_GE(w.steps, 2999);
@@ -65,8 +63,8 @@ TEST_F(SandboxTest, AHitPushStandsUpAgainWithinFiveSeconds) {
     else if (uprightAt < 0) uprightAt = Time::timeAsDouble();
   };
   rt->runSeconds(6);
-  std::printf("[figure] hit push: upright again %.2f s after the hit (head dipped to %.3f m)\n",
-              uprightAt - start, lowest);
+  std::printf("[figure] hit push: upright again %.2f s after the hit (head dipped to %.3f m)\n", uprightAt - start,
+              lowest);
   ASSERT_GE(uprightAt, 0) << "not upright at the end";
   EXPECT_LT(uprightAt - start, 5.0);
   EXPECT_EQ(w.nonFinite, 0);
@@ -132,8 +130,8 @@ TEST_F(SandboxTest, ArmTargetsGiveTheGuardAndAForwardPunchMirroredOnTheLeft) {
   // Guard (the content's rest targets): fists before the chin, elbows low.
   Vec3 gr = local(red.rightHand), gl = local(red.leftHand);
   Vec3 head = red.root().inverseTransformPoint(red.head().position());
-  std::printf("[figure] guard fists (fighter frame): right (%.2f %.2f %.2f) left (%.2f %.2f %.2f)\n",
-              gr.x, gr.y, gr.z, gl.x, gl.y, gl.z);
+  std::printf("[figure] guard fists (fighter frame): right (%.2f %.2f %.2f) left (%.2f %.2f %.2f)\n", gr.x, gr.y, gr.z,
+              gl.x, gl.y, gl.z);
   EXPECT_GT(gr.z, 0.15f);
   EXPECT_NEAR(gr.y, head.y - 0.15f, 0.08f) << "about chin height";
   EXPECT_NEAR(gl.x, -gr.x, 0.02f);
@@ -149,8 +147,8 @@ TEST_F(SandboxTest, ArmTargetsGiveTheGuardAndAForwardPunchMirroredOnTheLeft) {
   red.joints[6]->setTargetRotation({-0.2f, 0, 0, 1});
   rt->runSeconds(1);
   Vec3 pr = local(red.rightHand), pl = local(red.leftHand);
-  std::printf("[figure] punch fists (fighter frame): right (%.2f %.2f %.2f) left (%.2f %.2f %.2f)\n",
-              pr.x, pr.y, pr.z, pl.x, pl.y, pl.z);
+  std::printf("[figure] punch fists (fighter frame): right (%.2f %.2f %.2f) left (%.2f %.2f %.2f)\n", pr.x, pr.y, pr.z,
+              pl.x, pl.y, pl.z);
   EXPECT_GT(pr.z, gr.z + 0.25f) << "thrown forward";
   EXPECT_GT(pr.z, 0.5f);
   EXPECT_NEAR(pr.y, head.y - 0.1f, 0.08f) << "at the height of a chin";

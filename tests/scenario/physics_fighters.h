@@ -23,10 +23,10 @@
 namespace rr::test {
 
 inline const std::array<const char*, 13>& partNames() {
-  static const std::array<const char*, 13> names = {
-      "Root",          "Body",          "Head",          "UpperRightArm", "LowerRightArm",
-      "UpperLeftArm",  "LowerLeftArm",  "UpperRightLeg", "LowerRightLeg", "UpperLeftLeg",
-      "LowerLeftLeg",  "RightFoot",     "LeftFoot"};
+  static const std::array<const char*, 13> names = {"Root",          "Body",         "Head",         "UpperRightArm",
+                                                    "LowerRightArm", "UpperLeftArm", "LowerLeftArm", "UpperRightLeg",
+                                                    "LowerRightLeg", "UpperLeftLeg", "LowerLeftLeg", "RightFoot",
+                                                    "LeftFoot"};
   return names;
 }
 

@@ -8,14 +8,14 @@
 
 #include "platform/core/engine.h"
 #include "platform/log/events.h"
-#include "platform/render/internal/font.h"
-#include "platform/ui/internal/text_layout.h"
-#include "platform/render/internal/meshes.h"
 #include "platform/render/components.h"
+#include "platform/render/internal/font.h"
+#include "platform/render/internal/meshes.h"
 #include "platform/render/internal/particles.h"
 #include "platform/services/ads.h"
 #include "platform/services/feedback.h"
 #include "platform/ui/drawlist.h"
+#include "platform/ui/internal/text_layout.h"
 #include "platform/window/internal/frame_clock.h"
 #include "platform/window/internal/pointer_ids.h"
 
@@ -215,7 +215,7 @@ TEST(ParticleEffects, AnEffectIsTheSameEveryTimeForItsSeedAndTintedOnlyWhenAsked
 
 TEST(GlyphLayout, Utf8DecodingSurvivesBrokenBytes) {
   EXPECT_EQ(text::decodeUtf8("Ağ"), (std::vector<uint32_t>{'A', 0x11F}));
-  EXPECT_EQ(text::decodeUtf8("\xC4"), (std::vector<uint32_t>{0xFFFD}));         // cut short
+  EXPECT_EQ(text::decodeUtf8("\xC4"), (std::vector<uint32_t>{0xFFFD}));  // cut short
   EXPECT_EQ(text::decodeUtf8("a\xFFz"), (std::vector<uint32_t>{'a', 0xFFFD, 'z'}));
   EXPECT_EQ(text::decodeUtf8("\xE2\x82x"), (std::vector<uint32_t>{0xFFFD, 0xFFFD, 'x'}));
 }
@@ -292,7 +292,8 @@ class AdServiceTest : public ::testing::Test {
     std::string line;
     int n = 0;
     while (std::getline(in, line))
-      if (line.find("\"ev\":\"ad\"") != std::string::npos && line.find("\"kind\":\"" + kind + "\"") != std::string::npos)
+      if (line.find("\"ev\":\"ad\"") != std::string::npos &&
+          line.find("\"kind\":\"" + kind + "\"") != std::string::npos)
         ++n;
     return n;
   }

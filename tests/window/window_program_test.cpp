@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 using test::Blob;
 using test::findColour;
 
-bool haveScene(const char* name) { return fs::exists(fs::path(RR_CONTENT_DIR) / "scenes" / (std::string(name) + ".json")); }
+bool haveScene(const char* name) {
+  return fs::exists(fs::path(RR_CONTENT_DIR) / "scenes" / (std::string(name) + ".json"));
+}
 
 int lineCount(const std::string& s) {
   int n = 0;
@@ -59,10 +61,9 @@ TEST(WindowProgram, AScreenshotWithNoDisplayRendersOffscreenAtTheAskedSize) {
     SCOPED_TRACE(*gl ? "OpenGL ES" : "desktop GL");
     fs::path dir = test::scratchDir(std::string("offscreen") + gl);
     fs::path shot = dir / "shot.png";
-    test::RunResult r =
-        test::runGameWithoutDisplay("--scene RenderTest --frames 20 --size 854x480 --verbose --screenshot " +
-                                        test::quote(shot.string()),
-                                    *gl ? "RR_GL=es" : "");
+    test::RunResult r = test::runGameWithoutDisplay(
+        "--scene RenderTest --frames 20 --size 854x480 --verbose --screenshot " + test::quote(shot.string()),
+        *gl ? "RR_GL=es" : "");
     ASSERT_EQ(r.status, 0) << r.output;
     if (*gl) {
       EXPECT_NE(r.output.find("OpenGL ES 3"), std::string::npos) << r.output;
@@ -80,8 +81,8 @@ TEST(WindowProgram, AScreenshotUnderXvfbComesFromARealWindow) {
   if (!test::haveProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path dir = test::scratchDir("xvfb");
   fs::path shot = dir / "shot.png";
-  test::RunResult r = test::runUnderXvfb(test::quote(RR_BINARY) + " --scene RenderTest --frames 20 --verbose --screenshot " +
-                                         test::quote(shot.string()));
+  test::RunResult r = test::runUnderXvfb(
+      test::quote(RR_BINARY) + " --scene RenderTest --frames 20 --verbose --screenshot " + test::quote(shot.string()));
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("offscreen"), std::string::npos) << r.output;
   Image img = test::readPng(shot);
@@ -169,10 +170,9 @@ TEST(WindowProgram, HoldingCOrTheWalkButtonOnTheRealWindowWalksRed) {
            "[ -n \"$win\" ] || { kill $pid; exit 3; }; sleep 0.5; " +
            actions + "; wait $pid || exit 4; ";
   };
-  std::string script =
-      game + test::quote(still.string()) + " || exit 1; " +
-      drive(keyed, "xdotool mousemove --window \"$win\" 640 300 keydown --window \"$win\" c") +
-      drive(clicked, "xdotool mousemove --window \"$win\" 186 646 mousedown 1");
+  std::string script = game + test::quote(still.string()) + " || exit 1; " +
+                       drive(keyed, "xdotool mousemove --window \"$win\" 640 300 keydown --window \"$win\" c") +
+                       drive(clicked, "xdotool mousemove --window \"$win\" 186 646 mousedown 1");
   test::RunResult r = test::runUnderXvfb("timeout 180 sh -c " + test::quote(script));
   ASSERT_EQ(r.status, 0) << r.output;
   Blob before = sandboxRed(test::readPng(still));
@@ -220,10 +220,12 @@ TEST(WindowProgram, HoldingCForThreeSecondsInARealWindowWalksRedAMetreAtWhatever
   unsigned long long frames = 0;
   double ms = 0;
   size_t w = r.output.find("window: ");
-  while (w != std::string::npos && std::sscanf(r.output.c_str() + w, "window: %llu frames, render %lf", &frames, &ms) != 2)
+  while (w != std::string::npos &&
+         std::sscanf(r.output.c_str() + w, "window: %llu frames, render %lf", &frames, &ms) != 2)
     w = r.output.find("window: ", w + 1);
-  std::printf("[figure] real window: %llu frames in 9 s of game time (%.1f a second, render %.1f ms); Red walked %.2f m\n",
-              frames, static_cast<double>(frames) / 9.0, ms, farthest - first);
+  std::printf(
+      "[figure] real window: %llu frames in 9 s of game time (%.1f a second, render %.1f ms); Red walked %.2f m\n",
+      frames, static_cast<double>(frames) / 9.0, ms, farthest - first);
   EXPECT_GT(farthest - first, 1.0) << r.output;
   fs::remove_all(dir);
 }

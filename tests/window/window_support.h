@@ -36,7 +36,7 @@ inline bool haveProgram(const char* name) {
 }
 
 struct RunResult {
-  int status = -1;  // exit status, or -1 when the program did not exit normally
+  int status = -1;     // exit status, or -1 when the program did not exit normally
   std::string output;  // stdout and stderr together
 };
 

@@ -47,7 +47,7 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = false;
 
-  void play();                         // restarts the source's clip
+  void play();                                            // restarts the source's clip
   void playOneShot(AudioClip* c, float volumeScale = 1);  // layered, leaves the clip
   void stop();
   bool isPlaying() const;

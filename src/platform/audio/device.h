@@ -18,9 +18,9 @@ void updateAudioDevice();
 
 struct AudioDeviceInfo {
   bool open = false;
-  std::string driver;   // SDL's driver name, e.g. "pulseaudio", "disk"
-  int sampleRate = 0;   // of the mix
-  int channels = 0;     // interleaved, 32-bit float samples
+  std::string driver;  // SDL's driver name, e.g. "pulseaudio", "disk"
+  int sampleRate = 0;  // of the mix
+  int channels = 0;    // interleaved, 32-bit float samples
   int voicesPlaying = 0;
 };
 AudioDeviceInfo audioDeviceInfo();

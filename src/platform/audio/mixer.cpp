@@ -28,7 +28,7 @@ constexpr int kVoices = 64;
 constexpr int kRate = 44100;
 constexpr int kBufferFrames = 512;  // about 12 ms: a punch is heard on its frame
 constexpr float kRampSeconds = 0.005f;
-constexpr int kReleaseMs = 20;      // a stopped voice ramps down, then halts
+constexpr int kReleaseMs = 20;  // a stopped voice ramps down, then halts
 
 // One voice's gain, shared with the audio thread.
 struct VoiceGain {
@@ -36,7 +36,7 @@ struct VoiceGain {
   std::atomic<bool> snap{true};  // start at the target, no ramp up
   float current = 0;             // audio thread only
   int channels = 2;
-  float rampStep = 1;            // largest change per frame
+  float rampStep = 1;  // largest change per frame
 };
 
 void SDLCALL applyGain(int, void* stream, int len, void* udata) {
@@ -150,8 +150,8 @@ class MixerDevice final : public AudioDevice {
         for (int ch = 0; ch < channels_; ++ch) c->pcm[i * channels_ + ch] = v;
       }
     } else {
-      SDL_AudioStream* st = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.sampleRate, AUDIO_F32SYS,
-                                               static_cast<Uint8>(channels_), rate_);
+      SDL_AudioStream* st =
+          SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.sampleRate, AUDIO_F32SYS, static_cast<Uint8>(channels_), rate_);
       if (!st) {
         log::info(std::string("audio: cannot convert clip '") + clip.name + "': " + SDL_GetError());
         return nullptr;
@@ -165,8 +165,8 @@ class MixerDevice final : public AudioDevice {
       for (float& v : c->pcm) v = std::clamp(v, -1.0f, 1.0f);
     }
     if (c->pcm.empty()) return nullptr;
-    c->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->pcm.data()),
-                                 static_cast<Uint32>(c->pcm.size() * sizeof(float)));
+    c->chunk =
+        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->pcm.data()), static_cast<Uint32>(c->pcm.size() * sizeof(float)));
     if (!c->chunk) return nullptr;
     slot = std::move(c);
     return slot.get();

@@ -75,10 +75,22 @@ struct Svf {
     band = v1;
     high = x - k * v1 - v2;
   }
-  float lp(float x) { run(x); return low; }
-  float bp(float x) { run(x); return band; }
-  float bpn(float x) { run(x); return band * k; }  // unity gain at the centre
-  float hp(float x) { run(x); return high; }
+  float lp(float x) {
+    run(x);
+    return low;
+  }
+  float bp(float x) {
+    run(x);
+    return band;
+  }
+  float bpn(float x) {
+    run(x);
+    return band * k;
+  }  // unity gain at the centre
+  float hp(float x) {
+    run(x);
+    return high;
+  }
 };
 
 // One-pole smoother / lowpass.
@@ -93,13 +105,23 @@ struct OnePole {
 struct Decay {
   float v = 1, m = 1;
   Decay(float tau, float start = 1) : v(start), m(std::exp(-1.0f / (tau * kRate))) {}
-  float operator()() { float o = v; v *= m; return o; }
+  float operator()() {
+    float o = v;
+    v *= m;
+    return o;
+  }
 };
 
 // PolyBLEP correction for a discontinuity at phase 0 (t, dt in cycles).
 inline float polyBlep(float t, float dt) {
-  if (t < dt) { t /= dt; return t + t - t * t - 1.0f; }
-  if (t > 1.0f - dt) { t = (t - 1.0f) / dt; return t * t + t + t + 1.0f; }
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0f;
+  }
+  if (t > 1.0f - dt) {
+    t = (t - 1.0f) / dt;
+    return t * t + t + t + 1.0f;
+  }
   return 0.0f;
 }
 
@@ -116,7 +138,11 @@ inline float fastSine(float phase) {
 // subtraction (frequencies stay below the sample rate), never by floor.
 struct Osc {
   float phase = 0;
-  float sine(float hz) { float o = fastSine(phase); advance(hz); return o; }
+  float sine(float hz) {
+    float o = fastSine(phase);
+    advance(hz);
+    return o;
+  }
   float saw(float hz) {
     float dt = hz / kRate;
     float o = 2.0f * phase - 1.0f - polyBlep(phase, dt);

@@ -63,8 +63,7 @@ std::string needString(const json& j, const char* key) {
 
 bool needBool(const json& j, const char* key) {
   if (!j.is_boolean())
-    throw ContentError(std::string("\"") + key + "\": expected true or false, found " + kindOf(j) + " " +
-                       j.dump());
+    throw ContentError(std::string("\"") + key + "\": expected true or false, found " + kindOf(j) + " " + j.dump());
   return j.get<bool>();
 }
 
@@ -93,7 +92,7 @@ struct PendingRef {
   std::string path;
   SceneObject* base;  // prefab instance root, or null for the scene
   std::function<void(SceneObject*)> set;
-  std::string where;  // "file: object 'x': field 'C.f'"
+  std::string where;                     // "file: object 'x': field 'C.f'"
   const Component* component = nullptr;  // the field the reference fills
   const FieldInfo* field = nullptr;
 };
@@ -288,10 +287,8 @@ struct ContentLibrary::Impl : LoadContext {
       for (auto it = ov.begin(); it != ov.end(); ++it) {
         Transform* t = root.transform().find(it.key());
         if (!t) throw ContentError(at + ": override of prefab '" + name + "': no object '" + it.key() + "'");
-        if (!it.value().is_object())
-          throw ContentError(at + ": override '" + it.key() + "' must be an object");
-        checkKeys(it.value(), {RR_OBJECT_SETTINGS, "components", "add"},
-                  at + ": override '" + it.key() + "'");
+        if (!it.value().is_object()) throw ContentError(at + ": override '" + it.key() + "' must be an object");
+        checkKeys(it.value(), {RR_OBJECT_SETTINGS, "components", "add"}, at + ": override '" + it.key() + "'");
         targets.push_back({&t->object(), &it.value()});
       }
       // Override values are written in the scene's terms.
@@ -396,8 +393,7 @@ BuildSettings ContentLibrary::loadBuild() const {
 }
 
 bool ContentLibrary::hasScene(const std::string& name) const {
-  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
-    return false;
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return false;
   return fs::is_regular_file(dir_ + "/scenes/" + name + ".json");
 }
 

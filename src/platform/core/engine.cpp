@@ -97,8 +97,7 @@ void Engine::unloadScene() {
 void Engine::loadSceneNow(const std::string& name) {
   unloadScene();
   activeScene_ = name;
-  if (std::find(loadedScenes_.begin(), loadedScenes_.end(), name) == loadedScenes_.end())
-    loadedScenes_.push_back(name);
+  if (std::find(loadedScenes_.begin(), loadedScenes_.end(), name) == loadedScenes_.end()) loadedScenes_.push_back(name);
   if (loader_) loader_(*this, name);
   activatePending();
 }
@@ -183,12 +182,11 @@ struct TreeCopyMap : CopyMap {
 };
 }  // namespace
 
-SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Quat rotation,
-                                 Transform* parent) {
+SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Quat rotation, Transform* parent) {
   TreeCopyMap map;
   // Copy the tree depth-first so children keep their order.
-  std::function<SceneObject&(const SceneObject&, Transform*)> copy =
-      [&](const SceneObject& src, Transform* p) -> SceneObject& {
+  std::function<SceneObject&(const SceneObject&, Transform*)> copy = [&](const SceneObject& src,
+                                                                         Transform* p) -> SceneObject& {
     // The copy may be placed inside the original: take the children first.
     std::vector<Transform*> children = src.transform_.children_;
     SceneObject& o = createObject(src.name, p);
@@ -317,8 +315,7 @@ void Engine::removeDestroyed() {
     for (Component* c : doomed) {
       SceneObject* o = c->owner_;
       if (o->destroyed_) continue;
-      auto it = std::find_if(o->components_.begin(), o->components_.end(),
-                             [c](auto& p) { return p.get() == c; });
+      auto it = std::find_if(o->components_.begin(), o->components_.end(), [c](auto& p) { return p.get() == c; });
       if (it == o->components_.end()) continue;
       if (c->enabledCalled_) {
         c->enabledCalled_ = false;
@@ -340,15 +337,14 @@ void Engine::removeDestroyed() {
       objectsById_.erase(o->id_);
       for (auto& c : o->components_) componentsById_.erase(c->id_);
     }
-  all_.erase(std::remove_if(all_.begin(), all_.end(), [](SceneObject* o) { return o->destroyed_; }),
-             all_.end());
-  pendingCreate_.erase(std::remove_if(pendingCreate_.begin(), pendingCreate_.end(),
-                                      [](SceneObject* o) { return o->destroyed_; }),
-                       pendingCreate_.end());
+  all_.erase(std::remove_if(all_.begin(), all_.end(), [](SceneObject* o) { return o->destroyed_; }), all_.end());
+  pendingCreate_.erase(
+      std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), [](SceneObject* o) { return o->destroyed_; }),
+      pendingCreate_.end());
   // Free the objects; children are freed with their tree.
-  owned_.erase(std::remove_if(owned_.begin(), owned_.end(),
-                              [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; }),
-               owned_.end());
+  owned_.erase(
+      std::remove_if(owned_.begin(), owned_.end(), [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; }),
+      owned_.end());
   if (physics_) physics_->onObjectsRemoved();
 }
 
@@ -401,8 +397,7 @@ void Engine::createAndEnable(SceneObject& obj) {
     }
     if (c->enabled_ && !c->enabledCalled_ && obj.activeInHierarchy()) callEnable(*c);
   }
-  for (size_t i = 0; i < obj.transform_.children_.size(); ++i)
-    createAndEnable(obj.transform_.children_[i]->object());
+  for (size_t i = 0; i < obj.transform_.children_.size(); ++i) createAndEnable(obj.transform_.children_[i]->object());
 }
 
 void Engine::enableComponent(Component& c, bool on) {
@@ -447,8 +442,7 @@ void Engine::forLiveComponents(Fn&& fn) {
     if (o->live_ && !o->destroyed_)
       for (auto& c : o->components_) snapshot.push_back(c.get());
   for (Component* c : snapshot)
-    if (c->created_ && c->enabledCalled_ && !c->owner_->destroyed_ && c->owner_->activeInHierarchy())
-      fn(*c);
+    if (c->created_ && c->enabledCalled_ && !c->owner_->destroyed_ && c->owner_->activeInHierarchy()) fn(*c);
 }
 
 void Engine::runStarts() {
@@ -499,8 +493,7 @@ void Engine::runTick(double realSeconds) {
   // The step is a float: a step length that rounds up (0.05f at game speed
   // 2.5) must still fit once in a tick of exactly that length.
   const double stepSlack = kTimeEpsilon + 1e-6 * static_cast<double>(k.fixedDelta);
-  while (k.fixedDelta > 0 && k.accumulator + stepSlack >= k.fixedDelta &&
-         steps < kMaxPhysicsStepsPerFrame) {
+  while (k.fixedDelta > 0 && k.accumulator + stepSlack >= k.fixedDelta && steps < kMaxPhysicsStepsPerFrame) {
     if (startsDue_) {
       k.deltaTime = static_cast<float>(dt);
       runStarts();

@@ -36,9 +36,9 @@ namespace rr {
 class PhysicsHooks {
  public:
   virtual ~PhysicsHooks() = default;
-  virtual void step(float dt) = 0;           // one world step
-  virtual void dispatchNotices() = 0;        // contact and trigger notices
-  virtual void onObjectsRemoved() {}         // after end-of-tick removals
+  virtual void step(float dt) = 0;     // one world step
+  virtual void dispatchNotices() = 0;  // contact and trigger notices
+  virtual void onObjectsRemoved() {}   // after end-of-tick removals
   // Around a render: bodies shown `alpha` (0..1) of the way from their
   // previous physics state to the current one, then put back exactly.
   virtual void beginInterpolation(float /*alpha*/) {}
@@ -49,8 +49,8 @@ class FrameHooks {
  public:
   virtual ~FrameHooks() = default;
   virtual void beginTick() {}      // read input for the tick (step 2)
-  virtual void pointerEvents() {}   // UI pointer events (step 4)
-  virtual void render() {}          // after the displayed frame's ticks
+  virtual void pointerEvents() {}  // UI pointer events (step 4)
+  virtual void render() {}         // after the displayed frame's ticks
   virtual bool quitRequested() { return false; }
 };
 
@@ -82,8 +82,7 @@ class Engine {
   // Objects.
   SceneObject& createObject(std::string name, Transform* parent = nullptr);
   // Copies an object with its children and components at a world pose.
-  SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation,
-                           Transform* parent = nullptr);
+  SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
   // Removes the object at the end of this frame (or after `delay` game seconds).
   void destroy(SceneObject* obj, float delay = 0);
   void destroyComponent(Component* c);
@@ -92,7 +91,7 @@ class Engine {
   // and enabled steps of every shown object, in creation order.
   void activatePending();
 
-  SceneObject* find(std::string_view name) const;  // shown objects only
+  SceneObject* find(std::string_view name) const;        // shown objects only
   SceneObject* findByPath(std::string_view path) const;  // "Root/Child", hidden too
   const std::vector<SceneObject*>& roots() const { return roots_; }
   template <class T>
@@ -210,7 +209,7 @@ class Engine {
   std::string pendingScene_;
   std::vector<std::string> loadedScenes_;  // every scene loaded in this run
   std::vector<std::unique_ptr<SceneObject>> owned_;
-  std::vector<SceneObject*> all_;    // creation order
+  std::vector<SceneObject*> all_;  // creation order
   std::vector<SceneObject*> roots_;
   std::vector<SceneObject*> pendingCreate_;
   std::vector<PendingDestroy> pendingDestroy_;

@@ -58,9 +58,7 @@ Vec3 Transform::position() const {
   return parent_->transformPoint(localPosition);
 }
 
-void Transform::setPosition(Vec3 p) {
-  localPosition = parent_ ? parent_->inverseTransformPoint(p) : p;
-}
+void Transform::setPosition(Vec3 p) { localPosition = parent_ ? parent_->inverseTransformPoint(p) : p; }
 
 Quat Transform::rotation() const {
   if (!parent_) return localRotation.normalized();
@@ -77,9 +75,7 @@ Vec3 Transform::lossyScale() const {
   return scale(parent_->lossyScale(), localScale);
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const {
-  return position() + rotation() * scale(lossyScale(), local);
-}
+Vec3 Transform::transformPoint(Vec3 local) const { return position() + rotation() * scale(lossyScale(), local); }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   Vec3 d = rotation().inverse() * (world - position());
@@ -122,9 +118,8 @@ void Component::stopAllSequences() { Engine::get().scheduler_->stopAllSequences(
 
 void Component::invoke(std::string_view operation, float seconds) {
   if (!type_ || !type_->hasMethod(operation))
-    throw std::invalid_argument("delayed call of unknown operation '" + std::string(operation) +
-                                "' on " + (type_ ? type_->name : std::string("a component")) +
-                                " of '" + owner_->path() + "'");
+    throw std::invalid_argument("delayed call of unknown operation '" + std::string(operation) + "' on " +
+                                (type_ ? type_->name : std::string("a component")) + " of '" + owner_->path() + "'");
   Engine::get().scheduler_->addDelayedCall(this, std::string(operation), seconds);
 }
 

@@ -38,7 +38,10 @@ class Transform {
   Quat rotation() const;  // normalised world rotation
   void setRotation(Quat q);
   Vec3 lossyScale() const;
-  void setPositionAndRotation(Vec3 p, Quat q) { setPosition(p); setRotation(q); }
+  void setPositionAndRotation(Vec3 p, Quat q) {
+    setPosition(p);
+    setRotation(q);
+  }
 
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 up() const { return rotation() * Vec3::up(); }

@@ -88,8 +88,7 @@ const char* ContentValue::kindName() const { return kindOf(J(node_)); }
 
 void FieldCodec<Vec3>::read(Vec3& out, const ContentValue& v, LoadContext&) {
   if (!v.isArray() || v.size() != 3) throw ContentError("expected a vector [x, y, z], found " + v.dump());
-  out = {static_cast<float>(v[0].asNumber()), static_cast<float>(v[1].asNumber()),
-         static_cast<float>(v[2].asNumber())};
+  out = {static_cast<float>(v[0].asNumber()), static_cast<float>(v[1].asNumber()), static_cast<float>(v[2].asNumber())};
 }
 
 void FieldCodec<Quat>::read(Quat& out, const ContentValue& v, LoadContext&) {
@@ -102,8 +101,8 @@ void FieldCodec<Quat>::read(Quat& out, const ContentValue& v, LoadContext&) {
   }
   if (!v.isArray() || v.size() != 4)
     throw ContentError("expected a rotation [x, y, z, w] or {\"euler\": [x, y, z]}, found " + v.dump());
-  out = {static_cast<float>(v[0].asNumber()), static_cast<float>(v[1].asNumber()),
-         static_cast<float>(v[2].asNumber()), static_cast<float>(v[3].asNumber())};
+  out = {static_cast<float>(v[0].asNumber()), static_cast<float>(v[1].asNumber()), static_cast<float>(v[2].asNumber()),
+         static_cast<float>(v[3].asNumber())};
 }
 
 std::string componentClassName(std::type_index type) {

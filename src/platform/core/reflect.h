@@ -49,7 +49,7 @@ class ContentValue {
   bool isString() const;
   bool isArray() const;
   bool isObject() const;
-  bool asBool() const;      // each throws ContentError naming the expected kind
+  bool asBool() const;  // each throws ContentError naming the expected kind
   double asNumber() const;
   int64_t asInteger() const;
   std::string asString() const;
@@ -101,9 +101,7 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
   static const char* kind() { return "a number"; }
-  static void read(float& out, const ContentValue& v, LoadContext&) {
-    out = static_cast<float>(v.asNumber());
-  }
+  static void read(float& out, const ContentValue& v, LoadContext&) { out = static_cast<float>(v.asNumber()); }
 };
 template <>
 struct FieldCodec<std::string> {
@@ -124,7 +122,10 @@ template <>
 struct FieldCodec<SceneObject*> {
   static const char* kind() { return "an object path"; }
   static void read(SceneObject*& out, const ContentValue& v, LoadContext& ctx) {
-    if (v.isNull()) { out = nullptr; return; }
+    if (v.isNull()) {
+      out = nullptr;
+      return;
+    }
     ctx.resolveObject(v.asString(), [&out](SceneObject* o) { out = o; });
   }
 };
@@ -132,7 +133,10 @@ template <>
 struct FieldCodec<Transform*> {
   static const char* kind() { return "an object path"; }
   static void read(Transform*& out, const ContentValue& v, LoadContext& ctx) {
-    if (v.isNull()) { out = nullptr; return; }
+    if (v.isNull()) {
+      out = nullptr;
+      return;
+    }
     ctx.resolveObject(v.asString(), [&out](SceneObject* o) { out = &o->transform(); });
   }
 };
@@ -149,7 +153,10 @@ template <class T>
 struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static const char* kind() { return "an object path"; }
   static void read(T*& out, const ContentValue& v, LoadContext& ctx) {
-    if (v.isNull()) { out = nullptr; return; }
+    if (v.isNull()) {
+      out = nullptr;
+      return;
+    }
     std::string path = v.asString();
     ctx.resolveObject(path, [&out, path](SceneObject* o) {
       out = o->getComponent<T>();
@@ -171,8 +178,7 @@ template <class T, size_t N>
 struct FieldCodec<std::array<T, N>> {
   static const char* kind() { return "a fixed-size list"; }
   static void read(std::array<T, N>& out, const ContentValue& v, LoadContext& ctx) {
-    if (!v.isArray() || v.size() != N)
-      throw ContentError("expected a list of " + std::to_string(N) + " elements");
+    if (!v.isArray() || v.size() != N) throw ContentError("expected a list of " + std::to_string(N) + " elements");
     for (size_t i = 0; i < N; ++i) FieldCodec<T>::read(out[i], v[i], ctx);
   }
 };
@@ -265,15 +271,14 @@ class Reflect {
   explicit Reflect(TypeInfo& t) : t_(t) {}
   template <class F>
   Reflect& field(const char* name, F T::*member) {
-    FieldInfo info{name, FieldCodec<F>::kind(),
+    FieldInfo info{name,
+                   FieldCodec<F>::kind(),
                    [member](Component& c, const ContentValue& v, LoadContext& ctx) {
                      FieldCodec<F>::read(static_cast<T&>(c).*member, v, ctx);
                    },
                    {}};
     if constexpr (kIsReference<F>)
-      info.remap = [member](Component& c, const CopyMap& m) {
-        RefRemap<F>::apply(static_cast<T&>(c).*member, m);
-      };
+      info.remap = [member](Component& c, const CopyMap& m) { RefRemap<F>::apply(static_cast<T&>(c).*member, m); };
     t_.fields.push_back(std::move(info));
     return *this;
   }
@@ -312,9 +317,7 @@ template <class T>
 const TypeInfo& registerComponent(const char* name) {
   TypeInfo& t = Registry::get().add(name, typeid(T));
   t.create = [] { return std::unique_ptr<Component>(new T()); };
-  t.clone = [](const Component& c) {
-    return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
-  };
+  t.clone = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
   Reflect<T> r(t);
   T::reflect(r);
   return t;

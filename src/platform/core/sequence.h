@@ -24,10 +24,8 @@ class Sequence {
     uint64_t suspendFrame = 0;  // frame in which the sequence last waited
     bool stopped = false;
     bool running = false;
-    std::exception_ptr error;   // thrown inside; rethrown by the frame loop
-    Sequence get_return_object() {
-      return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
-    }
+    std::exception_ptr error;  // thrown inside; rethrown by the frame loop
+    Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}

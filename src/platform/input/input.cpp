@@ -24,12 +24,8 @@ State& st() {
 }  // namespace
 
 bool Input::getKey(std::string_view name) { return st().held.count(name) > 0; }
-bool Input::getKeyDown(std::string_view name) {
-  return st().held.count(name) > 0 && st().previous.count(name) == 0;
-}
-bool Input::getKeyUp(std::string_view name) {
-  return st().held.count(name) == 0 && st().previous.count(name) > 0;
-}
+bool Input::getKeyDown(std::string_view name) { return st().held.count(name) > 0 && st().previous.count(name) == 0; }
+bool Input::getKeyUp(std::string_view name) { return st().held.count(name) == 0 && st().previous.count(name) > 0; }
 float Input::getAxis(std::string_view name) {
   if (name == "Mouse X") return st().mouseX;
   if (name == "Mouse Y") return st().mouseY;

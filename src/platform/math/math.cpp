@@ -39,8 +39,7 @@ Quat Quat::angleAxis(float deg, Vec3 axis) {
 }
 
 Quat Quat::euler(float xDeg, float yDeg, float zDeg) {
-  return angleAxis(yDeg, Vec3::up()) * angleAxis(xDeg, Vec3::right()) *
-         angleAxis(zDeg, Vec3::forward());
+  return angleAxis(yDeg, Vec3::up()) * angleAxis(xDeg, Vec3::right()) * angleAxis(zDeg, Vec3::forward());
 }
 
 Vec3 Quat::eulerAngles() const {
@@ -133,16 +132,13 @@ Quat slerp(Quat a, Quat b, float t) {
     ka = std::sin((1 - t) * th) / s;
     kb = std::sin(t * th) / s;
   }
-  return Quat{qa.x * ka + qb.x * kb, qa.y * ka + qb.y * kb, qa.z * ka + qb.z * kb,
-              qa.w * ka + qb.w * kb}
-      .normalized();
+  return Quat{qa.x * ka + qb.x * kb, qa.y * ka + qb.y * kb, qa.z * ka + qb.z * kb, qa.w * ka + qb.w * kb}.normalized();
 }
 
 Quat nlerp(Quat a, Quat b, float t) {
   t = clamp01(t);
   float s = dot(a, b) < 0 ? -1.0f : 1.0f;
-  Quat r{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t,
-         a.w + (s * b.w - a.w) * t};
+  Quat r{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t, a.w + (s * b.w - a.w) * t};
   return r.normalized();
 }
 
@@ -202,7 +198,8 @@ int Random::range(int a, int b) {
   // Rejection keeps every value equally likely.
   uint32_t limit = UINT32_MAX - UINT32_MAX % span;
   uint32_t r;
-  do r = nextU32(); while (r >= limit);
+  do r = nextU32();
+  while (r >= limit);
   return static_cast<int>(a + static_cast<int64_t>(r % span));
 }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/log/log.h"
-#include "platform/physics/physics.h"
 #include "platform/physics/internal/world.h"
+#include "platform/physics/physics.h"
 
 namespace rr {
 
@@ -71,8 +71,7 @@ void FieldCodec<JointDrive>::read(JointDrive& out, const ContentValue& v, LoadCo
 
 void Collider::Impl::buildShape() {
   const Collider& c = *owner;
-  shape = physics::makeShape(c.shape, c.size, c.radius, c.height, c.direction,
-                             c.transform().lossyScale());
+  shape = physics::makeShape(c.shape, c.size, c.radius, c.height, c.direction, c.transform().lossyScale());
   shape->setUserPointer(this);
   shapeDirty = false;
 }
@@ -93,8 +92,7 @@ double Collider::Impl::volume() const {
       double r = cap->getRadius(), l = 2.0 * cap->getHalfHeight();
       return pi * r * r * l + 4.0 / 3.0 * pi * r * r * r;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -124,14 +122,11 @@ btVector3 Collider::Impl::localInertia(double m) const {
       result[cap->getUpAxis()] = btScalar(along);
       return result;
     }
-    default:
-      return btVector3(btScalar(m * 0.1), btScalar(m * 0.1), btScalar(m * 0.1));
+    default: return btVector3(btScalar(m * 0.1), btScalar(m * 0.1), btScalar(m * 0.1));
   }
 }
 
-btVector3 Collider::Impl::centerOffset() const {
-  return bt(scale(owner->center, owner->transform().lossyScale()));
-}
+btVector3 Collider::Impl::centerOffset() const { return bt(scale(owner->center, owner->transform().lossyScale())); }
 
 btTransform Collider::Impl::poseIn(const RigidBody::Impl& b) const {
   const Transform& own = owner->transform();
@@ -184,18 +179,10 @@ void RigidBody::addForce(Vec3 f, ForceMode mode) {
   if (f.exactlyEquals(Vec3{})) return;
   b->activate(true);
   switch (mode) {
-    case ForceMode::Force:
-      impl_->force += f;
-      break;
-    case ForceMode::Acceleration:
-      impl_->force += f * mass;
-      break;
-    case ForceMode::Impulse:
-      b->applyCentralImpulse(bt(f));
-      break;
-    case ForceMode::VelocityChange:
-      b->setLinearVelocity(b->getLinearVelocity() + bt(f));
-      break;
+    case ForceMode::Force: impl_->force += f; break;
+    case ForceMode::Acceleration: impl_->force += f * mass; break;
+    case ForceMode::Impulse: b->applyCentralImpulse(bt(f)); break;
+    case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + bt(f)); break;
   }
 }
 
@@ -206,35 +193,25 @@ void RigidBody::addTorque(Vec3 t, ForceMode mode) {
   if (t.exactlyEquals(Vec3{})) return;
   b->activate(true);
   switch (mode) {
-    case ForceMode::Force:
-      impl_->torque += t;
-      break;
+    case ForceMode::Force: impl_->torque += t; break;
     case ForceMode::Acceleration: {
       btMatrix3x3 inv = b->getInvInertiaTensorWorld();
       impl_->torque += rrv(inv.inverse() * bt(t));
       break;
     }
-    case ForceMode::Impulse:
-      b->applyTorqueImpulse(bt(t));
-      break;
-    case ForceMode::VelocityChange:
-      b->setAngularVelocity(b->getAngularVelocity() + bt(t));
-      break;
+    case ForceMode::Impulse: b->applyTorqueImpulse(bt(t)); break;
+    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + bt(t)); break;
   }
 }
 
-Vec3 RigidBody::velocity() const {
-  return impl_->body ? rrv(impl_->body->getLinearVelocity()) : Vec3{};
-}
+Vec3 RigidBody::velocity() const { return impl_->body ? rrv(impl_->body->getLinearVelocity()) : Vec3{}; }
 void RigidBody::setVelocity(Vec3 v) {
   if (!impl_->body || isKinematic) return;
   if (!finite(v)) return rejectNonFinite("velocity", object());
   impl_->body->setLinearVelocity(bt(v));
   impl_->body->activate(true);
 }
-Vec3 RigidBody::angularVelocity() const {
-  return impl_->body ? rrv(impl_->body->getAngularVelocity()) : Vec3{};
-}
+Vec3 RigidBody::angularVelocity() const { return impl_->body ? rrv(impl_->body->getAngularVelocity()) : Vec3{}; }
 void RigidBody::setAngularVelocity(Vec3 w) {
   if (!impl_->body || isKinematic) return;
   if (!finite(w)) return rejectNonFinite("angular velocity", object());
@@ -271,9 +248,7 @@ void RigidBody::sleep() {
 void RigidBody::wakeUp() {
   if (impl_->body) impl_->body->activate(true);
 }
-bool RigidBody::isSleeping() const {
-  return impl_->body && impl_->body->getActivationState() == ISLAND_SLEEPING;
-}
+bool RigidBody::isSleeping() const { return impl_->body && impl_->body->getActivationState() == ISLAND_SLEEPING; }
 
 Vec3 RigidBody::position() const { return transform().position(); }
 Quat RigidBody::rotation() const { return transform().rotation(); }
@@ -472,12 +447,10 @@ bool physicsStateFinite() {
   for (auto* b : w->bodies()) {
     const btRigidBody& r = *b->body;
     const btTransform& x = r.getWorldTransform();
-    auto ok = [](const btVector3& v) {
-      return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-    };
+    auto ok = [](const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); };
     btQuaternion q = x.getRotation();
-    if (!ok(x.getOrigin()) || !ok(r.getLinearVelocity()) || !ok(r.getAngularVelocity()) ||
-        !std::isfinite(q.x()) || !std::isfinite(q.y()) || !std::isfinite(q.z()) || !std::isfinite(q.w()))
+    if (!ok(x.getOrigin()) || !ok(r.getLinearVelocity()) || !ok(r.getAngularVelocity()) || !std::isfinite(q.x()) ||
+        !std::isfinite(q.y()) || !std::isfinite(q.z()) || !std::isfinite(q.w()))
       return false;
   }
   return true;

@@ -48,8 +48,7 @@ struct JointDrive {
   float positionDamper = 0;
   float maximumForce = std::numeric_limits<float>::infinity();
   bool operator==(const JointDrive& o) const {
-    return positionSpring == o.positionSpring && positionDamper == o.positionDamper &&
-           maximumForce == o.maximumForce;
+    return positionSpring == o.positionSpring && positionDamper == o.positionDamper && maximumForce == o.maximumForce;
   }
 };
 
@@ -93,7 +92,7 @@ class RigidBody : public Component {
   void sleep();
   void wakeUp();
   bool isSleeping() const;
-  Vec3 position() const;   // world pose of the body's object
+  Vec3 position() const;  // world pose of the body's object
   Quat rotation() const;
   Vec3 worldCenterOfMass() const;
   // Moves the body (and its object) at once, keeping its velocity.
@@ -121,11 +120,11 @@ enum class ColliderShape { Box, Sphere, Capsule };
 class Collider : public Component {
  public:
   ColliderShape shape = ColliderShape::Box;
-  Vec3 center;             // in the object's frame
-  Vec3 size{1, 1, 1};      // box
-  float radius = 0.5f;     // sphere, capsule
-  float height = 2;        // capsule, end to end
-  int direction = 1;       // capsule axis: 0 x, 1 y, 2 z
+  Vec3 center;          // in the object's frame
+  Vec3 size{1, 1, 1};   // box
+  float radius = 0.5f;  // sphere, capsule
+  float height = 2;     // capsule, end to end
+  int direction = 1;    // capsule axis: 0 x, 1 y, 2 z
   float friction = 0.6f;
   float bounciness = 0;
 
@@ -227,7 +226,7 @@ struct FieldCodec<JointDrive> {
 // Layer collision matrix and world settings, from content.
 struct PhysicsSettings {
   Vec3 gravity{0, -9.81f, 0};
-  int internalSteps = 2;       // per physics step at time scale 1
+  int internalSteps = 2;  // per physics step at time scale 1
   int solverIterations = 20;
   // Pairs of layer names that never collide.
   std::vector<std::pair<std::string, std::string>> ignoredLayerPairs;

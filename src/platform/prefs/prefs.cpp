@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -165,8 +165,8 @@ void Prefs::load() {
     entries_[key] = e;
   }
   if (bad > 0)
-    log::warn("preferences file " + path_ + " is damaged: " + std::to_string(bad) +
-              " entr" + (bad == 1 ? "y" : "ies") + " ignored; the rest loaded");
+    log::warn("preferences file " + path_ + " is damaged: " + std::to_string(bad) + " entr" + (bad == 1 ? "y" : "ies") +
+              " ignored; the rest loaded");
 }
 
 void Prefs::save() {

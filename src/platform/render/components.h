@@ -24,12 +24,12 @@ struct FieldCodec<Color> {
 class MeshRenderer : public Component {
  public:
   std::string shape = "box";  // box, sphere, capsule, cylinder, plane
-  Vec3 center;          // offset of the shape in the object's own axes
-  Vec3 size{1, 1, 1};   // box: full extents; plane: x by z, facing the object's +y
-  float radius = 0.5f;  // sphere, capsule, cylinder
-  float height = 2;     // capsule (end to end, caps included), cylinder
-  int direction = 1;    // capsule / cylinder axis: 0 x, 1 y, 2 z
-  Color color;          // alpha below 1 draws see-through (no outline, no shadow under 0.5)
+  Vec3 center;                // offset of the shape in the object's own axes
+  Vec3 size{1, 1, 1};         // box: full extents; plane: x by z, facing the object's +y
+  float radius = 0.5f;        // sphere, capsule, cylinder
+  float height = 2;           // capsule (end to end, caps included), cylinder
+  int direction = 1;          // capsule / cylinder axis: 0 x, 1 y, 2 z
+  Color color;                // alpha below 1 draws see-through (no outline, no shadow under 0.5)
   bool castShadows = true;
   bool unlit = false;   // the colour as it is, without light (screens, signs)
   std::string texture;  // "" or the name of a render target (in-scene screens)

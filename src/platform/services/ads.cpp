@@ -54,9 +54,7 @@ class DemoAds : public AdService {
 
   const char* name() const override { return "demo"; }
   bool bannerShown() const override { return banner_; }
-  bool interstitialShown() const override {
-    return card_ && Time::realtimeAsDouble() < cardSince_ + kCardSeconds;
-  }
+  bool interstitialShown() const override { return card_ && Time::realtimeAsDouble() < cardSince_ + kCardSeconds; }
 
   void drawOverlay(UiDrawList& out, int w, int h) override {
     float W = static_cast<float>(w), H = static_cast<float>(h);
@@ -64,9 +62,10 @@ class DemoAds : public AdService {
     if (banner_) {
       float bh = 56 * unit;
       out.cmds.push_back(rect(0, H - bh, W, bh, 0.12f, 0.12f, 0.16f, 0.92f));
-      out.cmds.push_back(rect(12 * unit, H - bh + 10 * unit, 64 * unit, bh - 20 * unit, 1.0f, 0.78f, 0.1f, 1, 6 * unit));
-      out.cmds.push_back(text("AD", 12 * unit, H - bh + 10 * unit, 64 * unit, bh - 20 * unit, 20 * unit, true, 0.1f,
-                              0.1f, 0.1f));
+      out.cmds.push_back(
+          rect(12 * unit, H - bh + 10 * unit, 64 * unit, bh - 20 * unit, 1.0f, 0.78f, 0.1f, 1, 6 * unit));
+      out.cmds.push_back(
+          text("AD", 12 * unit, H - bh + 10 * unit, 64 * unit, bh - 20 * unit, 20 * unit, true, 0.1f, 0.1f, 0.1f));
       out.cmds.push_back(text("Demo banner - your advert here", 0, H - bh, W, bh, 22 * unit, false, 1, 1, 1));
     }
     if (interstitialShown()) {
@@ -75,7 +74,8 @@ class DemoAds : public AdService {
       float cw = std::min(W * 0.8f, 720 * unit), ch = std::min(H * 0.7f, 420 * unit);
       float cx = (W - cw) / 2, cy = (H - ch) / 2;
       out.cmds.push_back(rect(cx, cy, cw, ch, 0.98f, 0.8f, 0.15f, 1, 24 * unit));
-      out.cmds.push_back(text("Advertisement", cx, cy + ch * 0.12f, cw, ch * 0.2f, 44 * unit, true, 0.15f, 0.1f, 0.05f));
+      out.cmds.push_back(
+          text("Advertisement", cx, cy + ch * 0.12f, cw, ch * 0.2f, 44 * unit, true, 0.15f, 0.1f, 0.05f));
       out.cmds.push_back(
           text("A demo full-screen card", cx, cy + ch * 0.42f, cw, ch * 0.15f, 28 * unit, false, 0.2f, 0.15f, 0.1f));
       char buf[64];

@@ -68,7 +68,8 @@ CameraShake currentCameraShake() {
     float fade = 1 - t / k.seconds;
     fade *= fade;
     float ft = t * k.frequency;
-    out.offset += Vec3{wobble(ft, k.seed, 0), wobble(ft, k.seed, 1), 0.3f * wobble(ft, k.seed, 2)} * (k.strength * fade);
+    out.offset +=
+        Vec3{wobble(ft, k.seed, 0), wobble(ft, k.seed, 1), 0.3f * wobble(ft, k.seed, 2)} * (k.strength * fade);
     out.rollDeg += 12.0f * k.strength * fade * wobble(ft, k.seed, 3);
   }
   return out;

@@ -84,15 +84,17 @@ struct UiSystem::Impl {
     std::vector<Node> nodes;
     std::vector<Canvas*> canvases;
     for (Canvas* c : Engine::get().findComponents<Canvas>())
-      if (c->enabled() && !c->object().isDestroyed() && !underEnabledCanvas(c->object()))
-        canvases.push_back(c);
+      if (c->enabled() && !c->object().isDestroyed() && !underEnabledCanvas(c->object())) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (Canvas* c : canvases) {
       float s = c->scaleFor(width, height);
-      Node root{&c->object(), c->object().id(), -1,
+      Node root{&c->object(),
+                c->object().id(),
+                -1,
                 UiRect{0, 0, static_cast<float>(width) / s, static_cast<float>(height) / s},
-                Xf{s, s, 0, 0}, UiRect{}};
+                Xf{s, s, 0, 0},
+                UiRect{}};
       root.screen = root.xf.apply(root.local);
       nodes.push_back(root);
       int rootIndex = static_cast<int>(nodes.size()) - 1;

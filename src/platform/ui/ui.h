@@ -40,7 +40,7 @@
 namespace rr {
 
 struct PointerEvent {
-  int pointerId = 0;  // mouse = 0, touch fingers from 1
+  int pointerId = 0;   // mouse = 0, touch fingers from 1
   float x = 0, y = 0;  // window pixels, origin top-left
 };
 
@@ -246,7 +246,7 @@ class UiImage : public Component {
   // Multiplied into `color` by controls for their state feedback.
   Color tint;
 
-  float fillAmount() const;  // always within 0..1
+  float fillAmount() const;     // always within 0..1
   void setFillAmount(float f);  // clamped to 0..1; NaN counts as 0
   static void reflect(Reflect<UiImage>& r);
 

@@ -138,9 +138,7 @@ void UiTransform::reflect(Reflect<UiTransform>& r) {
 
 // ---- image -----------------------------------------------------------------------
 
-float UiImage::fillAmount() const {
-  return std::isnan(fillAmount_) ? 0.0f : std::clamp(fillAmount_, 0.0f, 1.0f);
-}
+float UiImage::fillAmount() const { return std::isnan(fillAmount_) ? 0.0f : std::clamp(fillAmount_, 0.0f, 1.0f); }
 
 void UiImage::setFillAmount(float f) { fillAmount_ = std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 1.0f); }
 
@@ -169,7 +167,7 @@ std::string fixedPoint(double value, int decimals) {
   for (const char* p = buf; *p && *p != 'e'; ++p)
     if (*p != '.') digits += *p;
   int intDigits = std::atoi(std::strchr(buf, 'e') + 1) + 1;  // digits before the point
-  int keep = intDigits + decimals;  // significant digits that stay
+  int keep = intDigits + decimals;                           // significant digits that stay
   if (keep < 0) {
     digits.clear();
   } else if (keep < static_cast<int>(digits.size())) {
@@ -190,7 +188,9 @@ std::string fixedPoint(double value, int decimals) {
     }
   }
   // Digit k of the result stands at 10^(intDigits - 1 - k).
-  auto digitAt = [&](int k) { return k >= 0 && k < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(k)] : '0'; };
+  auto digitAt = [&](int k) {
+    return k >= 0 && k < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(k)] : '0';
+  };
   std::string out;
   if (intDigits <= 0) out = "0";
   for (int k = 0; k < intDigits; ++k) out += digitAt(k);

@@ -101,7 +101,7 @@ class SdlWindow final : public Window {
   SDL_Window* win_ = nullptr;
   SDL_GLContext ctx_ = nullptr;
   std::unique_ptr<gfx::Renderer> renderer_;
-  bool offscreen_ = false;    // no visible window: nothing to swap
+  bool offscreen_ = false;  // no visible window: nothing to swap
   bool fixedClock_ = false;
   double fixedStep_ = 1.0 / 60;
   bool vsync_ = false;
@@ -299,9 +299,7 @@ void SdlWindow::pollEvents() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
-      case SDL_QUIT:
-        quit_ = true;
-        break;
+      case SDL_QUIT: quit_ = true; break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
           refreshSize();
@@ -320,9 +318,7 @@ void SdlWindow::pollEvents() {
         if (ev.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
         Input::queueKey(keyName(ev.key.keysym.scancode), true);
         break;
-      case SDL_KEYUP:
-        Input::queueKey(keyName(ev.key.keysym.scancode), false);
-        break;
+      case SDL_KEYUP: Input::queueKey(keyName(ev.key.keysym.scancode), false); break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, reported as such
         dx += static_cast<float>(ev.motion.xrel);
@@ -377,8 +373,7 @@ void SdlWindow::pollEvents() {
             break;
           }
         break;
-      default:
-        break;
+      default: break;
     }
   }
   Input::addMouseDelta(dx * kMouseAxisPerPixel, -dy * kMouseAxisPerPixel);
@@ -402,8 +397,8 @@ void SdlWindow::render() {
   }
   haveFrame_ = true;
   ++frames_;
-  renderSeconds_ += static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                    static_cast<double>(SDL_GetPerformanceFrequency());
+  renderSeconds_ +=
+      static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 double SdlWindow::waitFrame() {
@@ -474,8 +469,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   if (screenshot && !screenshotFolderWritable(options.screenshotPath, error)) return nullptr;
   bool noServer = noDisplayServer();
   if (noServer && !screenshot && !options.offscreen)
-    throw NoDisplayError("no display to open a window on (DISPLAY is not set); run with --headless, or --screenshot "
-                         "FILE to render offscreen");
+    throw NoDisplayError(
+        "no display to open a window on (DISPLAY is not set); run with --headless, or --screenshot "
+        "FILE to render offscreen");
   if (options.offscreen || (screenshot && noServer))
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);

@@ -69,8 +69,8 @@ bool Scheduler::refuses(Component* owner, const char* what) const {
   bool hidden = owner->owner_ && !owner->owner_->activeInHierarchy();
   bool gone = owner->removed_ || (owner->owner_ && owner->owner_->isDestroyed());
   if (!hidden && !gone) return false;
-  log::warn(std::string(what) + " of " + (owner->type_ ? owner->type_->name : std::string("a component")) +
-            " on '" + (owner->owner_ ? owner->owner_->path() : std::string()) + "' not started: its object is " +
+  log::warn(std::string(what) + " of " + (owner->type_ ? owner->type_->name : std::string("a component")) + " on '" +
+            (owner->owner_ ? owner->owner_->path() : std::string()) + "' not started: its object is " +
             (gone ? "being removed" : "hidden"));
   return true;
 }
@@ -162,9 +162,9 @@ void Scheduler::runSequences() {
 }
 
 void Scheduler::eraseFinishedSequences() {
-  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
-                                  [](const std::unique_ptr<SeqEntry>& s) { return !s->h; }),
-                   sequences_.end());
+  sequences_.erase(
+      std::remove_if(sequences_.begin(), sequences_.end(), [](const std::unique_ptr<SeqEntry>& s) { return !s->h; }),
+      sequences_.end());
 }
 
 // ---- delayed calls -----------------------------------------------------------
@@ -179,9 +179,9 @@ void Scheduler::addDelayedCall(Component* owner, std::string operation, float se
 }
 
 void Scheduler::cancelDelayedCalls(Component* owner) {
-  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
-                                [owner](const DelayedCall& d) { return d.owner == owner; }),
-                 delayed_.end());
+  delayed_.erase(
+      std::remove_if(delayed_.begin(), delayed_.end(), [owner](const DelayedCall& d) { return d.owner == owner; }),
+      delayed_.end());
 }
 
 void Scheduler::runDelayedCalls() {
@@ -190,8 +190,7 @@ void Scheduler::runDelayedCalls() {
     auto best = delayed_.end();
     for (auto it = delayed_.begin(); it != delayed_.end(); ++it) {
       if (it->addedFrame >= engine_.frame_ || engine_.clock_.gameTime + kTimeEpsilon < it->due) continue;
-      if (best == delayed_.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq))
-        best = it;
+      if (best == delayed_.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq)) best = it;
     }
     if (best == delayed_.end()) return;
     DelayedCall call = *best;

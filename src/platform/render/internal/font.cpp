@@ -49,7 +49,8 @@ struct FontAtlas::Impl {
     int adv = 0, lsb = 0;
     stbtt_GetCodepointHMetrics(f.info, static_cast<int>(cp), &adv, &lsb);
     float a = static_cast<float>(adv);
-    if (next) a += static_cast<float>(stbtt_GetCodepointKernAdvance(f.info, static_cast<int>(cp), static_cast<int>(next)));
+    if (next)
+      a += static_cast<float>(stbtt_GetCodepointKernAdvance(f.info, static_cast<int>(cp), static_cast<int>(next)));
     return a * f.emScale * size;
   }
   void wipe() {
@@ -88,8 +89,8 @@ struct FontAtlas::Impl {
       g.y = shelfY;
       shelfX += g.w + 1;
       shelfH = std::max(shelfH, g.h);
-      stbtt_MakeCodepointBitmap(f.info, &pixels[static_cast<size_t>(g.y) * kSize + static_cast<size_t>(g.x)], g.w,
-                                g.h, kSize, scale, scale, static_cast<int>(cp));
+      stbtt_MakeCodepointBitmap(f.info, &pixels[static_cast<size_t>(g.y) * kSize + static_cast<size_t>(g.x)], g.w, g.h,
+                                kSize, scale, scale, static_cast<int>(cp));
       dirtyFrom = std::min(dirtyFrom, g.y);
       dirtyTo = std::max(dirtyTo, g.y + g.h - 1);
     }

@@ -147,8 +147,8 @@ GlResources::~GlResources() {
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   GLuint texs[] = {shadowTex, atlasTex, whiteTex, screenOffTex};
   glDeleteTextures(4, texs);
-  for (Program* p : {&meshProgram, &shadowProgram, &outlineProgram, &particleProgram, &beamProgram, &skyProgram,
-                     &uiProgram})
+  for (Program* p :
+       {&meshProgram, &shadowProgram, &outlineProgram, &particleProgram, &beamProgram, &skyProgram, &uiProgram})
     if (p->id) glDeleteProgram(p->id);
 }
 
@@ -162,8 +162,8 @@ bool GlResources::init(std::string& error) {
       !buildProgram(uiProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error))
     return false;
 
-  for (MeshKey::Shape s : {MeshKey::Shape::Box, MeshKey::Shape::Sphere, MeshKey::Shape::Cylinder,
-                           MeshKey::Shape::Plane, MeshKey::Shape::Cone})
+  for (MeshKey::Shape s : {MeshKey::Shape::Box, MeshKey::Shape::Sphere, MeshKey::Shape::Cylinder, MeshKey::Shape::Plane,
+                           MeshKey::Shape::Cone})
     mesh({s});
 
   // Sky: one big triangle.
@@ -216,8 +216,8 @@ bool GlResources::init(std::string& error) {
   // Shadow map.
   glGenTextures(1, &shadowTex);
   glBindTexture(GL_TEXTURE_2D, shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -76,8 +76,8 @@ MeshData makeBox() {
   const Vec3 ups[6] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}};
   for (int f = 0; f < 6; ++f) {
     Vec3 n = normals[f], up = ups[f];
-    Vec3 viewDir = -n;                 // the onlooker looks against the normal
-    Vec3 right = cross(up, viewDir);   // right of that onlooker on screen
+    Vec3 viewDir = -n;                // the onlooker looks against the normal
+    Vec3 right = cross(up, viewDir);  // right of that onlooker on screen
     uint32_t base = static_cast<uint32_t>(m.vertices.size());
     const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (auto& c : corners) {

@@ -41,9 +41,7 @@ struct MeshKey {
   Shape shape = Shape::Box;
   int capsuleSteps = 0;
   bool operator==(const MeshKey&) const = default;
-  bool operator<(const MeshKey& o) const {
-    return shape != o.shape ? shape < o.shape : capsuleSteps < o.capsuleSteps;
-  }
+  bool operator<(const MeshKey& o) const { return shape != o.shape ? shape < o.shape : capsuleSteps < o.capsuleSteps; }
 };
 MeshData makeMesh(MeshKey key);
 // Local bounds of a mesh's vertices.

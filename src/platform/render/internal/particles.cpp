@@ -29,9 +29,9 @@ constexpr float kGravity = 9.81f;
 
 struct Burst {
   float speedMin, speedMax, lifeMin, lifeMax, sizeMin, sizeMax;
-  float gravity;   // fraction of full gravity
-  float drag;      // 1/s, 0 = none
-  float upBias;    // added to the launch direction's y
+  float gravity;  // fraction of full gravity
+  float drag;     // 1/s, 0 = none
+  float upBias;   // added to the launch direction's y
   ParticleShape shape;
 };
 
@@ -69,7 +69,8 @@ void simulateEffect(const EffectParams& p, double age, std::vector<Particle>& ou
       float base = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
       float ang = base + t * 3.0f;
       Particle q;
-      q.position = p.origin + Vec3{0.32f * std::cos(ang), 0.22f + 0.05f * std::sin(t * 5 + base * 2), 0.32f * std::sin(ang)};
+      q.position =
+          p.origin + Vec3{0.32f * std::cos(ang), 0.22f + 0.05f * std::sin(t * 5 + base * 2), 0.32f * std::sin(ang)};
       q.velocity = Vec3{-std::sin(ang), 0, std::cos(ang)};
       q.size = 0.085f * grow;
       tint(q, p, 1.0f, 0.9f, 0.2f);

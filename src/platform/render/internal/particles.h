@@ -24,7 +24,7 @@ struct Particle {
 };
 
 struct EffectParams {
-  std::string effect = "sparks";  // sparks, blood, stars, confetti
+  std::string effect = "sparks";     // sparks, blood, stars, confetti
   float r = 1, g = 1, b = 1, a = 1;  // tint; white keeps the effect's own colours
   int count = 40;
   float duration = 1;

@@ -73,8 +73,17 @@ void drawParticles(GlResources& gl, const SceneFrame& frame, const View& v, std:
     const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
     for (auto& c : corners) {
       Vec3 pos = q.position + ax * c[0] + ay * c[1];
-      float vtx[11] = {pos.x, pos.y, pos.z, (c[0] + 1) * 0.5f, (c[1] + 1) * 0.5f, q.r, q.g, q.b, q.a,
-                       static_cast<float>(static_cast<int>(q.shape)), additive};
+      float vtx[11] = {pos.x,
+                       pos.y,
+                       pos.z,
+                       (c[0] + 1) * 0.5f,
+                       (c[1] + 1) * 0.5f,
+                       q.r,
+                       q.g,
+                       q.b,
+                       q.a,
+                       static_cast<float>(static_cast<int>(q.shape)),
+                       additive};
       scratch.insert(scratch.end(), vtx, vtx + 11);
     }
   }
@@ -142,8 +151,8 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuM
   float texel = 2 * radius / kShadowSize;
   cl.x = std::floor(cl.x / texel) * texel;
   cl.y = std::floor(cl.y / texel) * texel;
-  Mat4 proj = Mat4::ortho(cl.x - radius, cl.x + radius, cl.y - radius, cl.y + radius, cl.z - 3 * radius,
-                          cl.z + 3 * radius);
+  Mat4 proj =
+      Mat4::ortho(cl.x - radius, cl.x + radius, cl.y - radius, cl.y + radius, cl.z - 3 * radius, cl.z + 3 * radius);
   shadow.lightVP = proj * lv;
   shadow.texelWorld = texel;
 
@@ -169,8 +178,8 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuM
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void viewPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuMesh*>& meshes,
-              const ShadowMap& shadow, const View& v, GLuint fbo, std::vector<float>& scratch) {
+void viewPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuMesh*>& meshes, const ShadowMap& shadow,
+              const View& v, GLuint fbo, std::vector<float>& scratch) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, v.width, v.height);
   glClearColor(v.background.r, v.background.g, v.background.b, 1);

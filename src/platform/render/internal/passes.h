@@ -36,7 +36,7 @@ struct ShadowMap {
 // `meshes[i]` is the GPU mesh of `frame.items[i]`.
 void shadowPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuMesh*>& meshes, ShadowMap& shadow);
 // Draws the view into `fbo`; `scratch` holds the particles' vertices.
-void viewPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuMesh*>& meshes,
-              const ShadowMap& shadow, const View& v, GLuint fbo, std::vector<float>& scratch);
+void viewPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuMesh*>& meshes, const ShadowMap& shadow,
+              const View& v, GLuint fbo, std::vector<float>& scratch);
 
 }  // namespace rr::gfx
