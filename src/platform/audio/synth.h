@@ -1,4 +1,5 @@
-// Small building blocks for synthesising the game's sounds: a noise source,
+// The synthesis kit: small building blocks for synthesising sounds (the
+// game's recipes in src/sounds/ are made of them): a noise source,
 // oscillators, a state-variable filter, envelopes and loop helpers. Every
 // block is plain deterministic float maths, so the same build always makes
 // the same samples.
