@@ -4,7 +4,7 @@
 
 #include "fighter/HandContact.h"
 #include "frame/names.h"
-#include "match/gamecontrol.h"
+#include "match/match_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -73,7 +73,7 @@ bool keyDown(const std::string& name) { return Input::getKeyDown(name); }
 // ---- creation and setup -------------------------------------------------------
 
 void TovController::onCreate() {
-  gamecontrol = Engine::get().findComponent<::rr::gamecontrol>();
+  gamecontrol = Engine::get().findComponent<MatchState>();
   PlayerSetup();
 }
 
