@@ -3,6 +3,10 @@
 #include "app/runtime.h"
 #include "platform/core/reflect.h"
 
+#include "bot/register.h"
+#include "cameras/register.h"
+#include "combat/register.h"
+
 #include "fighter/BackForceControl.h"
 #include "fighter/FeetContact.h"
 #include "fighter/HandContact.h"
@@ -23,6 +27,9 @@ void registerGameComponents() {
   registerComponent<BackForceControl>("BackForceControl");
   registerFighterSampler();
   registerComponent<gamecontrol>("gamecontrol");
+  registerBotComponents();
+  registerCombatComponents();
+  registerCamerasComponents();
 }
 
 }  // namespace rr
