@@ -9,7 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/audio/audio.h"
 #include "platform/audio/sounds.h"
+#include "sounds/fight_sounds.h"
 
 namespace {
 
@@ -57,6 +59,9 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir, ec);
   auto t0 = std::chrono::steady_clock::now();
   std::vector<rr::SynthesisedSound> sounds = rr::synthesiseSounds();
+  // The fight scenes' own sounds go straight to the (otherwise empty) clip library.
+  rr::addFightSounds();
+  for (const rr::AudioClip* c : rr::AudioClip::all()) sounds.push_back({c->name, c->samples, c->sampleRate});
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   for (const auto& s : sounds) {
     double sum = 0;

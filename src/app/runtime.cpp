@@ -22,6 +22,7 @@
 #include "platform/services/feedback.h"
 #include "platform/ui/ui.h"
 #include "platform/window/window.h"
+#include "sounds/fight_sounds.h"
 
 namespace rr {
 
@@ -87,6 +88,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   }
 
   buildSoundLibrary();
+  addFightSounds();
   registerPhysicsComponents();
   registerAudioComponents();
   registerRenderComponents();
