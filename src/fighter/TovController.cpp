@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "combat/ImpactContact.h"  // the head and torso detectors, set by content
 #include "fighter/HandContact.h"
 #include "frame/names.h"
 #include "match/match_state.h"
@@ -618,6 +619,8 @@ void TovController::reflect(Reflect<TovController>& r) {
       .field("forceTransform", &T::forceTransform)
       .field("plColider", &T::plColider)
       .field("COMP", &T::COMP)
+      .field("bodyimpact", &T::bodyimpact)
+      .field("headimpact", &T::headimpact)
       .field("StunParticle", &T::StunParticle)
       .field("SoundSource", &T::SoundSource)
       .field("Hits", &T::Hits)
