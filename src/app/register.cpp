@@ -6,6 +6,7 @@
 #include "bot/register.h"
 #include "cameras/register.h"
 #include "combat/register.h"
+#include "frontend/register.h"
 
 #include "fighter/BackForceControl.h"
 #include "fighter/FeetContact.h"
@@ -30,6 +31,7 @@ void registerGameComponents() {
   registerBotComponents();
   registerCombatComponents();
   registerCamerasComponents();
+  registerFrontendComponents();
 }
 
 }  // namespace rr
