@@ -4,6 +4,7 @@
 #include "cameras/LookAtplayer.h"
 #include "cameras/camcontrol.h"
 #include "cameras/cameraFollow.h"
+#include "cameras/orbit_switch.h"
 #include "cameras/otherCamFollow.h"
 
 namespace rr {
@@ -14,6 +15,7 @@ void registerCamerasComponents() {
   registerComponent<LookAtplayer>("LookAtplayer");
   registerComponent<CameraController>("CameraController");
   registerComponent<camcontrol>("camcontrol");
+  registerComponent<orbitSwitch>("orbitSwitch");
 }
 
 }  // namespace rr

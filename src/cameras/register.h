@@ -4,7 +4,7 @@
 namespace rr {
 
 // Registers cameraFollow, otherCamFollow, LookAtplayer, CameraController and
-// camcontrol.
+// camcontrol, and the key that switches an orbit camera.
 void registerCamerasComponents();
 
 }  // namespace rr
