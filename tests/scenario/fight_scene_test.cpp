@@ -207,5 +207,50 @@ TEST_F(TwoPlayerFight, FiveWinsLoadTheWinnerSceneWithTheCountersCleared) {
               Time::timeAsDouble() - began);
 }
 
+TEST_F(TwoPlayerFight, TheButtonsReachTheirFightersAndEachPunchHandsOverToTheOtherArm) {
+  UiSystem::get().reset();
+  UiSystem::get().setScreenSize(1280, 720);
+  start("");
+  run(2.2);
+  TovController* red = fighter(1);
+  TovController* blue = fighter(2);
+  auto at = [](const char* path) {
+    SceneObject* o = Engine::get().findByPath(std::string("Hud/Buttons/") + path);
+    EXPECT_NE(o, nullptr) << path;
+    auto r = UiSystem::get().screenRect(*o);
+    EXPECT_TRUE(r.has_value()) << path << " is not shown";
+    return r.value_or(UiRect{});
+  };
+  auto shown = [](const char* path) { return Engine::get().findByPath(std::string("Hud/Buttons/") + path)->activeSelf(); };
+  EXPECT_TRUE(shown("TwoPlayer1") && shown("TwoPlayer2"));
+  EXPECT_FALSE(shown("SinglePlayer"));
+  UiRect punch = at("TwoPlayer1/AttackLeft");
+  UiSystem::get().pointerDown(1, punch.x + punch.w / 2, punch.y + punch.h / 2);
+  run(1.0 / 60);
+  EXPECT_TRUE(red->attackL1);
+  EXPECT_FALSE(blue->attackL2 || blue->attackR2);
+  UiSystem::get().pointerUp(1, punch.x + punch.w / 2, punch.y + punch.h / 2);
+  run(1.0 / 60);
+  EXPECT_FALSE(red->attackL1);
+  EXPECT_FALSE(shown("TwoPlayer1/AttackLeft"));
+  EXPECT_TRUE(shown("TwoPlayer1/AttackRight"));
+  // The same spot now punches with the right arm.
+  UiSystem::get().pointerDown(1, punch.x + punch.w / 2, punch.y + punch.h / 2);
+  run(1.0 / 60);
+  EXPECT_TRUE(red->attackR1);
+  UiSystem::get().pointerUp(1, punch.x + punch.w / 2, punch.y + punch.h / 2);
+  // Blue's walk button, a second finger at the same time as Red's.
+  UiRect walk = at("TwoPlayer2/WalkLeft");
+  UiSystem::get().pointerDown(2, walk.x + walk.w / 2, walk.y + walk.h / 2);
+  run(1.0 / 60);
+  EXPECT_TRUE(blue->left2);
+  EXPECT_FALSE(red->left1);
+  UiSystem::get().pointerUp(2, walk.x + walk.w / 2, walk.y + walk.h / 2);
+  run(1.0 / 60);
+  EXPECT_FALSE(blue->left2);
+  EXPECT_TRUE(shown("TwoPlayer1/AttackLeft"));
+  UiSystem::get().reset();
+}
+
 }  // namespace
 }  // namespace rr::test
