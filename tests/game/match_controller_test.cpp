@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "bot/botController.h"
 #include "match_rig.h"
 
 namespace rr::test {
@@ -97,13 +98,30 @@ TEST(Match, ARefillFromTwentyTakesSeventyNineFramesAndPunchingComesBackOnTheLast
   EXPECT_TRUE(rig.blue->canPunch);
 }
 
-TEST(Match, WithTheBotsBarBluesBarAndFlagAreLeftAlone) {
+TEST(Match, WithTheBotsBarBluesBarAndFlagAreLeftAloneAndTheBotRefills) {
   MatchRig rig(1);
   rig.gc->isbot = true;
+  botController* bot = Engine::get().createObject("Bot").addComponent<botController>();
+  UiSlider* botBar = Engine::get().createObject("BotEnergy").addComponent<UiSlider>();
+  botBar->maxValue = 99;
+  botBar->wholeNumbers = true;
+  rig.gc->bot = bot;
+  rig.gc->sliderBot = botBar;
   rig.blue->punchint2 = 40;
   rig.blueEnergy->setValue(7);
   rig.gc->sliderbool2 = true;
+  bot->punchint2 = 97;
+  rig.gc->onFrame();  // the bot's bar shows its counter
+  EXPECT_EQ(botBar->value(), 97);
+  rig.gc->sliderboolBot = true;
+  bot->punchlimitbool2 = true;
   rig.gc->onFrame();
+  EXPECT_EQ(bot->punchint2, 99);
+  EXPECT_FALSE(bot->punchlimitbool2);
+  EXPECT_FALSE(bot->canPunch);
+  rig.gc->onFrame();  // 99: the refill ends
+  EXPECT_TRUE(bot->canPunch);
+  EXPECT_FALSE(rig.gc->sliderboolBot);
   EXPECT_EQ(rig.blueEnergy->value(), 7);
   EXPECT_TRUE(rig.gc->sliderbool2);
   EXPECT_EQ(rig.blue->punchint2, 40);
@@ -144,9 +162,12 @@ TEST(Match, TheFightersStartTwoSecondsInAndTheModeDecidesWhoIsWired) {
   // The stored mode, not the content, decides: mode 1 leaves Blue alone.
   MatchRig one(1);
   one.gc->whatPlayer = 2;
+  botController* bot = Engine::get().createObject("Bot").addComponent<botController>();
+  one.gc->bot = bot;
   MatchRig::runFor(2.1);
   EXPECT_EQ(one.gc->whatPlayer, 1);
   EXPECT_TRUE(one.red->startBool);
+  EXPECT_TRUE(bot->startBool);
   EXPECT_FALSE(one.blue->startBool);
 }
 

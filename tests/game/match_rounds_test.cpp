@@ -3,6 +3,7 @@
 // past zero, the fifth win, and the stored counters.
 #include <gtest/gtest.h>
 
+#include "bot/botController.h"
 #include "match_rig.h"
 
 namespace rr::test {
@@ -70,10 +71,15 @@ TEST(Rounds, AFightWonBeforeFiveLoadsTheSameSceneThreeSecondsLaterWithTheNextNum
   EXPECT_EQ(prefkeys::score2int.read(), 2);
 }
 
-TEST(Rounds, AOnePlayerFightLoadsTheOnePlayerSceneAgain) {
+TEST(Rounds, AOnePlayerFightStopsTheBotAndLoadsTheOnePlayerSceneAgain) {
   MatchRig rig(1);
-  Engine::get().runTick();
+  botController* bot = Engine::get().createObject("Bot").addComponent<botController>();
+  rig.gc->bot = bot;
+  MatchRig::runFor(2.1);
+  ASSERT_TRUE(bot->startBool);
   rig.gc->reduceBlueHealth(100);
+  EXPECT_FALSE(bot->startBool);
+  EXPECT_FALSE(rig.red->startBool);
   MatchRig::runFor(3.1);
   ASSERT_EQ(rig.loads.size(), 1u);
   EXPECT_EQ(rig.loads[0], "3_singlePlayer");
