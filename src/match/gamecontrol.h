@@ -141,6 +141,7 @@ class gamecontrol : public MatchState {
   void refillBlue();
   void refillBot();
   void checkScore();
+  void scheduleNextFight();
   void fightDecided(bool redWon);
 };
 

@@ -60,7 +60,7 @@ void gamecontrol::checkScore() {
     isp2win = true;
     // A store left at five (a match whose winner scene never came) still ends the match.
     if (score2int >= kWinsForMatch) winall = true;
-    if (!winall) invoke(whatPlayer == 2 ? names::kNextFight1 : names::kNextFight2, kNextFightSeconds);
+    if (!winall) scheduleNextFight();
     showStar(StarfullBlue, score2int);
     if (winall) {
       invoke(names::kBluewinner, kWinnerSeconds);
@@ -89,7 +89,7 @@ void gamecontrol::checkScore() {
     endFight = true;
     isp1win = true;
     if (score1int >= kWinsForMatch) winall = true;
-    if (!winall) invoke(whatPlayer == 2 ? names::kNextFight1 : names::kNextFight2, kNextFightSeconds);
+    if (!winall) scheduleNextFight();
     showStar(StarfullRed, score1int);
     if (winall) {
       invoke(names::kRedwinner, kWinnerSeconds);
@@ -97,6 +97,13 @@ void gamecontrol::checkScore() {
     }
     fightDecided(true);
   }
+}
+
+// The next fight 3 s after the knock-out: nextFight1 in a two-player match,
+// nextFight2 in a one-player match.
+void gamecontrol::scheduleNextFight() {
+  if (whatPlayer == 2) invoke(names::kNextFight1, kNextFightSeconds);
+  if (whatPlayer == 1) invoke(names::kNextFight2, kNextFightSeconds);
 }
 
 // The decision as the event stream tells it.
