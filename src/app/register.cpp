@@ -1,6 +1,10 @@
 #include "app/register.h"
 
+#include "bot/register.h"
+#include "cameras/register.h"
+#include "combat/register.h"
 #include "fighter/register.h"
+#include "frontend/register.h"
 #include "match/register.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
@@ -22,6 +26,10 @@ void registerGameComponents() {
   registerTouchComponents();
   registerFighterComponents();
   registerMatchComponents();
+  registerBotComponents();
+  registerCombatComponents();
+  registerCamerasComponents();
+  registerFrontendComponents();
 }
 
 }  // namespace rr

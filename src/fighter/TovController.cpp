@@ -2,9 +2,10 @@
 
 #include <limits>
 
+#include "combat/ImpactContact.h"  // the head and torso detectors, set by content
 #include "fighter/HandContact.h"
 #include "frame/names.h"
-#include "match/gamecontrol.h"
+#include "match/match_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -73,7 +74,7 @@ bool keyDown(const std::string& name) { return Input::getKeyDown(name); }
 // ---- creation and setup -------------------------------------------------------
 
 void TovController::onCreate() {
-  gamecontrol = Engine::get().findComponent<::rr::gamecontrol>();
+  gamecontrol = Engine::get().findComponent<MatchState>();
   PlayerSetup();
 }
 
@@ -613,6 +614,8 @@ void TovController::reflect(Reflect<TovController>& r) {
       .field("forceTransform", &T::forceTransform)
       .field("plColider", &T::plColider)
       .field("COMP", &T::COMP)
+      .field("bodyimpact", &T::bodyimpact)
+      .field("headimpact", &T::headimpact)
       .field("StunParticle", &T::StunParticle)
       .field("SoundSource", &T::SoundSource)
       .field("Hits", &T::Hits)

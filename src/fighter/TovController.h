@@ -18,7 +18,7 @@
 
 namespace rr {
 
-class gamecontrol;
+class MatchState;  // the match controller's shared state
 class HandContact;
 class ImpactContact;  // hit detectors on head and torso
 
@@ -141,7 +141,7 @@ class TovController : public Component {
   bool inKick_L1 = false, inKick_R1 = false;
 
   // ---- run-time state -----------------------------------------------------
-  ::rr::gamecontrol* gamecontrol = nullptr;  // found at creation
+  MatchState* gamecontrol = nullptr;  // the match controller, found at creation
   bool startBool = false;
   bool balanced = true;
   bool ResetPose = false;

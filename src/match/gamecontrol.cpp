@@ -1,17 +1,146 @@
 #include "match/gamecontrol.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "bot/botControl.h"
+#include "bot/botController.h"
+#include "cameras/cameraFollow.h"
+#include "fighter/TovController.h"
+#include "frame/prefkeys.h"
+#include "platform/audio/audio.h"
+#include "platform/core/time.h"
+#include "platform/log/log.h"
+#include "platform/math/mathf.h"
+#include "platform/render/components.h"
+#include "platform/ui/ui.h"
+#include "touch/buttonmanager.h"
+
 namespace rr {
 
+namespace {
+// Fields of view (degrees) by the fighters' distance: near below 5, far
+// above 15, the middle strictly between; exactly 5 or 15 leaves it alone.
+constexpr float kNear = 5, kFar = 15;
+constexpr float kTwoPlayerNearFov = 20, kTwoPlayerMiddleFov = 26, kTwoPlayerFarFov = 34;
+constexpr float kOnePlayerNearFov = 16, kOnePlayerMiddleFov = 24, kOnePlayerFarFov = 34;
+// The near flag of a one-player fight: set below 4, cleared above 5.
+constexpr float kBotNear = 4, kBotApart = 5;
+constexpr float kZoomRate = 5;  // per second
+}  // namespace
+
+void gamecontrol::zoomTowards(float fov) {
+  if (!mainCam) return;
+  mainCam->fieldOfView = lerp(mainCam->fieldOfView, fov, std::min(1.0f, Time::deltaTime() * kZoomRate));
+}
+
+void gamecontrol::onFrame() {
+  // 1. Sound on or off.
+  AudioListener::setVolume(prefkeys::soundOnOffInt.read() == 1 ? 1.0f : 0.0f);
+  // (The pause key is tested here, right after the sound switch.)
+
+  // 2. Zoom of a two-player fight.
+  if (whatPlayer == 2) {
+    if (player1Body && player2Body) {
+      const float d = distance(player1Body->transform().position(), player2Body->transform().position());
+      if (d < kNear) zoomTowards(kTwoPlayerNearFov);
+      if (d > kFar) zoomTowards(kTwoPlayerFarFov);
+      if (d > kNear && d < kFar) zoomTowards(kTwoPlayerMiddleFov);
+    } else {
+      findnewTransform();
+    }
+  }
+
+  // 3. Zoom and near flag of a one-player fight (none in a scene without a match).
+  if (whatPlayer == 1 && !menubool) {
+    if (!player1Body) {
+      findnewTransform();
+    } else if (botBody) {
+      const float d = distance(player1Body->transform().position(), botBody->transform().position());
+      char line[32];
+      std::snprintf(line, sizeof line, "%g", static_cast<double>(d));
+      log::info(line);
+      if (d < kNear) zoomTowards(kOnePlayerNearFov);
+      if (d < kBotNear) botyakin = true;
+      if (d > kBotApart) botyakin = false;
+      if (d > kFar) zoomTowards(kOnePlayerFarFov);
+      if (d > kNear && d < kFar) zoomTowards(kOnePlayerMiddleFov);
+    } else {
+      findnewTransform();
+    }
+  }
+
+  // 4. Energy bars and refills.
+  if (!menubool) energyBars();
+
+  // 5. Ragdoll request.
+  if (setRagdoll) {
+    if (tovPlayer1) tovPlayer1->DeactivateRagdoll();
+    if (whatPlayer == 2 && tovPlayer2) tovPlayer2->DeactivateRagdoll();
+    if (whatPlayer == 1 && bot) bot->DeactivateRagdoll();
+    setRagdoll = false;
+  }
+}
+
 void gamecontrol::reflect(Reflect<gamecontrol>& r) {
-  r.field("whatPlayer", &gamecontrol::whatPlayer)
-      .field("sliderbool1", &gamecontrol::sliderbool1)
-      .field("sliderbool2", &gamecontrol::sliderbool2)
-      .field("sliderboolBot", &gamecontrol::sliderboolBot)
-      .field("botyakin", &gamecontrol::botyakin)
-      .field("health1float", &gamecontrol::health1float)
-      .field("health2float", &gamecontrol::health2float)
-      .field("isp1win", &gamecontrol::isp1win)
-      .field("isp2win", &gamecontrol::isp2win);
+  using T = gamecontrol;
+  r.inherit<MatchState>()
+      .field("endFight", &T::endFight)
+      .field("score1int", &T::score1int)
+      .field("score2int", &T::score2int)
+      .field("startBool", &T::startBool)
+      .field("setRagdoll", &T::setRagdoll)
+      .field("isWebGL", &T::isWebGL)
+      .field("menubool", &T::menubool)
+      .field("isbot", &T::isbot)
+      .field("camerafollow", &T::camerafollow)
+      .field("buttonmanager", &T::buttonmanager)
+      .field("tovPlayer1", &T::tovPlayer1)
+      .field("tovPlayer2", &T::tovPlayer2)
+      .field("bot", &T::bot)
+      .field("botcontroller", &T::botcontroller)
+      .field("mainCam", &T::mainCam)
+      .field("Rountext", &T::Rountext)
+      .field("RedScores", &T::RedScores)
+      .field("BlueScores", &T::BlueScores)
+      .field("StarfullRed", &T::StarfullRed)
+      .field("StarfullBlue", &T::StarfullBlue)
+      .field("slider1", &T::slider1)
+      .field("slider2", &T::slider2)
+      .field("sliderBot", &T::sliderBot)
+      .field("twoPlayer1Buttons", &T::twoPlayer1Buttons)
+      .field("twoPlayer2Buttons", &T::twoPlayer2Buttons)
+      .field("singlePlayerbuttons", &T::singlePlayerbuttons)
+      .field("winText", &T::winText)
+      .field("health1Slider", &T::health1Slider)
+      .field("health2Slider", &T::health2Slider)
+      .field("healthPanel", &T::healthPanel)
+      .field("buttonPanel", &T::buttonPanel)
+      .field("texts", &T::texts)
+      .field("threeGO", &T::threeGO)
+      .field("twoGO", &T::twoGO)
+      .field("oneGO", &T::oneGO)
+      .field("fightGO", &T::fightGO)
+      .field("finishimObject", &T::finishimObject)
+      .field("redwinParticle", &T::redwinParticle)
+      .field("BlueWinParticle", &T::BlueWinParticle)
+      .field("tvmain", &T::tvmain)
+      .field("tvcam", &T::tvcam)
+      .field("redSpot", &T::redSpot)
+      .field("blueSpot", &T::blueSpot)
+      .field("threeSound", &T::threeSound)
+      .field("twoSounde", &T::twoSounde)
+      .field("oneSound", &T::oneSound)
+      .field("fightSound", &T::fightSound)
+      .field("audioOne", &T::audioOne)
+      .field("levels", &T::levels)
+      .method("findnewTransform", &T::findnewTransform)
+      .method("nextFight1", &T::nextFight1)
+      .method("nextFight2", &T::nextFight2)
+      .method("Bluewinner", &T::Bluewinner)
+      .method("Redwinner", &T::Redwinner)
+      .method("RestartGame", &T::RestartGame)
+      .method("RestartGame2P", &T::RestartGame2P);
 }
 
 }  // namespace rr

@@ -1,35 +1,148 @@
-// The match controller of a fight scene. This is the match state that the
-// fighters, hit detectors, bot brain, cameras and menu read and write; the
-// controller's own behaviour (countdown, energy bars and refills, rounds,
-// pause) builds on these fields.
+// The match controller of a fight scene ("2_twoPlayer", "3_singlePlayer"),
+// on the object "GameControl". Before the fight it switches on one arena at
+// random, reads the mode, wires the fight camera and the button router to
+// the fighters of that mode, shows the stored fight number and stars and
+// plays the 3-2-1-fight countdown; 2 s after the scene starts it lets the
+// fighters move. During the fight it applies the sound setting, zooms the
+// camera with the fighters' distance, shows their energy and refills a
+// fighter that has run dry. It decides each fight when a health reaches 0,
+// and loads the next fight or, after a side's fifth win, the winner scene.
+//
+// The shared state the other components use is MatchState; the behaviour is
+// split by concern:
+//   gamecontrol.cpp     frame step (sound, zoom, energy bars, ragdoll request)
+//   match_start.cpp     first frame, countdown, start of the fighters, wiring
+//   energy_refill.cpp   one refill step of an exhausted fighter
+//   rounds.cpp          health, the fight decision, next fight and winners
+// In a scene without a match (`menubool`) it only clears the pause flag,
+// applies the sound setting and serves the ragdoll request.
 #pragma once
 
+#include <vector>
+
+#include "match/match_state.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
+#include "platform/core/sequence.h"
 
 namespace rr {
 
-class gamecontrol : public Component {
+class AudioClip;
+class AudioSource;
+class Camera;
+class TovController;
+class UiImage;
+class UiSlider;
+class UiText;
+class botControl;
+class botController;
+class buttonmanager;
+class cameraFollow;
+
+class gamecontrol : public MatchState {
  public:
-  // Match mode: 1 = Red against the computer fighter, 2 = two people.
-  int whatPlayer = 1;
-  // Red's / Blue's / the computer fighter's energy refill is under way.
-  bool sliderbool1 = false;
-  bool sliderbool2 = false;
-  bool sliderboolBot = false;
-  // One-player fight: the fighters' bodies are near each other.
-  bool botyakin = false;
-  // Health of Red and of Blue (second player or computer fighter); content
-  // sets it, 100 fills a health bar.
-  float health1float = 100;
-  float health2float = 100;
-  // Red, respectively Blue, has won the current fight.
-  bool isp1win = false;
-  bool isp2win = false;
-  // A fight is paused; one flag for the whole game.
-  static inline bool isGamePaused = false;
+  // ---- match state of the controller itself -------------------------------
+  bool endFight = false;  // the current fight is decided
+  int score1int = 0;      // fights won by Red / Blue in this match
+  int score2int = 0;
+  bool startBool = false;   // the fight is running
+  bool setRagdoll = false;  // bring every fighter out of full ragdoll next frame
+
+  // ---- mode and platform flags (designer) ----------------------------------
+  bool isWebGL = false;   // keyboard build: the on-screen button panel is hidden
+  bool menubool = false;  // the scene has no match
+  bool isbot = false;     // the second energy bar is the computer fighter's
+
+  // ---- references ----------------------------------------------------------
+  SceneObject* player1Body = nullptr;  // found by name (findnewTransform)
+  SceneObject* player2Body = nullptr;
+  SceneObject* botBody = nullptr;
+  cameraFollow* camerafollow = nullptr;
+  ::rr::buttonmanager* buttonmanager = nullptr;
+  TovController* tovPlayer1 = nullptr;
+  TovController* tovPlayer2 = nullptr;
+  botController* bot = nullptr;
+  botControl* botcontroller = nullptr;
+  Camera* mainCam = nullptr;  // its field of view is zoomed
+
+  // ---- HUD (designer) ------------------------------------------------------
+  UiText* Rountext = nullptr;        // fight number
+  SceneObject* RedScores = nullptr;  // shown when Red (Blue) wins a fight
+  SceneObject* BlueScores = nullptr;
+  std::vector<SceneObject*> StarfullRed;  // star k shows the k-th win
+  std::vector<SceneObject*> StarfullBlue;
+  UiSlider* slider1 = nullptr;  // energy bars: whole numbers 0..99
+  UiSlider* slider2 = nullptr;
+  UiSlider* sliderBot = nullptr;
+  SceneObject* twoPlayer1Buttons = nullptr;  // button groups of the modes
+  SceneObject* twoPlayer2Buttons = nullptr;
+  SceneObject* singlePlayerbuttons = nullptr;
+  UiText* winText = nullptr;         // result line of the fight
+  UiImage* health1Slider = nullptr;  // health bars: fill = health × 0.01
+  UiImage* health2Slider = nullptr;
+  SceneObject* healthPanel = nullptr;
+  SceneObject* buttonPanel = nullptr;
+  std::vector<SceneObject*> texts;  // messages, one shown at a time
+  SceneObject* threeGO = nullptr;   // countdown displays
+  SceneObject* twoGO = nullptr;
+  SceneObject* oneGO = nullptr;
+  SceneObject* fightGO = nullptr;
+
+  // ---- scene dressing, effects, sound (designer) ---------------------------
+  SceneObject* finishimObject = nullptr;  // shown at a knock-out
+  SceneObject* redwinParticle = nullptr;  // shown when Red (Blue) wins a fight
+  SceneObject* BlueWinParticle = nullptr;
+  SceneObject* tvmain = nullptr;  // arena screen and its camera
+  SceneObject* tvcam = nullptr;
+  SceneObject* redSpot = nullptr;  // spotlights that blink at the start
+  SceneObject* blueSpot = nullptr;
+  AudioClip* threeSound = nullptr;  // countdown sounds; each sets its stage's length
+  AudioClip* twoSounde = nullptr;
+  AudioClip* oneSound = nullptr;
+  AudioClip* fightSound = nullptr;
+  AudioSource* audioOne = nullptr;   // plays the countdown
+  std::vector<SceneObject*> levels;  // arenas; one is switched on
+
+  // ---- steps ----------------------------------------------------------------
+  void onStart() override;  // runs the first-frame sequence
+  void onFrame() override;
+
+  // ---- operations -----------------------------------------------------------
+  void findnewTransform();
+  void reduceRedHealth(float reduce) override;
+  void reduceBlueHealth(float reduce) override;
+  void nextFight1();
+  void nextFight2();
+  void Bluewinner();
+  void Redwinner();
+  void RestartGame();
+  void RestartGame2P();
+
+  // The fight number shown (the stored "roundint" once the scene has started).
+  int fightNumber() const { return Roundint; }
+  bool matchWon() const { return winall; }
 
   static void reflect(Reflect<gamecontrol>& r);
+
+ private:
+  int Roundint = 1;
+  bool winall = false;
+  double fightStartedAt_ = 0;  // game time the fighters started, for the fight's duration
+
+  Sequence firstFrame();
+  Sequence waitForStart();
+  Sequence messages();
+  void wireMode();
+  void setScores();
+  void zoomTowards(float fov);
+  void energyBars();
+  // One refill step of an exhausted fighter (energy_refill.cpp).
+  void refillRed();
+  void refillBlue();
+  void refillBot();
+  void checkScore();
+  void scheduleNextFight();
+  void fightDecided(bool redWon);
 };
 
 }  // namespace rr

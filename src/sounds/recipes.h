@@ -50,6 +50,9 @@ Samples grunt(const GruntShape& g);
 
 // A countdown beep padded with silence to `length` (a stage lasts its clip).
 Samples beep(float length, float hz, float hold, float release, bool bright);
+// A 3-2-1 stage of the fight countdown (1 s) and its "fight!" (1.5 s).
+Samples countCall(float hz);
+Samples fightCall();
 Samples bell();       // the ring bell, struck three times
 Samples energyLow();  // energy exhausted
 Samples energyOk();   // energy back

@@ -1,5 +1,5 @@
-// Signals of the match and the menus: countdown beeps, the ring bell, energy
-// low and back, the menu click and the intro logo sting.
+// Signals of the match and the menus: countdown beeps and calls, the ring
+// bell, energy low and back, the menu click and the intro logo sting.
 #include "sounds/recipes.h"
 
 #include <algorithm>
@@ -42,6 +42,59 @@ Samples beep(float length, float hz, float hold, float release, bool bright) {
     s[i] = x * env;
   }
   normalize(s, bright ? 0.85f : 0.75f);
+  return s;
+}
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// A low drum thump: a sine that falls from 150 to 55 Hz, gone in 0.25 s.
+void addThump(Samples& s, float gain) {
+  double phase = 0;
+  for (size_t i = 0; i < std::min(s.size(), frames(0.25f)); ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double hz = 55 + 95 * std::exp(-t * 30);
+    phase += kTwoPi * hz / kRate;
+    s[i] += gain * static_cast<float>(std::sin(phase) * std::exp(-t * 14));
+  }
+}
+
+// A countdown call: a square-ish tone with a quick attack, held `hold`
+// seconds and released, its pitch bending up a little at the start so it
+// reads as a shout rather than a beep.
+void addCall(Samples& s, double hz, double hold, float gain) {
+  double phase = 0;
+  const size_t to = std::min(s.size(), frames(static_cast<float>(hold + 0.15)));
+  for (size_t i = 0; i < to; ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double env = std::min(1.0, t / 0.006) * (t < hold ? 1.0 : std::exp(-(t - hold) * 30));
+    double bend = hz * (1 - 0.08 * std::exp(-t * 25));
+    phase += kTwoPi * bend / kRate;
+    double x = std::sin(phase) + 0.35 * std::sin(3 * phase) + 0.15 * std::sin(5 * phase);
+    s[i] += gain * static_cast<float>(x * env);
+  }
+}
+
+}  // namespace
+
+// A 3-2-1 stage of the fight countdown: a thump and a short call, 1 s long.
+Samples countCall(float hz) {
+  Samples s(frames(1.0f), 0.0f);
+  addThump(s, 0.9f);
+  addCall(s, hz, 0.22, 0.6f);
+  normalize(s, 0.8f);
+  return s;
+}
+
+// The countdown's "fight!": a thump and a swelling major chord, 1.5 s long.
+Samples fightCall() {
+  Samples s(frames(1.5f), 0.0f);
+  addThump(s, 1.0f);
+  // The chord's notes a hair apart so it swells, over the root an octave down.
+  for (double hz : {587.33, 739.99, 880.0, 1174.66}) addCall(s, hz * 1.002, 0.55, 0.3f);
+  addCall(s, 293.66, 0.55, 0.35f);
+  normalize(s, 0.85f);
   return s;
 }
 

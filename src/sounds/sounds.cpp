@@ -41,6 +41,11 @@ std::vector<SynthesisedSound> synthesiseSounds() {
   // clang-format on
   add("beep", beep(1.0f, 880, 0.26f, 0.05f, false));
   add("beepHigh", beep(1.5f, 1760, 0.7f, 0.12f, true));
+  // One call a stage, rising so the last count before the fight is the highest.
+  add("count3", countCall(523.25f));
+  add("count2", countCall(587.33f));
+  add("count1", countCall(659.25f));
+  add("countFight", fightCall());
   add("bell", bellJob.get());
   add("energyLow", energyLow());
   add("energyOk", energyOk());

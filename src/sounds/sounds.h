@@ -6,6 +6,8 @@
 //   grunt1 grunt2 grunt3     a fighter's voice when hit
 //   beep                     3-2-1 countdown stage (1 s long: a stage lasts its clip)
 //   beepHigh                 "fight!" stage (1.5 s)
+//   count3 count2 count1     the fight countdown's stages (1 s each: a thump and a call)
+//   countFight               the countdown's "fight!" (1.5 s: a thump and a chord)
 //   bell                     the ring bell, three strikes
 //   energyLow energyOk       energy exhausted / restored
 //   click                    menu control

@@ -2,6 +2,7 @@
 
 #include "platform/core/reflect.h"
 #include "touch/PressHandler.h"
+#include "touch/buttonmanager.h"
 #include "touch/energybar.h"
 #include "touch/hoverbutton.h"
 
@@ -11,6 +12,7 @@ void registerTouchComponents() {
   registerComponent<PressHandler>("PressHandler");
   registerComponent<hoverbutton>("hoverbutton");
   registerComponent<energybar>("energybar");
+  registerComponent<buttonmanager>("buttonmanager");
 }
 
 }  // namespace rr

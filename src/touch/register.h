@@ -4,7 +4,8 @@
 
 namespace rr {
 
-// Registers PressHandler, hoverbutton and the HUD's energy bar.
+// Registers PressHandler, hoverbutton, the HUD's energy bar and the fight
+// scenes' button router.
 void registerTouchComponents();
 
 }  // namespace rr

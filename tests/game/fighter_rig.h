@@ -1,7 +1,7 @@
 // A small fighter built in code for the fighter's unit tests: thirteen part
 // objects with a body and a joint each, two fists, the push direction and the
-// markers, and (optionally) a match controller. No physics world runs, so the
-// parts stay exactly where a test puts them.
+// markers, and (optionally) the match state a fighter finds at creation. No
+// physics world runs, so the parts stay exactly where a test puts them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 
 #include "engine_test_access.h"
 #include "fighter/TovController.h"
-#include "match/gamecontrol.h"
+#include "match/match_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -31,6 +31,22 @@ inline constexpr JointDrive kContentDrive{111, 7, 99};
 // Standing targets content gives the joints (raw, not unit).
 inline Quat contentTarget(int i) { return Quat{0.01f * i, 0.02f, -0.01f * i, 1}; }
 
+// The shared match state alone, without the match controller's behaviour
+// (which would read the stored mode at its first frame).
+class MatchStub : public MatchState {
+ public:
+  float redTaken = 0, blueTaken = 0;
+  void reduceRedHealth(float r) override {
+    redTaken += r;
+    health1float -= r;
+  }
+  void reduceBlueHealth(float r) override {
+    blueTaken += r;
+    health2float -= r;
+  }
+  static void reflect(Reflect<MatchStub>&) {}
+};
+
 struct RigOptions {
   int playerint = 1;
   bool withGameControl = true;
@@ -39,7 +55,7 @@ struct RigOptions {
 };
 
 struct FighterRig {
-  gamecontrol* gc = nullptr;
+  MatchStub* gc = nullptr;
   TovController* tov = nullptr;
   std::array<SceneObject*, 13> parts{};
   std::array<ConfigurableJoint*, 13> joints{};
@@ -58,7 +74,7 @@ struct FighterRig {
     startPhysics(PhysicsSettings{});
     if (o.withGameControl) {
       SceneObject& g = e.createObject("GameControl");
-      gc = g.addComponent<gamecontrol>();
+      gc = g.addComponent<MatchStub>();
       gc->whatPlayer = o.mode;
     }
     for (int i = 0; i < 13; ++i) {

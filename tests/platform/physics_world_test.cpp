@@ -499,5 +499,39 @@ TEST_F(PhysicsTest, BodiesAreDrawnBetweenTheirLastTwoStatesAndPutBackExactly) {
   Engine::get().setFrameHooks(nullptr);
 }
 
+TEST_F(PhysicsTest, AJointsLinearLimitKeepsItsAnchorOnABandAndLeavesTheRestFree) {
+  // A free body on a world joint with a band 0.1 m either side of z = 0.5,
+  // thrown sideways and along: it stops at the band's edge and slides on.
+  SceneObject& o = object("Root", {0, 1, 0.5f});
+  RigidBody& rb = body(o, 10, false);
+  box(o, {0.3f, 0.2f, 0.2f});
+  auto* j = o.addComponent<ConfigurableJoint>();
+  j->lockPosition = false;
+  j->linearLimitAxis = {0, 0, 1};
+  j->linearLimit = 0.1f;
+  live();
+  steps(1);
+  rb.setVelocity({1, 0, 3});
+  float farthest = 0;
+  for (int i = 0; i < 50; ++i) {
+    steps(1);
+    farthest = std::max(farthest, std::fabs(o.transform().position().z - 0.5f));
+  }
+  EXPECT_LT(farthest, 0.101f);
+  EXPECT_GT(farthest, 0.095f);
+  EXPECT_NEAR(o.transform().position().x, 1.0f, 0.02f);  // 1 s at 1 m/s, untouched
+  rb.setVelocity({0, 0, -3});                            // and back across to the other edge
+  steps(30);
+  EXPECT_NEAR(o.transform().position().z, 0.4f, 0.002f);
+  // Without a band the same throw goes its way.
+  j->linearLimit = -1;
+  j->setEnabled(false);
+  j->setEnabled(true);
+  steps(1);
+  rb.setVelocity({0, 0, 3});
+  steps(10);
+  EXPECT_GT(o.transform().position().z, 0.8f);
+}
+
 }  // namespace
 }  // namespace rr::test

@@ -16,6 +16,7 @@
 #include "match/gamecontrol.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 
 namespace rr::test {
 namespace {
@@ -210,6 +211,26 @@ TEST(FighterSandbox, RagdollFallsAndStandsAgainWhenSwitchedBack) {
   EXPECT_GE(upAt, 0) << "stands again";
   EXPECT_TRUE(red.balanced);
   EXPECT_GT(headY(&red), 1.5f);
+}
+
+TEST(FighterSandbox, TheOrbitKeyCirclesRedUnderTheMouseAndPutsTheCameraBack) {
+  Sandbox s("o@1,o@3");
+  Transform& cam = Engine::get().findByPath("Camera")->transform();
+  const Vec3 rest = cam.position();
+  s.runUntil(0.9);
+  EXPECT_FALSE(Input::cursorLocked());
+  s.runUntil(2.9);
+  EXPECT_TRUE(Input::cursorLocked());
+  EXPECT_FALSE(Input::cursorVisible());
+  // 6 m from Red's root, raised by the nearer pitch limit (10 degrees).
+  const Vec3 root = s.red->Root->transform().position();
+  EXPECT_NEAR(distance(cam.position(), root), 6, 0.1f);
+  EXPECT_GT(cam.position().y, root.y + 0.9f);
+  EXPECT_GT(dot(cam.forward(), (root - cam.position()).normalized()), 0.999f);
+  s.runUntil(3.2);
+  EXPECT_FALSE(Input::cursorLocked());
+  EXPECT_TRUE(Input::cursorVisible());
+  EXPECT_EQ(cam.position(), rest);
 }
 
 }  // namespace

@@ -355,6 +355,8 @@ ConfigurableJoint::ConfigurableJoint(const ConfigurableJoint& o)
       angularYZDrive(o.angularYZDrive),
       lockPosition(o.lockPosition),
       startRotation(o.startRotation),
+      linearLimitAxis(o.linearLimitAxis),
+      linearLimit(o.linearLimit),
       target_(o.target_),
       impl_(std::make_unique<Impl>()) {
   impl_->owner = this;
@@ -413,6 +415,8 @@ void ConfigurableJoint::reflect(Reflect<ConfigurableJoint>& r) {
   r.field("angularYZDrive", &ConfigurableJoint::angularYZDrive);
   r.field("lockPosition", &ConfigurableJoint::lockPosition);
   r.field("startRotation", &ConfigurableJoint::startRotation);
+  r.field("linearLimitAxis", &ConfigurableJoint::linearLimitAxis);
+  r.field("linearLimit", &ConfigurableJoint::linearLimit);
 }
 
 // ---- world start and stop ---------------------------------------------------

@@ -166,7 +166,7 @@ class Collider : public Component {
 //
 // Content fields: connectedBody, anchor, axis, secondaryAxis, targetRotation,
 // angularXDrive, angularYZDrive ({"spring", "damper", "maxForce"}),
-// lockPosition, startRotation.
+// lockPosition, startRotation, linearLimitAxis, linearLimit.
 class ConfigurableJoint : public Component {
  public:
   RigidBody* connectedBody = nullptr;  // none: against the world
@@ -180,6 +180,12 @@ class ConfigurableJoint : public Component {
   // the world).
   bool lockPosition = true;
   Quat startRotation;
+  // A band across one world direction, for a joint against the world: the
+  // anchor moves freely except along `linearLimitAxis`, where it stays
+  // within `linearLimit` metres of where it was when the joint was built (a
+  // fighter's root held on the ring's line). Negative: no band.
+  Vec3 linearLimitAxis{0, 0, 1};
+  float linearLimit = -1;
 
   ConfigurableJoint();
   ConfigurableJoint(const ConfigurableJoint& o);

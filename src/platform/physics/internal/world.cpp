@@ -578,10 +578,23 @@ void World::buildJoint(ConfigurableJoint::Impl* j) {
     j->drive->setAnchor(pivotA, pivotB);
   }
   dynamics_->addConstraint(j->drive.get(), false);
+  buildLineLimit(j);
   groupsDirty_ = true;
 }
 
+void World::buildLineLimit(ConfigurableJoint::Impl* j) {
+  const ConfigurableJoint& cj = *j->owner;
+  if (j->parent || !(cj.linearLimit >= 0) || !std::isfinite(cj.linearLimit) || !cj.linearLimitAxis.isFinite() ||
+      cj.linearLimitAxis.sqrMagnitude() == 0)
+    return;
+  btVector3 pivot = bt(scale(cj.anchor, cj.transform().lossyScale())) - j->child->com;
+  j->line = std::make_unique<LineLimit>(*j->child->body, pivot, bt(cj.linearLimitAxis), cj.linearLimit);
+  dynamics_->addConstraint(j->line.get(), false);
+}
+
 void World::teardownJoint(ConfigurableJoint::Impl* j) {
+  if (j->line) dynamics_->removeConstraint(j->line.get());
+  j->line.reset();
   if (j->drive) {
     dynamics_->removeConstraint(j->drive.get());
     groupsDirty_ = true;

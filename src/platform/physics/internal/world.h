@@ -14,6 +14,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/internal/drive_constraint.h"
+#include "platform/physics/internal/line_limit.h"
 #include "platform/physics/physics.h"
 
 namespace rr::physics {
@@ -93,6 +94,7 @@ struct ConfigurableJoint::Impl {
   ConfigurableJoint* owner = nullptr;
   physics::World* world = nullptr;
   std::unique_ptr<physics::DriveConstraint> drive;  // anchor and drive
+  std::unique_ptr<physics::LineLimit> line;         // the band of a linear limit, if any
   RigidBody::Impl* child = nullptr;
   RigidBody::Impl* parent = nullptr;
   bool built() const { return drive != nullptr; }
@@ -147,6 +149,7 @@ class World final : public PhysicsHooks {
   void attachColliders();
   void rebuildBody(RigidBody::Impl* b);
   void buildJoint(ConfigurableJoint::Impl* j);
+  void buildLineLimit(ConfigurableJoint::Impl* j);  // a joint's band, when content asks for one
   void teardownJoint(ConfigurableJoint::Impl* j);
   void regroup();
   void insertBody(RigidBody::Impl* b);

@@ -1,0 +1,165 @@
+// The start of a fight scene: the first-frame sequence (arena, mode, wiring,
+// stored fight number and stars, countdown), the start of the fighters 2 s
+// in, the blinking spotlights and the rotating messages.
+#include <algorithm>
+#include <string>
+
+#include "bot/botControl.h"
+#include "bot/botController.h"
+#include "cameras/cameraFollow.h"
+#include "fighter/TovController.h"
+#include "frame/names.h"
+#include "frame/prefkeys.h"
+#include "match/gamecontrol.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/math/mathf.h"
+#include "platform/services/ads.h"
+#include "platform/ui/ui.h"
+#include "touch/buttonmanager.h"
+
+namespace rr {
+
+namespace {
+constexpr float kStartSeconds = 2;    // the fighters move 2 s after the scene starts
+constexpr float kMessageSeconds = 5;  // each message stays up this long
+constexpr int kStars = 5;             // wins that take the match
+
+void show(SceneObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+Transform* rootOf(SceneObject* root) { return root ? &root->transform() : nullptr; }
+}  // namespace
+
+void gamecontrol::onStart() { startSequence(firstFrame()); }
+
+Sequence gamecontrol::firstFrame() {
+  isGamePaused = false;
+  if (!menubool) {
+    if (!levels.empty()) show(levels[static_cast<size_t>(random().range(0, static_cast<int>(levels.size())))], true);
+    prefkeys::Whowin.write(1);
+    if (Rountext) Rountext->setText(std::to_string(Roundint));
+    whatPlayer = prefkeys::whatplayer.read();
+    wireMode();
+    startSequence(waitForStart());
+    startSequence(messages());
+  }
+  findnewTransform();
+  setScores();
+  const std::string& scene = Engine::get().activeSceneName();
+  if (scene == names::kSceneMainMenu || scene == names::kSceneLoading) co_return;
+
+  // The countdown: each stage stays up as long as its sound lasts.
+  struct Stage {
+    SceneObject* display;
+    AudioClip* sound;
+  };
+  const Stage stages[4] = {{threeGO, threeSound}, {twoGO, twoSounde}, {oneGO, oneSound}, {fightGO, fightSound}};
+  SceneObject* previous = nullptr;
+  for (const Stage& s : stages) {
+    show(previous, false);
+    show(s.display, true);
+    if (audioOne && s.sound) audioOne->playOneShot(s.sound);
+    co_await seconds(s.sound ? s.sound->length() : 0);
+    previous = s.display;
+  }
+  show(fightGO, false);
+}
+
+void gamecontrol::wireMode() {
+  if (whatPlayer == 2) {
+    show(twoPlayer1Buttons, true);
+    show(twoPlayer2Buttons, true);
+    show(singlePlayerbuttons, false);
+    if (camerafollow) {
+      camerafollow->whatplayer = 2;
+      camerafollow->playerRoot1 = tovPlayer1 ? rootOf(tovPlayer1->Root) : nullptr;
+      camerafollow->playerRoot2 = tovPlayer2 ? rootOf(tovPlayer2->Root) : nullptr;
+    }
+    if (buttonmanager) {
+      buttonmanager->tovPlayer1 = tovPlayer1;
+      buttonmanager->tovPlayer2 = tovPlayer2;
+    }
+  }
+  if (whatPlayer == 1) {
+    show(twoPlayer1Buttons, false);
+    show(twoPlayer2Buttons, false);
+    show(singlePlayerbuttons, true);
+    if (camerafollow) {
+      camerafollow->whatplayer = 1;
+      camerafollow->playerRoot1 = tovPlayer1 ? rootOf(tovPlayer1->Root) : nullptr;
+      camerafollow->botRoot = bot ? rootOf(bot->Root) : nullptr;
+    }
+    if (buttonmanager) {
+      buttonmanager->tovPlayer1 = tovPlayer1;
+      buttonmanager->bot = bot;
+    }
+  }
+}
+
+// Runs beside the countdown: the fighters start at 2 s whatever the sounds last.
+Sequence gamecontrol::waitForStart() {
+  if (isWebGL) show(buttonPanel, false);
+  co_await seconds(kStartSeconds);
+  show(healthPanel, true);
+  startBool = true;
+  fightStartedAt_ = Time::timeAsDouble();
+  if (tovPlayer1) tovPlayer1->startBool = true;
+  if (whatPlayer == 2 && tovPlayer2) tovPlayer2->startBool = true;
+  if (whatPlayer == 1) {
+    if (bot) bot->startBool = true;
+    if (botcontroller) botcontroller->startFight();
+  }
+  co_await seconds(0.05f);
+  // The spotlights blink, both together, and stay on.
+  const float pattern[7] = {0.1f, 0.05f, 0.05f, 0.05f, 0.05f, 0.5f, 0.1f};
+  for (int i = 0; i < 7; ++i) {
+    const bool on = i % 2 == 0;
+    show(redSpot, on);
+    show(blueSpot, on);
+    co_await seconds(pattern[i]);
+  }
+  show(tvmain, true);
+  show(tvcam, true);
+}
+
+// One message at a time, picked afresh every 5 s (the same one may come again).
+Sequence gamecontrol::messages() {
+  if (texts.empty()) co_return;
+  SceneObject* m = texts[static_cast<size_t>(random().range(0, static_cast<int>(texts.size())))];
+  show(m, true);
+  co_await seconds(kMessageSeconds);
+  show(m, false);
+  startSequence(messages());
+}
+
+void gamecontrol::findnewTransform() {
+  Engine& e = Engine::get();
+  if (whatPlayer == 2) {
+    player1Body = e.find(names::kBodyP1);
+    player2Body = e.find(names::kBodyP2);
+  } else if (whatPlayer == 1) {
+    player1Body = e.find(names::kBodyP1);
+    botBody = e.find(names::kBodyBot);
+  }
+}
+
+void gamecontrol::setScores() {
+  if (menubool) return;
+  Roundint = prefkeys::roundint.read();
+  if (Rountext) Rountext->setText(std::to_string(Roundint));
+  score1int = prefkeys::score1int.read();
+  score2int = prefkeys::score2int.read();
+  // Stars of the wins so far; every side with one to four wins asks for a
+  // full-screen advertisement.
+  auto stars = [](const std::vector<SceneObject*>& row, int score) {
+    const int shown = std::clamp(score, 0, std::min(kStars, static_cast<int>(row.size())));
+    for (int k = 0; k < shown; ++k) show(row[static_cast<size_t>(k)], true);
+    if (score >= 1 && score <= kStars - 1) AdService::get().showInterstitial();
+  };
+  stars(StarfullRed, score1int);
+  stars(StarfullBlue, score2int);
+}
+
+}  // namespace rr
