@@ -11,6 +11,7 @@
 #include "platform/render/components.h"
 #include "platform/services/feedback.h"
 #include "platform/ui/ui.h"
+#include "props/register.h"
 #include "touch/register.h"
 
 namespace rr {
@@ -30,6 +31,7 @@ void registerGameComponents() {
   registerCombatComponents();
   registerCamerasComponents();
   registerFrontendComponents();
+  registerPropsComponents();
 }
 
 }  // namespace rr

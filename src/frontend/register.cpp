@@ -1,6 +1,7 @@
 #include "frontend/register.h"
 
 #include "frontend/match_starter.h"
+#include "frontend/tarafmove.h"
 #include "frontend/winner_board.h"
 
 namespace rr {
@@ -8,6 +9,7 @@ namespace rr {
 void registerFrontendComponents() {
   registerComponent<winnerBoard>("winnerBoard");
   registerComponent<matchStarter>("matchStarter");
+  registerComponent<tarafmove>("tarafmove");
 }
 
 }  // namespace rr

@@ -3,7 +3,7 @@
 
 namespace rr {
 
-// Registers winnerBoard and matchStarter.
+// Registers winnerBoard, matchStarter and tarafmove (the swaying decorations).
 void registerFrontendComponents();
 
 }  // namespace rr
