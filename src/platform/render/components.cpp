@@ -54,7 +54,8 @@ void Camera::reflect(Reflect<Camera>& r) {
       .field("renderTarget", &Camera::renderTarget)
       .field("targetWidth", &Camera::targetWidth)
       .field("targetHeight", &Camera::targetHeight)
-      .field("background", &Camera::background);
+      .field("background", &Camera::background)
+      .field("ground", &Camera::ground);
 }
 
 void Light::reflect(Reflect<Light>& r) {

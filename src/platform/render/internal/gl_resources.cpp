@@ -147,13 +147,14 @@ GlResources::~GlResources() {
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   GLuint texs[] = {shadowTex, atlasTex, whiteTex, screenOffTex};
   glDeleteTextures(4, texs);
-  for (Program* p :
-       {&meshProgram, &shadowProgram, &outlineProgram, &particleProgram, &beamProgram, &skyProgram, &uiProgram})
+  for (Program* p : {&meshProgram, &unlitProgram, &shadowProgram, &outlineProgram, &particleProgram, &beamProgram,
+                     &skyProgram, &uiProgram})
     if (p->id) glDeleteProgram(p->id);
 }
 
 bool GlResources::init(std::string& error) {
   if (!buildProgram(meshProgram, es_, shaders::kMeshVs, shaders::kMeshFs, "mesh", error) ||
+      !buildProgram(unlitProgram, es_, shaders::kUnlitVs, shaders::kUnlitFs, "unlit mesh", error) ||
       !buildProgram(shadowProgram, es_, shaders::kShadowVs, shaders::kShadowFs, "shadow", error) ||
       !buildProgram(outlineProgram, es_, shaders::kOutlineVs, shaders::kOutlineFs, "outline", error) ||
       !buildProgram(particleProgram, es_, shaders::kParticleVs, shaders::kParticleFs, "particle", error) ||

@@ -64,7 +64,7 @@ class GlResources {
   // window's view is drawn without one.
   bool ensureMsaa(int w, int h);
 
-  Program meshProgram, shadowProgram, outlineProgram, particleProgram, beamProgram, skyProgram, uiProgram;
+  Program meshProgram, unlitProgram, shadowProgram, outlineProgram, particleProgram, beamProgram, skyProgram, uiProgram;
   GLuint skyVao = 0, skyVbo = 0;
   GLuint dynVao = 0, dynVbo = 0;  // particles
   GLuint uiVao = 0, uiVbo = 0;

@@ -96,6 +96,24 @@ void drawParticles(GlResources& gl, const SceneFrame& frame, const View& v, std:
   endEffect();
 }
 
+// Whether a world box can show in the view: it cannot when it lies wholly
+// beyond one of the six sides of the view's clip box. Conservative (a box
+// near a corner of the frustum may be kept), never drops a visible one.
+bool inView(const Mat4& viewProj, Vec3 lo, Vec3 hi) {
+  for (int axis = 0; axis < 3; ++axis)
+    for (float side : {1.0f, -1.0f}) {
+      // The plane w + side * axis >= 0 of clip space, in world space.
+      float a = viewProj.at(3, 0) + side * viewProj.at(axis, 0);
+      float b = viewProj.at(3, 1) + side * viewProj.at(axis, 1);
+      float c = viewProj.at(3, 2) + side * viewProj.at(axis, 2);
+      float d = viewProj.at(3, 3) + side * viewProj.at(axis, 3);
+      // The corner of the box farthest along the plane's normal.
+      float x = a >= 0 ? hi.x : lo.x, y = b >= 0 ? hi.y : lo.y, z = c >= 0 ? hi.z : lo.z;
+      if (a * x + b * y + c * z + d < 0) return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 View makeView(const Camera& cam, int w, int h, bool shake) {
@@ -123,19 +141,22 @@ View makeView(const Camera& cam, int w, int h, bool shake) {
                              nearClip, farClip);
   v.viewProj = v.proj * v.view;
   v.background = cam.background;
+  v.ground = cam.ground;
   return v;
 }
 
 void shadowPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuMesh*>& meshes, ShadowMap& shadow) {
   shadow.casters = 0;
   if (!frame.sun.shadows || frame.items.empty()) return;
-  // Fit the sun's box around what casts or receives shadows, leaving out
-  // huge things (arena floors) that would blur the map.
+  // Fit the sun's box around what casts shadows (no shadow can fall outside
+  // it along the sun's rays), leaving out huge things (arena floors) that
+  // would blur the map. Scenery that casts none, however far it spreads,
+  // leaves the map as sharp as the ring alone.
   Vec3 lo{1e30f, 1e30f, 1e30f}, hi = -lo;
   bool any = false;
   for (const DrawItem& it : frame.items) {
     Vec3 ext = it.hi - it.lo;
-    if (std::max({ext.x, ext.y, ext.z}) > 40) continue;
+    if (!it.shadows || it.color.a < 0.5f || std::max({ext.x, ext.y, ext.z}) > 40) continue;
     any = true;
     for (int a = 0; a < 3; ++a) {
       lo[a] = std::min(lo[a], it.lo[a]);
@@ -191,7 +212,8 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuMes
   // GL's convention: outward faces turn clockwise on screen.
   glFrontFace(GL_CW);
 
-  // Sky: the background colour, lighter at the top.
+  // Sky: the background colour, lighter at the top; with a ground colour,
+  // the ground below the horizon, darker nearer the camera's feet.
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   Program& sky = gl.skyProgram;
@@ -201,6 +223,14 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuMes
   Vec3 bottom = bg * 0.82f;
   glUniform3f(sky.loc("uTop"), std::min(top.x, 1.0f), std::min(top.y, 1.0f), std::min(top.z, 1.0f));
   glUniform3f(sky.loc("uBottom"), bottom.x, bottom.y, bottom.z);
+  // The view direction through each corner of the screen (linear across it).
+  const float tanY = 1.0f / v.proj.at(1, 1), tanX = 1.0f / v.proj.at(0, 0);
+  const Vec3 dx = v.right * tanX, dy = v.up * tanY;
+  glUniform3f(sky.loc("uDirX"), dx.x, dx.y, dx.z);
+  glUniform3f(sky.loc("uDirY"), dy.x, dy.y, dy.z);
+  glUniform3f(sky.loc("uDirZ"), v.forward.x, v.forward.y, v.forward.z);
+  glUniform1i(sky.loc("uGroundOn"), v.ground.a > 0 ? 1 : 0);
+  glUniform3f(sky.loc("uGround"), v.ground.r, v.ground.g, v.ground.b);
   glBindVertexArray(gl.skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
@@ -235,37 +265,56 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuMes
   glUniform1i(mesh.loc("uTex"), 1);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, gl.shadowTex);
-  bool blending = false;
-  for (size_t i = 0; i < frame.items.size(); ++i) {
+  // What this view can see; the rest is not drawn at all (an arena's far
+  // pieces outside the arena screen's narrow view, say).
+  std::vector<char> seen(frame.items.size());
+  for (size_t i = 0; i < frame.items.size(); ++i)
+    seen[i] = inView(v.viewProj, frame.items[i].lo, frame.items[i].hi) ? 1 : 0;
+  glUniform1i(mesh.loc("uUnlit"), 0);
+  Program& flat = gl.unlitProgram;
+  glUseProgram(flat.id);
+  glUniformMatrix4fv(flat.loc("uViewProj"), 1, GL_FALSE, v.viewProj.m);
+  glUniform1i(flat.loc("uTex"), 1);
+  // Opaque lit meshes, then opaque unlit ones with their own program (a
+  // software renderer runs both sides of a branch: the lit shader would cost
+  // an unlit mesh as much as a lit one), then the see-through ones in their
+  // order, blended over what is drawn.
+  auto draw = [&](size_t i, bool unlit) {
     const DrawItem& it = frame.items[i];
-    bool seeThrough = it.color.a < 0.99f;
-    if (seeThrough != blending) {
-      blending = seeThrough;
-      if (blending) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-      } else {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-      }
-    }
-    glUniformMatrix4fv(mesh.loc("uModel"), 1, GL_FALSE, it.model.m);
-    glUniformMatrix3fv(mesh.loc("uNormalMat"), 1, GL_FALSE, it.normalMat);
-    glUniform4f(mesh.loc("uColor"), it.color.r, it.color.g, it.color.b, it.color.a);
-    glUniform1i(mesh.loc("uUnlit"), it.unlit ? 1 : 0);
+    Program& prog = unlit ? flat : mesh;
+    glUniformMatrix4fv(prog.loc("uModel"), 1, GL_FALSE, it.model.m);
+    if (!unlit) glUniformMatrix3fv(prog.loc("uNormalMat"), 1, GL_FALSE, it.normalMat);
+    glUniform4f(prog.loc("uColor"), it.color.r, it.color.g, it.color.b, it.color.a);
     if (it.texture) {
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, gl.textureNamed(*it.texture));
       glActiveTexture(GL_TEXTURE0);
     }
-    glUniform1i(mesh.loc("uUseTex"), it.texture ? 1 : 0);
+    glUniform1i(prog.loc("uUseTex"), it.texture ? 1 : 0);
     // A plane is seen from both sides.
     bool plane = it.mesh.shape == MeshKey::Shape::Plane;
     if (plane) glDisable(GL_CULL_FACE);
     glBindVertexArray(meshes[i]->vao);
     glDrawElements(GL_TRIANGLES, meshes[i]->count, GL_UNSIGNED_INT, nullptr);
     if (plane) glEnable(GL_CULL_FACE);
+  };
+  auto opaque = [&](size_t i) { return frame.items[i].color.a >= 0.99f; };
+  glUseProgram(mesh.id);
+  for (size_t i = 0; i < frame.items.size(); ++i)
+    if (seen[i] && opaque(i) && !frame.items[i].unlit) draw(i, false);
+  glUseProgram(flat.id);
+  for (size_t i = 0; i < frame.items.size(); ++i)
+    if (seen[i] && opaque(i) && frame.items[i].unlit) draw(i, true);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  GLuint current = flat.id;
+  for (size_t i = 0; i < frame.items.size(); ++i) {
+    if (!seen[i] || opaque(i)) continue;
+    const bool unlit = frame.items[i].unlit;
+    const GLuint want = unlit ? flat.id : mesh.id;
+    if (want != current) glUseProgram(current = want);
+    draw(i, unlit);
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -279,7 +328,7 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuMes
   glUniform1f(outline.loc("uThickness"), std::max(1.0f, 1.6f * static_cast<float>(v.height) / 720.0f));
   for (size_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& it = frame.items[i];
-    if (!it.outline) continue;
+    if (!it.outline || !seen[i]) continue;
     glUniformMatrix4fv(outline.loc("uModel"), 1, GL_FALSE, it.model.m);
     glUniformMatrix3fv(outline.loc("uNormalMat"), 1, GL_FALSE, it.normalMat);
     glUniform4f(outline.loc("uColor"), it.color.r * 0.22f, it.color.g * 0.22f, it.color.b * 0.22f, 1);

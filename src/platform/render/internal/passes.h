@@ -19,6 +19,7 @@ struct View {
   Vec3 pos, right, up, forward;
   int width = 0, height = 0;
   Color background;
+  Color ground{0, 0, 0, 0};           // below the horizon, when its alpha is above 0
   const std::string* self = nullptr;  // the target being drawn (sampled from its last picture)
 };
 

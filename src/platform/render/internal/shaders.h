@@ -212,20 +212,63 @@ void main() {
 )";
 
 // A vertical sky gradient behind everything.
+// Unlit meshes (screens, signs, far scenery): the colour as it is, times the
+// texture when there is one. A program of their own, because a software
+// renderer runs both sides of a branch and the lit shader's "unlit" side
+// would cost as much as lighting.
+inline const char* kUnlitVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec2 vUV;
+void main() {
+  vUV = aUV;
+  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+inline const char* kUnlitFs = R"(
+in vec2 vUV;
+uniform vec4 uColor;
+uniform int uUseTex;
+uniform sampler2D uTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 base = uColor;
+  if (uUseTex == 1) base *= texture(uTex, vUV);
+  fragColor = base;
+}
+)";
+
 inline const char* kSkyVs = R"(
 layout(location = 0) in vec2 aPos;
+uniform vec3 uDirX;  // the view's right, up and forward, scaled to the screen's edges
+uniform vec3 uDirY;
+uniform vec3 uDirZ;
 out float vY;
+out vec3 vDir;
 void main() {
   vY = aPos.y * 0.5 + 0.5;
+  vDir = uDirZ + uDirX * aPos.x + uDirY * aPos.y;
   gl_Position = vec4(aPos, 0.9999, 1.0);
 }
 )";
 inline const char* kSkyFs = R"(
 in float vY;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uBottom;
+uniform int uGroundOn;
+uniform vec3 uGround;
 layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vec4(mix(uBottom, uTop, vY), 1.0); }
+void main() {
+  if (uGroundOn == 1 && vDir.y < 0.0) {
+    float down = clamp(-vDir.y / length(vDir) * 4.0, 0.0, 1.0);
+    fragColor = vec4(uGround * mix(1.0, 0.8, down), 1.0);
+    return;
+  }
+  fragColor = vec4(mix(uBottom, uTop, vY), 1.0);
+}
 )";
 
 // The UI: rectangles (optionally rounded), text from the glyph atlas and
