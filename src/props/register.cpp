@@ -3,6 +3,7 @@
 #include "platform/core/reflect.h"
 #include "props/Enemy_Bullet_Script.h"
 #include "props/Mermi.h"
+#include "props/arena_sky.h"
 #include "props/bullet_launcher.h"
 #include "props/donmeDolap.h"
 #include "props/pervaneKontrol.h"
@@ -19,6 +20,7 @@ void registerPropsComponents() {
   registerComponent<Enemy_Bullet_Script>("Enemy_Bullet_Script");
   registerComponent<bulletLauncher>("bulletLauncher");
   registerComponent<targetDummy>("targetDummy");
+  registerComponent<arenaSky>("arenaSky");
 }
 
 }  // namespace rr

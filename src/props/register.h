@@ -4,7 +4,7 @@
 namespace rr {
 
 // donmeDolap, pervaneKontrol, rotatescript, Mermi, Enemy_Bullet_Script, and
-// the scenery's own bulletLauncher and targetDummy.
+// the scenery's own bulletLauncher, targetDummy and arenaSky.
 void registerPropsComponents();
 
 }  // namespace rr

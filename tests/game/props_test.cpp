@@ -20,6 +20,7 @@
 #include "platform/render/components.h"
 #include "props/Enemy_Bullet_Script.h"
 #include "props/Mermi.h"
+#include "props/arena_sky.h"
 #include "props/bullet_launcher.h"
 #include "props/donmeDolap.h"
 #include "props/pervaneKontrol.h"
@@ -469,6 +470,41 @@ TEST(TargetDummy, AHitRocksThePivotAndFlashesThenBothSettle) {
   PropsRig::ticks(80);
   EXPECT_EQ(t->wobbleAngle(), 0);
   EXPECT_LT(angle(pivot.transform().localRotation, rest), 1e-3f) << "back at rest";
+}
+
+TEST(ArenaSky, ShownItSetsEveryCamerasSkyAndGroundAndHiddenItPutsThemBack) {
+  PropsRig rig;
+  Engine& e = PropsRig::e();
+  Camera* main = e.createObject("Main").addComponent<Camera>();
+  main->background = {0.1f, 0.1f, 0.2f, 1};
+  Camera* screen = e.createObject("Screen").addComponent<Camera>();
+  screen->isMain = false;
+  screen->background = {0.5f, 0.7f, 0.9f, 1};
+  SceneObject& arena = e.createObject("Arena");
+  arena.setActive(false);
+  auto* sky = arena.addComponent<arenaSky>();
+  sky->color = {0.05f, 0.06f, 0.16f, 1};
+  sky->ground = {0.1f, 0.12f, 0.09f, 1};
+  e.activatePending();
+  EXPECT_EQ(main->background.b, 0.2f) << "hidden, it changes nothing";
+
+  arena.setActive(true);
+  for (Camera* c : {main, screen}) {
+    EXPECT_EQ(c->background.b, 0.16f);
+    EXPECT_EQ(c->ground.a, 1);
+    EXPECT_EQ(c->ground.g, 0.12f);
+  }
+  arena.setActive(false);
+  EXPECT_EQ(main->background.b, 0.2f);
+  EXPECT_EQ(screen->background.b, 0.9f);
+  EXPECT_EQ(main->ground.a, 0) << "no ground again";
+
+  // A camera gone meanwhile is left alone (the scene unloading).
+  arena.setActive(true);
+  e.destroy(&screen->object());
+  PropsRig::ticks(1);
+  arena.setActive(false);
+  EXPECT_EQ(main->background.b, 0.2f);
 }
 
 }  // namespace
