@@ -30,11 +30,15 @@ Sequence botControl::waitForStart() {
 // ---- position loop ------------------------------------------------------------
 
 void botControl::stopWalk(bool right) {
-  WalkState& w = right ? right_ : left_;
   stopSequence(right ? rightSequence : leftSequence);
+  releaseWalk(right);
+}
+
+// A walk cut short would leave its button down for good, and the fighter
+// walking off to the ropes: let go of it.
+void botControl::releaseWalk(bool right) {
+  WalkState& w = right ? right_ : left_;
   if (!w.underWay) return;
-  // A walk cut short would leave its button down for good, and the fighter
-  // walking off to the ropes: let go of it.
   w.underWay = false;
   if (bot) right ? bot->right2PressUp() : bot->left2PressUp();
 }
@@ -92,8 +96,14 @@ Sequence botControl::waitForPunch() {
     playMoveSound();
     co_await seconds(attacktime);
     if (bot) arm == 1 ? bot->attackL2PressUp() : bot->attackR2PressUp();
-    if (bot && bot->startBool) punchSequence = startSequence(waitForPunch());
-    else stopAllSequences();  // the fight is over: both loops end
+    if (bot && bot->startBool) {
+      punchSequence = startSequence(waitForPunch());
+    } else {
+      // The fight is over: both loops end, and a walk under way lets go of its button.
+      stopAllSequences();
+      releaseWalk(true);
+      releaseWalk(false);
+    }
   }
   // Apart now (also right after an attack): the loop goes on, so an attack
   // that ends apart leaves one more punch loop running.

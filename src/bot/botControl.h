@@ -77,6 +77,7 @@ class botControl : public Component {
   Sequence waitforLeft() { return walk(false); }
   Sequence waitForPunch();
   void stopWalk(bool right);
+  void releaseWalk(bool right);
   Sequence walk(bool right);
   void playMoveSound();
 };
