@@ -1,10 +1,13 @@
 // Time per physics step of the Sandbox (the ring and both fighters standing,
 // feet pressed down every step as the gait does):
 //  - SandboxStep: through the engine's physics layer (teleport checks, joint
-//    targets, forces, two internal steps, contact scan, transforms written
-//    back, notices);
+//    targets, forces, one internal step of 10 solver iterations with the
+//    joint rows warm-started, contact scan, transforms written back,
+//    notices);
 //  - BareBulletStep: a plain Bullet world built with the same shapes, bodies
-//    and joint constraints, stepped the same way, none of our layer.
+//    and joint constraints, stepped the same way with the same solver (the
+//    layer's DriveSolver, so its warm start too) and settings, none of our
+//    layer.
 // Compare the medians: ./build/bench/physics_step --benchmark_repetitions=9
 #include <benchmark/benchmark.h>
 
@@ -66,7 +69,8 @@ class BareWorld {
   explicit BareWorld(const physics::World& w) {
     physics::configureDispatcher(dispatcher_);
     world_.setGravity(btVector3(0, -9.81f, 0));
-    world_.getSolverInfo().m_numIterations = 20;
+    world_.getSolverInfo().m_numIterations = w.settings().solverIterations;
+    steps_ = w.internalStepsFor(1);
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     std::map<const btRigidBody*, btRigidBody*> twin;
     for (const RigidBody::Impl* b : w.bodies()) {
@@ -123,7 +127,8 @@ class BareWorld {
       f->activate(true);
       f->applyCentralImpulse(btVector3(0, -25 * kStep, 0));
     }
-    for (int i = 0; i < 2; ++i) world_.stepSimulation(kStep / 2, 0, kStep / 2);
+    const btScalar h = kStep / btScalar(steps_);
+    for (int i = 0; i < steps_; ++i) world_.stepSimulation(h, 0, h);
   }
   int manifolds() { return dispatcher_.getNumManifolds(); }
   int awake() const {
@@ -164,7 +169,7 @@ class BareWorld {
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
+  physics::DriveSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   GroupFilter filter_;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;
@@ -172,6 +177,7 @@ class BareWorld {
   std::vector<std::unique_ptr<btCollisionObject>> statics_;
   std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
   std::vector<btRigidBody*> feet_;
+  int steps_ = 1;  // internal steps per physics step
 };
 
 void BareBulletStep(benchmark::State& state) {

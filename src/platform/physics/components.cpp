@@ -293,9 +293,7 @@ void RigidBody::teleport(Vec3 p, Quat r) {
     b->setInterpolationWorldTransform(pose);
     b->activate(true);
     if (impl_->world) impl_->world->forgetContacts(impl_.get());
-    impl_->writtenPos = t.position();
-    impl_->writtenRot = t.rotation();
-    impl_->haveWritten = true;
+    impl_->written.keep(t, physics::ParentPose::of(t.parent()));
   }
 }
 

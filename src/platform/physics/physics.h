@@ -19,8 +19,9 @@
 // collider's object and of its body's object, on both sides, after the world
 // step in which they begin.
 //
-// Each physics step runs two internal steps of half its length (more above
-// time scale 1, so an internal step never grows) with 20 solver iterations.
+// Each physics step is one internal step (ceil(scale) internal steps above
+// time scale 1, so an internal step never grows) of 10 solver iterations,
+// the joint rows warm-started from the step before.
 #pragma once
 
 #include <limits>
@@ -221,8 +222,8 @@ struct FieldCodec<JointDrive> {
 // Layer collision matrix and world settings, from content.
 struct PhysicsSettings {
   Vec3 gravity{0, -9.81f, 0};
-  int internalSteps = 2;       // per physics step at time scale 1
-  int solverIterations = 20;
+  int internalSteps = 1;       // per physics step at time scale 1
+  int solverIterations = 10;
   // Pairs of layer names that never collide.
   std::vector<std::pair<std::string, std::string>> ignoredLayerPairs;
 };

@@ -109,6 +109,32 @@ btQuaternion jointFrame(Vec3 axis, Vec3 secondary) {
 
 World* activeWorld() { return gWorld; }
 
+ParentPose ParentPose::of(const Transform* t) {
+  ParentPose p;
+  if (t) {
+    p.position = t->position();
+    p.rotation = t->rotation();
+    p.scale = t->lossyScale();
+  }
+  p.inverse = p.rotation.inverse().normalized();
+  return p;
+}
+
+Vec3 ParentPose::localPosition(Vec3 p) const {
+  Vec3 d = inverse * (p - position);
+  auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {div(d.x, scale.x), div(d.y, scale.y), div(d.z, scale.z)};
+}
+
+Quat ParentPose::localRotation(Quat r) const { return (inverse * r.normalized()).normalized(); }
+
+const ParentPose& ParentPoses::of(const Transform* t) {
+  for (auto& [k, pose] : list_)
+    if (k == t) return pose;
+  list_.emplace_back(t, ParentPose::of(t));
+  return list_.back().second;
+}
+
 void configureDispatcher(btCollisionDispatcher& d) {
   // Contacts are kept up to 2 cm apart for every pair (not a fraction of the
   // smaller shape): a touch counts while closer than kContactOffset, so a fist
@@ -160,7 +186,7 @@ World::World(const PhysicsSettings& settings) : settings_(settings) {
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   filter_ = std::make_unique<LayerFilter>(*this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  solver_ = std::make_unique<DriveSolver>();
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                         solver_.get(), config_.get());
   dynamics_->setGravity(bt(settings.gravity));
@@ -203,7 +229,7 @@ void World::addBody(RigidBody::Impl* b) {
   b->id = ++nextId_;
   b->inWorld = false;
   b->shapeDirty = true;
-  b->haveWritten = false;
+  b->written.valid = false;
   b->depth = 0;
   for (Transform* p = b->owner->transform().parent(); p; p = p->parent()) ++b->depth;
   if (!b->body) {
@@ -567,7 +593,9 @@ void World::buildJoint(ConfigurableJoint::Impl* j) {
                            : jointWorld;
   j->drive = std::make_unique<DriveConstraint>(*child->body, parent ? parent->body.get() : nullptr,
                                                fc.normalized(), fp.normalized());
-  j->drive->setTarget(unitOrIdentity(cj.targetRotation()));
+  j->target = cj.targetRotation();
+  j->targetSet = true;
+  j->drive->setTarget(unitOrIdentity(j->target));
   j->drive->setDrives(params(cj.angularXDrive), params(cj.angularYZDrive));
 
   if (cj.lockPosition) {
@@ -637,6 +665,7 @@ void World::sync() {
 // ---- stepping --------------------------------------------------------------
 
 void World::followObjects() {
+  parents_.clear();  // nothing below moves a transform
   for (auto* b : bodies_) {
     if (!b->inWorld) continue;
     int layer = b->owner->object().layer();
@@ -654,18 +683,17 @@ void World::followObjects() {
     }
     // Moved by game code since the last step (itself or a parent), or never
     // placed: teleport, keeping the velocity.
+    const ParentPose& pp = parents_.of(t.parent());
+    if (b->written.holds(t, pp)) continue;
     Vec3 p = t.position();
     Quat r = t.rotation();
-    if (b->haveWritten && sameBits(p, b->writtenPos) && sameBits(r, b->writtenRot)) continue;
     btQuaternion q = bt(r);
     btTransform pose(q, bt(p) + quatRotate(q, b->com));
     b->body->setWorldTransform(pose);
     b->body->setInterpolationWorldTransform(pose);
     b->body->activate(true);
-    if (b->haveWritten) forgetContacts(b);
-    b->writtenPos = p;
-    b->writtenRot = r;
-    b->haveWritten = true;
+    if (b->written.valid) forgetContacts(b);
+    b->written.keep(t, pp);
   }
   for (auto* c : colliders_) {
     if (!c->inWorld) continue;
@@ -687,18 +715,21 @@ void World::followObjects() {
 }
 
 void World::writeBack() {
+  // Bodies go parents first (by depth), so a parent's pose looked up here is
+  // final for the rest of the pass; a body with children may carry others,
+  // so its write drops what was looked up.
+  parents_.clear();
   for (auto* b : bodies_) {
     if (!b->inWorld || b->owner->isKinematic) continue;
-    if (b->haveWritten && !b->body->isActive()) continue;
+    if (b->written.valid && !b->body->isActive()) continue;
     const btTransform& x = b->body->getWorldTransform();
     btQuaternion r = x.getRotation();
     Transform& t = b->owner->transform();
-    t.setPosition(rrv(x.getOrigin() - quatRotate(r, b->com)));
-    t.setRotation(rrq(r));
-    // Kept as the transform reads back, so only a real move looks like one.
-    b->writtenPos = t.position();
-    b->writtenRot = t.rotation();
-    b->haveWritten = true;
+    const ParentPose& pp = parents_.of(t.parent());
+    t.localPosition = pp.localPosition(rrv(x.getOrigin() - quatRotate(r, b->com)));
+    t.localRotation = pp.localRotation(rrq(r));
+    b->written.keep(t, pp);
+    if (!t.children().empty()) parents_.clear();
   }
 }
 
@@ -719,7 +750,12 @@ void World::step(float dt) {
   for (auto* j : joints_) {
     if (!j->built()) continue;
     const ConfigurableJoint& cj = *j->owner;
-    j->drive->setTarget(unitOrIdentity(cj.targetRotation()));
+    const Quat target = cj.targetRotation();
+    if (!j->targetSet || !target.exactlyEquals(j->target)) {
+      j->target = target;
+      j->targetSet = true;
+      j->drive->setTarget(unitOrIdentity(target));
+    }
     j->drive->setDrives(params(cj.angularXDrive), params(cj.angularYZDrive));
   }
   const int n = internalStepsFor(Time::timeScale());

@@ -27,6 +27,59 @@ struct FilterInfo {
   bool dynamic = false;
 };
 
+// World pose of a transform (identity for none), looked up once for all the
+// bodies it carries: what a child's local pose is measured in.
+struct ParentPose {
+  Vec3 position;
+  Quat rotation;  // unit
+  Vec3 scale{1, 1, 1};
+  Quat inverse;   // unit inverse of rotation
+
+  static ParentPose of(const Transform* t);
+  bool sameBits(const ParentPose& o) const {
+    return position.exactlyEquals(o.position) && rotation.exactlyEquals(o.rotation) &&
+           scale.exactlyEquals(o.scale);
+  }
+  // The local pose of a child at world position p and rotation r, as
+  // Transform::setPosition and setRotation work it out.
+  Vec3 localPosition(Vec3 p) const;
+  Quat localRotation(Quat r) const;
+};
+
+// What a body's transform held after the physics last placed it: its local
+// pose and its parent's world pose then. Both unchanged at the next step
+// means game code did not move it (nor a parent).
+struct WrittenPose {
+  Vec3 localPosition;
+  Quat localRotation;
+  const Transform* parent = nullptr;
+  ParentPose parentPose;
+  bool valid = false;
+
+  void keep(const Transform& t, const ParentPose& pp) {
+    localPosition = t.localPosition;
+    localRotation = t.localRotation;
+    parent = t.parent();
+    parentPose = pp;
+    valid = true;
+  }
+  bool holds(const Transform& t, const ParentPose& pp) const {
+    return valid && t.parent() == parent && t.localPosition.exactlyEquals(localPosition) &&
+           t.localRotation.exactlyEquals(localRotation) && pp.sameBits(parentPose);
+  }
+};
+
+// Parent poses of one pass over the bodies (a handful of parents: the
+// fighters' top objects).
+class ParentPoses {
+ public:
+  const ParentPose& of(const Transform* t);
+  void clear() { list_.clear(); }
+
+ private:
+  std::vector<std::pair<const Transform*, ParentPose>> list_;
+};
+
 inline btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Vec3 rrv(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -50,9 +103,7 @@ struct RigidBody::Impl {
   btVector3 com{0, 0, 0};  // centre of mass in the object's frame (scaled)
   btVector3 inertia{1, 1, 1};
   Vec3 force, torque;      // continuous pushes of this physics step
-  Vec3 writtenPos;         // the world pose of the transform after the last write
-  Quat writtenRot;
-  bool haveWritten = false;
+  physics::WrittenPose written;  // the transform as the physics last left it
   bool inWorld = false;
   bool shapeDirty = true;
   bool allTriggers = false;
@@ -89,6 +140,10 @@ struct ConfigurableJoint::Impl {
   std::unique_ptr<physics::DriveConstraint> drive;  // anchor and drive
   RigidBody::Impl* child = nullptr;
   RigidBody::Impl* parent = nullptr;
+  // The component's target as last handed to the drive (raw, before
+  // normalising): an unchanged target is not normalised again.
+  Quat target;
+  bool targetSet = false;
   bool built() const { return drive != nullptr; }
 };
 
@@ -132,6 +187,7 @@ class World final : public PhysicsHooks {
   const std::vector<ConfigurableJoint::Impl*>& joints() const { return joints_; }
   bool layersCollide(int a, int b) const;
   int internalStepsFor(float timeScale) const;
+  const PhysicsSettings& settings() const { return settings_; }
 
  private:
   static void preTick(btDynamicsWorld* w, btScalar h);
@@ -176,6 +232,7 @@ class World final : public PhysicsHooks {
 
   std::vector<std::string> layerNames_;
   std::vector<uint64_t> ignoreMask_;  // per layer: bit i set = never touches layer i
+  ParentPoses parents_;
 
   std::unordered_set<uint64_t> touching_, touchingNow_;
   std::unordered_map<uint64_t, size_t> newThisScan_;
