@@ -235,6 +235,59 @@ TEST_F(PhysicsTest, TriggerVolumeIsEnteredOnceAndDoesNotPush) {
   EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.01f) << "fell through the volume";
 }
 
+// A component that handles contacts but not trigger entries.
+class ContactsOnly : public Component {
+ public:
+  int contacts = 0;
+  void onContactBegin(const Collision&) override { ++contacts; }
+  static void reflect(Reflect<ContactsOnly>&) {}
+};
+class TriggerHeir : public NoticeLog {};  // handles them through its base
+
+TEST(TriggerHandlers, AClassHandlesTriggerEntriesWhenItOrABaseOverridesTheHandler) {
+  EXPECT_TRUE(overridesTriggerEnter<NoticeLog>());
+  EXPECT_TRUE(overridesTriggerEnter<TriggerHeir>());
+  EXPECT_FALSE(overridesTriggerEnter<ContactsOnly>());
+  EXPECT_FALSE(overridesTriggerEnter<Component>());
+}
+
+TEST_F(PhysicsTest, ATriggerPairIsLookedIntoOnlyWhereAComponentHandlesTheEntry) {
+  // A ball floating inside a trigger volume, each with a component that
+  // handles contacts only; then a handler of trigger entries comes to one
+  // side (its object, or the object of the collider's body) a second in.
+  registerComponent<ContactsOnly>("ContactsOnly");
+  struct Case {
+    const char* where;
+    int side;  // 0 the volume, 1 the ball, 2 the ball's body above its collider
+  };
+  for (Case c : {Case{"volume", 0}, Case{"ball", 1}, Case{"ball's body", 2}}) {
+    SCOPED_TRACE(c.where);
+    TearDown();
+    SetUp();
+    SceneObject& zone = object("Zone", {0, 1, 0});
+    box(zone, {2, 2, 2}).setTrigger(true);
+    zone.addComponent("ContactsOnly");
+    SceneObject& ball = object("Ball", {0, 1, 0});
+    body(ball, 1, false);
+    SceneObject& skin = object("Skin", {0, 1, 0});
+    skin.transform().setParent(&ball.transform());
+    Collider& ballCol = sphere(skin, 0.25f);
+    ball.addComponent("ContactsOnly");
+    skin.addComponent("ContactsOnly");
+    live();
+    steps(50);
+    EXPECT_EQ(physicsStats().narrowphasePairs, 0) << "nobody hears the pair";
+    NoticeLog* heard = c.side == 0 ? &log(zone) : c.side == 1 ? &log(skin) : &log(ball);
+    live();
+    steps(1);
+    EXPECT_EQ(physicsStats().narrowphasePairs, 1);
+    ASSERT_EQ(heard->triggers.size(), 1u) << "the entry is told at the next step";
+    EXPECT_EQ(heard->triggers[0], c.side == 0 ? &ballCol : zone.getComponent<Collider>());
+    steps(20);
+    EXPECT_EQ(heard->triggers.size(), 1u) << "once";
+  }
+}
+
 TEST_F(PhysicsTest, ColliderSwitchedToTriggerStopsPushingAndReportsTriggerEnters) {
   SceneObject& floor = object("Floor", {0, -0.5f, 0});
   Collider& floorCol = box(floor, {10, 1, 10});

@@ -62,6 +62,7 @@ void Engine::reset() {
   delayed_.clear();
   objectsById_.clear();
   componentsById_.clear();
+  ++componentGeneration_;
   startsDue_ = false;
   inLoadPhase_ = false;
   pendingDestroy_.clear();
@@ -153,7 +154,10 @@ void Engine::activatePending() {
 
 void Engine::registerObject(SceneObject* o) { all_.push_back(o); }
 
-void Engine::trackComponent(Component* c) { componentsById_[c->id_] = c; }
+void Engine::trackComponent(Component* c) {
+  componentsById_[c->id_] = c;
+  ++componentGeneration_;
+}
 
 SceneObject* Engine::objectById(uint64_t id) const {
   auto it = objectsById_.find(id);
@@ -361,6 +365,7 @@ void Engine::removeDestroyed() {
       cancelDelayedCalls(c);
       if (c->created_) c->onDestroy();
       componentsById_.erase(c->id_);
+      ++componentGeneration_;
       o->components_.erase(it);
     }
     dirtyRemovals_ = true;
@@ -371,6 +376,7 @@ void Engine::removeDestroyed() {
     if (o->destroyed_) {
       objectsById_.erase(o->id_);
       for (auto& c : o->components_) componentsById_.erase(c->id_);
+      ++componentGeneration_;
     }
   all_.erase(std::remove_if(all_.begin(), all_.end(), [](SceneObject* o) { return o->destroyed_; }),
              all_.end());

@@ -147,6 +147,9 @@ class Engine {
   SceneObject* objectById(uint64_t id) const;
   Component* componentById(uint64_t id) const;
   void trackComponent(Component* c);
+  // Changes whenever a component is added to or removed from any object, so
+  // a system that keeps something per set of components knows to look again.
+  uint64_t componentGeneration() const { return componentGeneration_; }
 
  private:
   Engine();
@@ -194,6 +197,7 @@ class Engine {
   uint64_t frame_ = 0;
   uint64_t ids_ = 0;
   uint64_t delayedSeq_ = 0;
+  uint64_t componentGeneration_ = 0;
   bool dirtyRemovals_ = false;
   bool inLoadPhase_ = false;
   bool startsDue_ = false;  // a component was enabled that has not had its first-frame step

@@ -109,6 +109,8 @@ void Component::setEnabled(bool on) {
   if (owner_ && owner_->live_) Engine::get().enableComponent(*this, on);
 }
 
+bool Component::handlesTriggers() const { return !type_ || type_->handlesTriggers; }
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_ && owner_->activeInHierarchy() && !owner_->isDestroyed();
 }

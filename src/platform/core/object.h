@@ -93,6 +93,9 @@ class Component {
   virtual void onQuit() {}  // the application closes (also hidden or disabled)
   virtual void onContactBegin(const Collision&) {}
   virtual void onTriggerEnter(Collider&) {}
+  // Whether this component's class overrides onTriggerEnter (true for a
+  // class the registry does not know: it may).
+  bool handlesTriggers() const;
 
   // Timed sequences owned by this component. One started while the object
   // is hidden or being removed does not run (a warning says so): hiding and

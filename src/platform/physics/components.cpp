@@ -492,6 +492,7 @@ PhysicsStats physicsStats() {
   }
   for (auto* c : w->colliders()) s.colliders += c->world == w ? 1 : 0;
   for (auto* j : w->joints()) s.joints += j->built() ? 1 : 0;
+  s.narrowphasePairs = w->dynamics().getDispatcher()->getNumManifolds();
   return s;
 }
 

@@ -67,8 +67,20 @@ int staticFlags(bool trigger) {
                  : btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_HAS_FRICTION_ANCHOR;
 }
 
-bool sameBits(Vec3 a, Vec3 b) { return a.exactlyEquals(b); }
-bool sameBits(Quat a, Quat b) { return a.exactlyEquals(b); }
+
+// A collision object's user index 2 tells whether a component hears its
+// trigger entries (see World::refreshListeners); -1, Bullet's default, counts
+// as heard until the world has looked.
+void setHeard(btCollisionObject* o, bool on) {
+  if (o) o->setUserIndex2(on ? 1 : 0);
+}
+bool heard(const btCollisionObject* o) { return o->getUserIndex2() != 0; }
+
+bool hearsTriggers(const SceneObject& o) {
+  for (auto& c : o.components())
+    if (c->handlesTriggers()) return true;
+  return false;
+}
 
 btQuaternion unitOrIdentity(Quat q) {
   Quat n = q.normalized();
@@ -126,7 +138,7 @@ Vec3 ParentPose::localPosition(Vec3 p) const {
   return {div(d.x, scale.x), div(d.y, scale.y), div(d.z, scale.z)};
 }
 
-Quat ParentPose::localRotation(Quat r) const { return (inverse * r.normalized()).normalized(); }
+Quat ParentPose::localRotation(Quat r) const { return (inverse * r).normalized(); }
 
 const ParentPose& ParentPoses::of(const Transform* t) {
   for (auto& [k, pose] : list_)
@@ -186,6 +198,7 @@ World::World(const PhysicsSettings& settings) : settings_(settings) {
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   filter_ = std::make_unique<LayerFilter>(*this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  dispatcher_->setNearCallback(&World::nearCallback);
   solver_ = std::make_unique<DriveSolver>();
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                         solver_.get(), config_.get());
@@ -277,6 +290,7 @@ void World::addCollider(Collider::Impl* c) {
   c->shapeDirty = true;
   colliders_.push_back(c);
   topologyDirty_ = true;
+  listenersDirty_ = true;
 }
 
 void World::removeCollider(Collider::Impl* c) {
@@ -316,6 +330,7 @@ void World::colliderChanged(Collider::Impl* c) {
   // A switched collider starts its touches anew (contacts become trigger
   // entries and back).
   forgetPairs(c->id);
+  listenersDirty_ = true;
   if (c->body) {
     c->body->shapeDirty = true;
     return;
@@ -364,6 +379,7 @@ int World::internalStepsFor(float timeScale) const {
 
 void World::attachColliders() {
   topologyDirty_ = false;
+  listenersDirty_ = true;
   std::vector<std::vector<Collider::Impl*>> lists(bodies_.size());
   std::unordered_map<const RigidBody::Impl*, size_t> index;
   for (size_t i = 0; i < bodies_.size(); ++i) index[bodies_[i]] = i;
@@ -387,6 +403,7 @@ void World::attachColliders() {
 
 void World::rebuildBody(RigidBody::Impl* b) {
   if (b->inWorld) extractBody(b);
+  listenersDirty_ = true;
   b->shapeDirty = false;
   RigidBody& rb = *b->owner;
   const double mass = std::max(1e-4, double(rb.mass));
@@ -504,6 +521,7 @@ void World::rebuildBody(RigidBody::Impl* b) {
 
 void World::insertBody(RigidBody::Impl* b) {
   if (b->inWorld) return;
+  listenersDirty_ = true;
   b->filter.layer = b->owner->object().layer();
   dynamics_->addRigidBody(b->body.get());
   if (b->follower) {
@@ -544,15 +562,15 @@ void World::extractBody(RigidBody::Impl* b) {
 
 void World::insertStatic(Collider::Impl* c) {
   if (c->inWorld || c->body) return;
+  listenersDirty_ = true;
   if (c->shapeDirty || !c->shape) c->buildShape();
   if (!c->staticObject) c->staticObject = std::make_unique<btCollisionObject>();
   auto* o = c->staticObject.get();
   o->setCollisionShape(c->shape.get());
   Transform& t = c->owner->transform();
-  c->lastPos = t.position();
-  c->lastRot = t.rotation();
-  btQuaternion r = bt(c->lastRot);
-  o->setWorldTransform(btTransform(r, bt(c->lastPos) + quatRotate(r, c->centerOffset())));
+  c->placed.keep(t, ParentPose::of(t.parent()));
+  btQuaternion r = bt(t.rotation());
+  o->setWorldTransform(btTransform(r, bt(t.position()) + quatRotate(r, c->centerOffset())));
   o->setCollisionFlags(staticFlags(c->owner->isTrigger()));
   o->setFriction(c->owner->friction);
   o->setRestitution(c->owner->bounciness);
@@ -699,18 +717,16 @@ void World::followObjects() {
     if (!c->inWorld) continue;
     const Transform& t = c->owner->transform();
     int layer = c->owner->object().layer();
-    Vec3 p = t.position();
-    Quat r = t.rotation();
     if (layer != c->filter.layer) {
       extractStatic(c);
       insertStatic(c);
       continue;
     }
-    if (sameBits(p, c->lastPos) && sameBits(r, c->lastRot)) continue;
-    c->lastPos = p;
-    c->lastRot = r;
-    btQuaternion q = bt(r);
-    c->staticObject->setWorldTransform(btTransform(q, bt(p) + quatRotate(q, c->centerOffset())));
+    const ParentPose& pp = parents_.of(t.parent());
+    if (c->placed.holds(t, pp)) continue;
+    c->placed.keep(t, pp);
+    btQuaternion q = bt(t.rotation());
+    c->staticObject->setWorldTransform(btTransform(q, bt(t.position()) + quatRotate(q, c->centerOffset())));
   }
 }
 
@@ -746,6 +762,7 @@ void World::postTick(btDynamicsWorld* w, btScalar) {
 void World::step(float dt) {
   if (!(dt > 0)) return;
   sync();
+  if (listenersDirty_ || componentsSeen_ != Engine::get().componentGeneration()) refreshListeners();
   followObjects();
   for (auto* j : joints_) {
     if (!j->built()) continue;
@@ -770,6 +787,49 @@ void World::step(float dt) {
   }
   for (auto* b : bodies_) b->force = b->torque = Vec3{};
   writeBack();
+}
+
+// ---- trigger listeners -----------------------------------------------------
+
+// A trigger entry is told to the components of both colliders' objects and
+// of their bodies' objects. Where none of them handles trigger entries, the
+// pair's narrowphase is skipped: in a fight the fighters stand in the ring's
+// "GetBRing" and "Out" volumes, and those pairs were a third of the step.
+// A component counts while it is on the object, enabled or not, so enabling
+// one finds the pair's touches already known and tells nothing twice.
+void World::refreshListeners() {
+  listenersDirty_ = false;
+  componentsSeen_ = Engine::get().componentGeneration();
+  for (auto* b : bodies_) {
+    const bool own = hearsTriggers(b->owner->object());
+    bool solids = own, triggers = own;
+    for (auto* c : b->colliders) {
+      bool& side = c->owner->isTrigger() ? triggers : solids;
+      if (!side) side = hearsTriggers(c->owner->object());
+    }
+    setHeard(b->body.get(), b->allTriggers ? triggers : solids);
+    setHeard(b->follower.get(), triggers);
+  }
+  for (auto* c : colliders_)
+    if (!c->body) setHeard(c->staticObject.get(), hearsTriggers(c->owner->object()));
+}
+
+void World::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info) {
+  auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+  if (trigger && !heard(o0) && !heard(o1)) {
+    // Nobody hears it: no narrowphase, and what an earlier one found goes,
+    // so the pair is not touching for the notices.
+    if (pair.m_algorithm) {
+      pair.m_algorithm->~btCollisionAlgorithm();
+      dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+      pair.m_algorithm = nullptr;
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 // ---- contacts --------------------------------------------------------------

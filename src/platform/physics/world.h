@@ -121,8 +121,7 @@ struct Collider::Impl {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> staticObject;
   physics::FilterInfo filter;  // static colliders
-  Vec3 lastPos;                // static colliders: the world pose last applied
-  Quat lastRot;
+  physics::WrittenPose placed;  // static colliders: the transform when last placed
   bool inWorld = false;
   bool shapeDirty = true;
 
@@ -191,6 +190,9 @@ class World final : public PhysicsHooks {
 
  private:
   static void preTick(btDynamicsWorld* w, btScalar h);
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info);
+  void refreshListeners();
   static void postTick(btDynamicsWorld* w, btScalar h);
   void attachColliders();
   void rebuildBody(RigidBody::Impl* b);
@@ -229,6 +231,8 @@ class World final : public PhysicsHooks {
   bool topologyDirty_ = true;  // attachments of colliders to bodies
   bool jointsDirty_ = true;
   bool groupsDirty_ = true;
+  bool listenersDirty_ = true;      // collision objects came, went or changed
+  uint64_t componentsSeen_ = ~0ull;  // Engine::componentGeneration() when last looked
 
   std::vector<std::string> layerNames_;
   std::vector<uint64_t> ignoreMask_;  // per layer: bit i set = never touches layer i
