@@ -128,23 +128,56 @@ ParentPose ParentPose::of(const Transform* t) {
     p.rotation = t->rotation();
     p.scale = t->lossyScale();
   }
-  p.inverse = p.rotation.inverse().normalized();
+  p.finish();
   return p;
 }
 
-Vec3 ParentPose::localPosition(Vec3 p) const {
-  Vec3 d = inverse * (p - position);
-  auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-  return {div(d.x, scale.x), div(d.y, scale.y), div(d.z, scale.z)};
+void ParentPose::finish() {
+  inverse = rotation.inverse().normalized();
+  toLocal.setRotation(bt(inverse));
+  auto inv = [](float s) { return s != 0 ? 1 / s : 0.0f; };
+  invScale = {inv(scale.x), inv(scale.y), inv(scale.z)};
 }
 
-Quat ParentPose::localRotation(Quat r) const { return (inverse * r).normalized(); }
+Vec3 ParentPose::localPosition(Vec3 p) const { return rr::scale(rrv(toLocal * bt(p - position)), invScale); }
+
+// Both unit: the product is unit to rounding, and the next step writes it
+// afresh from the body, so nothing builds up.
+Quat ParentPose::localRotation(Quat r) const { return inverse * r; }
 
 const ParentPose& ParentPoses::of(const Transform* t) {
-  for (auto& [k, pose] : list_)
-    if (k == t) return pose;
-  list_.emplace_back(t, ParentPose::of(t));
+  if (!t) return none_;
+  if (last_ && last_->first == t) return last_->second;
+  for (auto& e : list_)
+    if (e.first == t) {
+      last_ = &e;
+      return e.second;
+    }
+  ParentPose p;
+  if (!t->parent()) {
+    p = ParentPose::of(t);
+  } else {
+    // As Transform::position, rotation and lossyScale, from the parent's.
+    const ParentPose& up = of(t->parent());
+    p.position = up.position + up.rotation * scale(up.scale, t->localPosition);
+    p.rotation = (up.rotation * t->localRotation.normalized()).normalized();
+    p.scale = scale(up.scale, t->localScale);
+    p.finish();
+  }
+  list_.emplace_back(t, p);
+  last_ = &list_.back();
   return list_.back().second;
+}
+
+void ParentPoses::forget(const Transform& t) {
+  auto under = [&t](const Transform* k) {
+    for (; k; k = k->parent())
+      if (k == &t) return true;
+    return false;
+  };
+  list_.erase(std::remove_if(list_.begin(), list_.end(), [&](const auto& e) { return under(e.first); }),
+              list_.end());
+  last_ = nullptr;
 }
 
 void configureDispatcher(btCollisionDispatcher& d) {
@@ -554,6 +587,7 @@ void World::forgetContacts(RigidBody::Impl* b) {
 
 void World::extractBody(RigidBody::Impl* b) {
   if (!b->inWorld) return;
+  listenersDirty_ = true;
   wakeTouching(b->body.get());
   if (b->follower) dynamics_->removeCollisionObject(b->follower.get());
   dynamics_->removeRigidBody(b->body.get());
@@ -614,7 +648,9 @@ void World::buildJoint(ConfigurableJoint::Impl* j) {
   j->target = cj.targetRotation();
   j->targetSet = true;
   j->drive->setTarget(unitOrIdentity(j->target));
-  j->drive->setDrives(params(cj.angularXDrive), params(cj.angularYZDrive));
+  j->driveX = cj.angularXDrive;
+  j->driveYZ = cj.angularYZDrive;
+  j->drive->setDrives(params(j->driveX), params(j->driveYZ));
 
   if (cj.lockPosition) {
     Vec3 s = cj.transform().lossyScale();
@@ -731,9 +767,7 @@ void World::followObjects() {
 }
 
 void World::writeBack() {
-  // Bodies go parents first (by depth), so a parent's pose looked up here is
-  // final for the rest of the pass; a body with children may carry others,
-  // so its write drops what was looked up.
+  // A body's write moves what is under it: the poses looked up for those go.
   parents_.clear();
   for (auto* b : bodies_) {
     if (!b->inWorld || b->owner->isKinematic) continue;
@@ -742,17 +776,16 @@ void World::writeBack() {
     btQuaternion r = x.getRotation();
     Transform& t = b->owner->transform();
     const ParentPose& pp = parents_.of(t.parent());
-    t.localPosition = pp.localPosition(rrv(x.getOrigin() - quatRotate(r, b->com)));
+    t.localPosition = pp.localPosition(rrv(x.getOrigin() - x.getBasis() * b->com));
     t.localRotation = pp.localRotation(rrq(r));
     b->written.keep(t, pp);
-    if (!t.children().empty()) parents_.clear();
+    if (!t.children().empty()) parents_.forget(t);
   }
 }
 
 void World::preTick(btDynamicsWorld* w, btScalar) {
   auto* self = static_cast<World*>(w->getWorldUserInfo());
-  for (auto* b : self->bodies_)
-    if (b->follower && b->inWorld) b->follower->setWorldTransform(b->body->getWorldTransform());
+  for (auto* b : self->followers_) b->follower->setWorldTransform(b->body->getWorldTransform());
 }
 
 void World::postTick(btDynamicsWorld* w, btScalar) {
@@ -773,7 +806,11 @@ void World::step(float dt) {
       j->targetSet = true;
       j->drive->setTarget(unitOrIdentity(target));
     }
-    j->drive->setDrives(params(cj.angularXDrive), params(cj.angularYZDrive));
+    if (!(cj.angularXDrive == j->driveX) || !(cj.angularYZDrive == j->driveYZ)) {
+      j->driveX = cj.angularXDrive;
+      j->driveYZ = cj.angularYZDrive;
+      j->drive->setDrives(params(j->driveX), params(j->driveYZ));
+    }
   }
   const int n = internalStepsFor(Time::timeScale());
   const btScalar h = btScalar(dt) / btScalar(n);
@@ -800,7 +837,9 @@ void World::step(float dt) {
 void World::refreshListeners() {
   listenersDirty_ = false;
   componentsSeen_ = Engine::get().componentGeneration();
+  followers_.clear();
   for (auto* b : bodies_) {
+    if (b->follower && b->inWorld) followers_.push_back(b);
     const bool own = hearsTriggers(b->owner->object());
     bool solids = own, triggers = own;
     for (auto* c : b->colliders) {
@@ -846,17 +885,14 @@ Collider::Impl* World::colliderAt(const btCollisionObject* obj, int index) const
 }
 
 void World::forgetPairs(uint32_t id) {
-  for (auto it = touching_.begin(); it != touching_.end();) {
-    if (uint32_t(*it >> 32) == id || uint32_t(*it) == id)
-      it = touching_.erase(it);
-    else
-      ++it;
-  }
+  touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
+                                 [id](uint64_t k) { return uint32_t(k >> 32) == id || uint32_t(k) == id; }),
+                  touching_.end());
 }
 
 void World::scanContacts() {
   touchingNow_.clear();
-  newThisScan_.clear();
+  if (!newThisScan_.empty()) newThisScan_.clear();
   const int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -872,8 +908,8 @@ void World::scanContacts() {
       const bool trigger = c0->owner->isTrigger() || c1->owner->isTrigger();
       if (p.getDistance() > (trigger ? btScalar(0) : kContactOffset)) continue;
       const uint64_t key = pairKey(c0->id, c1->id);
-      touchingNow_.insert(key);
-      if (touching_.count(key)) continue;
+      touchingNow_.push_back(key);
+      if (std::binary_search(touching_.begin(), touching_.end(), key)) continue;
       Vec3 point = rrv((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
       Vec3 normal = rrv(p.m_normalWorldOnB);  // from body 1 towards body 0
       auto it = newThisScan_.find(key);
@@ -886,6 +922,8 @@ void World::scanContacts() {
       }
     }
   }
+  std::sort(touchingNow_.begin(), touchingNow_.end());
+  touchingNow_.erase(std::unique(touchingNow_.begin(), touchingNow_.end()), touchingNow_.end());
   touching_.swap(touchingNow_);
 }
 

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,15 +34,14 @@ struct ParentPose {
   Vec3 position;
   Quat rotation;  // unit
   Vec3 scale{1, 1, 1};
-  Quat inverse;   // unit inverse of rotation
+  Quat inverse;        // unit inverse of rotation
+  btMatrix3x3 toLocal;  // the same as a matrix, for points
+  Vec3 invScale;        // 1 / scale, 0 where the scale is 0
 
   static ParentPose of(const Transform* t);
-  bool sameBits(const ParentPose& o) const {
-    return position.exactlyEquals(o.position) && rotation.exactlyEquals(o.rotation) &&
-           scale.exactlyEquals(o.scale);
-  }
+  void finish();  // inverse, toLocal and invScale from rotation and scale
   // The local pose of a child at world position p and rotation r, as
-  // Transform::setPosition and setRotation work it out.
+  // Transform::setPosition and setRotation work it out (r unit).
   Vec3 localPosition(Vec3 p) const;
   Quat localRotation(Quat r) const;
 };
@@ -53,31 +53,43 @@ struct WrittenPose {
   Vec3 localPosition;
   Quat localRotation;
   const Transform* parent = nullptr;
-  ParentPose parentPose;
+  Vec3 parentPosition, parentScale;
+  Quat parentRotation;
   bool valid = false;
 
   void keep(const Transform& t, const ParentPose& pp) {
     localPosition = t.localPosition;
     localRotation = t.localRotation;
     parent = t.parent();
-    parentPose = pp;
+    parentPosition = pp.position;
+    parentRotation = pp.rotation;
+    parentScale = pp.scale;
     valid = true;
   }
   bool holds(const Transform& t, const ParentPose& pp) const {
     return valid && t.parent() == parent && t.localPosition.exactlyEquals(localPosition) &&
-           t.localRotation.exactlyEquals(localRotation) && pp.sameBits(parentPose);
+           t.localRotation.exactlyEquals(localRotation) && pp.position.exactlyEquals(parentPosition) &&
+           pp.rotation.exactlyEquals(parentRotation) && pp.scale.exactlyEquals(parentScale);
   }
 };
 
-// Parent poses of one pass over the bodies (a handful of parents: the
-// fighters' top objects).
+// World poses of the transforms one pass over the bodies and colliders
+// looks up, each worked out once from its parent's (a handful: the
+// fighters' top objects, the ring's pieces).
 class ParentPoses {
  public:
   const ParentPose& of(const Transform* t);
-  void clear() { list_.clear(); }
+  void clear() {
+    list_.clear();
+    last_ = nullptr;
+  }
+  // t was moved: its pose and those of everything under it go.
+  void forget(const Transform& t);
 
  private:
-  std::vector<std::pair<const Transform*, ParentPose>> list_;
+  std::deque<std::pair<const Transform*, ParentPose>> list_;  // keeps references
+  const std::pair<const Transform*, ParentPose>* last_ = nullptr;  // siblings come together
+  ParentPose none_ = ParentPose::of(nullptr);
 };
 
 inline btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -143,6 +155,7 @@ struct ConfigurableJoint::Impl {
   // normalising): an unchanged target is not normalised again.
   Quat target;
   bool targetSet = false;
+  JointDrive driveX, driveYZ;  // the component's drives as last handed over
   bool built() const { return drive != nullptr; }
 };
 
@@ -232,13 +245,16 @@ class World final : public PhysicsHooks {
   bool jointsDirty_ = true;
   bool groupsDirty_ = true;
   bool listenersDirty_ = true;      // collision objects came, went or changed
+  std::vector<RigidBody::Impl*> followers_;  // bodies in the world with a trigger follower
   uint64_t componentsSeen_ = ~0ull;  // Engine::componentGeneration() when last looked
 
   std::vector<std::string> layerNames_;
   std::vector<uint64_t> ignoreMask_;  // per layer: bit i set = never touches layer i
   ParentPoses parents_;
 
-  std::unordered_set<uint64_t> touching_, touchingNow_;
+  // Touching pairs of colliders (pairKey), sorted: the last scan's and the
+  // one being made.
+  std::vector<uint64_t> touching_, touchingNow_;
   std::unordered_map<uint64_t, size_t> newThisScan_;
   std::vector<Notice> notices_;
 
