@@ -8,6 +8,10 @@
 //    and joint constraints, stepped the same way with the same solver (the
 //    layer's DriveSolver, so its warm start too) and settings, none of our
 //    layer.
+//  - AtTheRopes: the same two fighters backed into the ring's "GetBRing"
+//    volumes, as in a fight: /0 as the game is (nobody hears those trigger
+//    pairs, so they stop at the broadphase), /1 with every part hearing
+//    trigger entries (every pair through the narrowphase, the cost before).
 // Compare the medians: ./build/bench/physics_step --benchmark_repetitions=9
 #include <benchmark/benchmark.h>
 
@@ -46,8 +50,7 @@ std::unique_ptr<Runtime> sandbox() {
   return rt;
 }
 
-void SandboxStep(benchmark::State& state) {
-  auto rt = sandbox();
+void stepSandbox(benchmark::State& state) {
   physics::World& w = *physics::activeWorld();
   std::vector<RigidBody*> f = feet();
   auto step = [&] {
@@ -60,7 +63,32 @@ void SandboxStep(benchmark::State& state) {
   state.counters["awake"] = physicsStats().awakeBodies;
   state.counters["manifolds"] = w.dynamics().getDispatcher()->getNumManifolds();
 }
+
+void SandboxStep(benchmark::State& state) {
+  auto rt = sandbox();
+  stepSandbox(state);
+}
 BENCHMARK(SandboxStep)->Unit(benchmark::kMicrosecond);
+
+// Stands in for a part's hit detector: it hears trigger entries.
+class HearsTriggers : public Component {
+ public:
+  void onTriggerEnter(Collider&) override {}
+};
+
+void AtTheRopes(benchmark::State& state) {
+  auto rt = sandbox();
+  for (auto [name, x] : {std::pair{"Red", -2.65f}, std::pair{"Blue", 2.65f}}) {
+    Transform& top = Engine::get().findByPath(name)->transform();
+    top.localPosition.x = x;  // backs in the volume at the ropes
+    if (state.range(0))
+      for (Transform* part : top.children())
+        if (part->object().getComponent<RigidBody>()) part->object().addComponent<HearsTriggers>();
+  }
+  physics::activeWorld()->sync();
+  stepSandbox(state);
+}
+BENCHMARK(AtTheRopes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Bullet's own objects only: the same shapes and bodies, joint groups kept
 // apart by a filter on the user index, the same constraints.
