@@ -174,7 +174,8 @@ btScalar DriveSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, 
   const btConstraintArray& pool = m_tmpSolverNonContactConstraintPool;
   const size_t n = std::min(owners_.size(), size_t(pool.size()));
   for (size_t j = 0; j < n; ++j)
-    if (DriveConstraint* d = owners_[j].drive) d->keepImpulse(owners_[j].row, pool[int(j)].m_appliedImpulse, step_, info.m_timeStep);
+    if (DriveConstraint* d = owners_[j].drive)
+      d->keepImpulse(owners_[j].row, pool[int(j)].m_appliedImpulse, step_, info.m_timeStep);
   owners_.clear();
   return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
 }

@@ -139,7 +139,9 @@ void ParentPose::finish() {
   invScale = {inv(scale.x), inv(scale.y), inv(scale.z)};
 }
 
-Vec3 ParentPose::localPosition(Vec3 p) const { return rr::scale(rrv(toLocal * bt(p - position)), invScale); }
+Vec3 ParentPose::localPosition(Vec3 p) const {
+  return rr::scale(rrv(toLocal * bt(p - position)), invScale);
+}
 
 // Both unit: the product is unit to rounding, and the next step writes it
 // afresh from the body, so nothing builds up.
@@ -175,8 +177,8 @@ void ParentPoses::forget(const Transform& t) {
       if (k == &t) return true;
     return false;
   };
-  list_.erase(std::remove_if(list_.begin(), list_.end(), [&](const auto& e) { return under(e.first); }),
-              list_.end());
+  auto gone = [&](const auto& e) { return under(e.first); };
+  list_.erase(std::remove_if(list_.begin(), list_.end(), gone), list_.end());
   last_ = nullptr;
 }
 
@@ -762,7 +764,8 @@ void World::followObjects() {
     if (c->placed.holds(t, pp)) continue;
     c->placed.keep(t, pp);
     btQuaternion q = bt(t.rotation());
-    c->staticObject->setWorldTransform(btTransform(q, bt(t.position()) + quatRotate(q, c->centerOffset())));
+    btVector3 at = bt(t.position()) + quatRotate(q, c->centerOffset());
+    c->staticObject->setWorldTransform(btTransform(q, at));
   }
 }
 
@@ -885,9 +888,8 @@ Collider::Impl* World::colliderAt(const btCollisionObject* obj, int index) const
 }
 
 void World::forgetPairs(uint32_t id) {
-  touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
-                                 [id](uint64_t k) { return uint32_t(k >> 32) == id || uint32_t(k) == id; }),
-                  touching_.end());
+  auto involved = [id](uint64_t k) { return uint32_t(k >> 32) == id || uint32_t(k) == id; };
+  touching_.erase(std::remove_if(touching_.begin(), touching_.end(), involved), touching_.end());
 }
 
 void World::scanContacts() {
