@@ -12,9 +12,15 @@
 //    volumes, as in a fight: /0 as the game is (nobody hears those trigger
 //    pairs, so they stop at the broadphase), /1 with every part hearing
 //    trigger entries (every pair through the narrowphase, the cost before).
+//  - SandboxOverBare: both worlds stepped in turn, each step timed; its
+//    "ratio" counter is the median of our steps over the median of the bare
+//    ones. On a shared, busy machine this ratio holds still where the two
+//    separate benchmarks drift apart (both worlds see the same disturbance).
 // Compare the medians: ./build/bench/physics_step --benchmark_repetitions=9
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <vector>
@@ -217,6 +223,43 @@ void BareBulletStep(benchmark::State& state) {
   state.counters["manifolds"] = bare.manifolds();
 }
 BENCHMARK(BareBulletStep)->Unit(benchmark::kMicrosecond);
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+void SandboxOverBare(benchmark::State& state) {
+  auto rt = sandbox();
+  physics::World& w = *physics::activeWorld();
+  BareWorld bare(w);
+  std::vector<RigidBody*> f = feet();
+  auto ours = [&] {
+    for (RigidBody* b : f) b->addForce(Vec3{0, -25 * kStep, 0}, ForceMode::Impulse);
+    w.step(kStep);
+    w.dispatchNotices();
+  };
+  for (int i = 0; i < kWarmSteps; ++i) {
+    ours();
+    bare.step();
+  }
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> a, b;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    ours();
+    auto t1 = Clock::now();
+    bare.step();
+    auto t2 = Clock::now();
+    a.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    b.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+  }
+  state.counters["ours_us"] = median(a);
+  state.counters["bare_us"] = median(b);
+  state.counters["ratio"] = median(b) > 0 ? median(a) / median(b) : 0;
+}
+BENCHMARK(SandboxOverBare)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

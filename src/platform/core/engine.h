@@ -115,7 +115,10 @@ class Engine {
   uint64_t waitBaseFrame() const { return inLoadPhase_ ? frame_ - 1 : frame_; }
 
   // Layers: names in content order; number = index.
-  void setLayers(std::vector<std::string> names) { layers_ = std::move(names); }
+  void setLayers(std::vector<std::string> names) {
+    layers_ = std::move(names);
+    noteLayerChange();
+  }
   int layerNumber(std::string_view name) const;  // -1 when unknown
   const std::string& layerName(int number) const;
   const std::vector<std::string>& layers() const { return layers_; }
@@ -150,6 +153,9 @@ class Engine {
   // Changes whenever a component is added to or removed from any object, so
   // a system that keeps something per set of components knows to look again.
   uint64_t componentGeneration() const { return componentGeneration_; }
+  // Changes whenever an object's layer changes (SceneObject::setLayer).
+  uint64_t layerGeneration() const { return layerGeneration_; }
+  void noteLayerChange() { ++layerGeneration_; }
 
  private:
   Engine();
@@ -198,6 +204,7 @@ class Engine {
   uint64_t ids_ = 0;
   uint64_t delayedSeq_ = 0;
   uint64_t componentGeneration_ = 0;
+  uint64_t layerGeneration_ = 0;
   bool dirtyRemovals_ = false;
   bool inLoadPhase_ = false;
   bool startsDue_ = false;  // a component was enabled that has not had its first-frame step

@@ -157,9 +157,15 @@ void SceneObject::setActive(bool on) {
   if (before != after && live_) Engine::get().onActiveChanged(*this, after);
 }
 
+void SceneObject::setLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  Engine::get().noteLayerChange();
+}
+
 void SceneObject::setLayer(std::string_view layerName) {
   int n = Engine::get().layerNumber(layerName);
-  layer_ = n < 0 ? 0 : n;
+  setLayer(n < 0 ? 0 : n);
 }
 
 const std::string& SceneObject::layerName() const { return Engine::get().layerName(layer_); }

@@ -134,7 +134,7 @@ class SceneObject {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer);
   void setLayer(std::string_view layerName);
   const std::string& layerName() const;
 

@@ -323,6 +323,7 @@ void World::addCollider(Collider::Impl* c) {
   c->body = nullptr;
   c->inWorld = false;
   c->shapeDirty = true;
+  c->trigger = c->owner->isTrigger();
   colliders_.push_back(c);
   topologyDirty_ = true;
   listenersDirty_ = true;
@@ -366,6 +367,7 @@ void World::colliderChanged(Collider::Impl* c) {
   // entries and back).
   forgetPairs(c->id);
   listenersDirty_ = true;
+  c->trigger = c->owner->isTrigger();
   if (c->body) {
     c->body->shapeDirty = true;
     return;
@@ -385,6 +387,8 @@ void World::massChanged(RigidBody::Impl* b) {
 // ---- building --------------------------------------------------------------
 
 void World::updateLayerMatrix() {
+  if (matrixSeen_ == Engine::get().layerGeneration() && !ignoreMask_.empty()) return;
+  matrixSeen_ = Engine::get().layerGeneration();
   const auto& names = Engine::get().layers();
   if (names == layerNames_ && !ignoreMask_.empty()) return;
   layerNames_ = names;
@@ -722,10 +726,12 @@ void World::sync() {
 
 void World::followObjects() {
   parents_.clear();  // nothing below moves a transform
+  // Layers are looked at only after one changed somewhere.
+  const bool relayer = layersSeen_ != Engine::get().layerGeneration();
+  layersSeen_ = Engine::get().layerGeneration();
   for (auto* b : bodies_) {
     if (!b->inWorld) continue;
-    int layer = b->owner->object().layer();
-    if (layer != b->filter.layer) {
+    if (relayer && b->owner->object().layer() != b->filter.layer) {
       // Pairs were filtered by the old layer: put the body in anew.
       extractBody(b);
       insertBody(b);
@@ -754,8 +760,7 @@ void World::followObjects() {
   for (auto* c : colliders_) {
     if (!c->inWorld) continue;
     const Transform& t = c->owner->transform();
-    int layer = c->owner->object().layer();
-    if (layer != c->filter.layer) {
+    if (relayer && c->owner->object().layer() != c->filter.layer) {
       extractStatic(c);
       insertStatic(c);
       continue;
@@ -907,7 +912,7 @@ void World::scanContacts() {
       Collider::Impl* c0 = colliderAt(o0, p.m_index0);
       Collider::Impl* c1 = colliderAt(o1, p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      const bool trigger = c0->owner->isTrigger() || c1->owner->isTrigger();
+      const bool trigger = c0->trigger || c1->trigger;
       if (p.getDistance() > (trigger ? btScalar(0) : kContactOffset)) continue;
       const uint64_t key = pairKey(c0->id, c1->id);
       touchingNow_.push_back(key);

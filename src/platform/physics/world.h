@@ -136,6 +136,7 @@ struct Collider::Impl {
   physics::WrittenPose placed;  // static colliders: the transform when last placed
   bool inWorld = false;
   bool shapeDirty = true;
+  bool trigger = false;  // the component's trigger switch, as the world last saw it
 
   void buildShape();  // from the component's fields and its object's scale
   double volume() const;
@@ -247,6 +248,8 @@ class World final : public PhysicsHooks {
   bool listenersDirty_ = true;      // collision objects came, went or changed
   std::vector<RigidBody::Impl*> followers_;  // bodies in the world with a trigger follower
   uint64_t componentsSeen_ = ~0ull;  // Engine::componentGeneration() when last looked
+  uint64_t layersSeen_ = ~0ull;      // Engine::layerGeneration() when last looked
+  uint64_t matrixSeen_ = ~0ull;      // the same, for the layer matrix
 
   std::vector<std::string> layerNames_;
   std::vector<uint64_t> ignoreMask_;  // per layer: bit i set = never touches layer i
