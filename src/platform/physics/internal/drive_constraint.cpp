@@ -15,8 +15,8 @@ btVector3 rotationVector(btQuaternion q) {
   return v * (angle / s);
 }
 
-DriveConstraint::DriveConstraint(btRigidBody& child, btRigidBody* parent,
-                                 const btQuaternion& childFrame, const btQuaternion& parentFrame)
+DriveConstraint::DriveConstraint(btRigidBody& child, btRigidBody* parent, const btQuaternion& childFrame,
+                                 const btQuaternion& parentFrame)
     : btTypedConstraint(MAX_CONSTRAINT_TYPE, child, parent ? *parent : getFixedBody()),
       childFrame_(childFrame),
       parentFrame_(parentFrame),
@@ -134,8 +134,7 @@ void DriveSolver::prepareSolve(int numBodies, int numManifolds) {
   ++step_;  // once per internal step, before its islands are solved
 }
 
-void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstraints,
-                                const btContactSolverInfo& info) {
+void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) {
   btSequentialImpulseConstraintSolver::convertJoints(constraints, numConstraints, info);
   const bool warm = (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0;
   btConstraintArray& pool = m_tmpSolverNonContactConstraintPool;

@@ -138,8 +138,7 @@ class DriveSolver final : public btSequentialImpulseConstraintSolver {
   void prepareSolve(int numBodies, int numManifolds) override;
 
  protected:
-  void convertJoints(btTypedConstraint** constraints, int numConstraints,
-                     const btContactSolverInfo& info) override;
+  void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
   btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                          const btContactSolverInfo& info) override;
 

@@ -67,7 +67,6 @@ int staticFlags(bool trigger) {
                  : btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_HAS_FRICTION_ANCHOR;
 }
 
-
 // A collision object's user index 2 tells whether a component hears its
 // trigger entries (see World::refreshListeners); -1, Bullet's default, counts
 // as heard until the world has looked.
@@ -139,9 +138,7 @@ void ParentPose::finish() {
   invScale = {inv(scale.x), inv(scale.y), inv(scale.z)};
 }
 
-Vec3 ParentPose::localPosition(Vec3 p) const {
-  return rr::scale(rrv(toLocal * bt(p - position)), invScale);
-}
+Vec3 ParentPose::localPosition(Vec3 p) const { return rr::scale(rrv(toLocal * bt(p - position)), invScale); }
 
 // Both unit: the product is unit to rounding, and the next step writes it
 // afresh from the body, so nothing builds up.
@@ -186,14 +183,13 @@ void configureDispatcher(btCollisionDispatcher& d) {
   // Contacts are kept up to 2 cm apart for every pair (not a fraction of the
   // smaller shape): a touch counts while closer than kContactOffset, so a fist
   // pressed on a head does not end and begin again on every tremble.
-  d.setDispatcherFlags(d.getDispatcherFlags() &
-                       ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
+  d.setDispatcherFlags(d.getDispatcherFlags() & ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
   gCalculateCombinedFrictionCallback = averageFriction;
   gCalculateCombinedRestitutionCallback = averageRestitution;
 }
 
-std::unique_ptr<btCollisionShape> makeShape(ColliderShape shape, Vec3 size, float radius,
-                                            float height, int direction, Vec3 scale) {
+std::unique_ptr<btCollisionShape> makeShape(ColliderShape shape, Vec3 size, float radius, float height, int direction,
+                                            Vec3 scale) {
   Vec3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
   const float minSize = 1e-3f;
   switch (shape) {
@@ -235,8 +231,8 @@ World::World(const PhysicsSettings& settings) : settings_(settings) {
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   dispatcher_->setNearCallback(&World::nearCallback);
   solver_ = std::make_unique<DriveSolver>();
-  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                        solver_.get(), config_.get());
+  dynamics_ =
+      std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   dynamics_->setGravity(bt(settings.gravity));
   dynamics_->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
   dynamics_->setInternalTickCallback(&World::postTick, this, false);
@@ -470,8 +466,7 @@ void World::rebuildBody(RigidBody::Impl* b) {
       btMatrix3x3 r = poses[i].getBasis();
       btMatrix3x3 tensor = r.scaled(own) * r.transpose();
       inertia += btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
-      inertia += btVector3(btScalar(m * (d.y() * d.y() + d.z() * d.z())),
-                           btScalar(m * (d.x() * d.x() + d.z() * d.z())),
+      inertia += btVector3(btScalar(m * (d.y() * d.y() + d.z() * d.z())), btScalar(m * (d.x() * d.x() + d.z() * d.z())),
                            btScalar(m * (d.x() * d.x() + d.y() * d.y())));
     }
   } else {
@@ -516,8 +511,7 @@ void World::rebuildBody(RigidBody::Impl* b) {
     b->triggerShape = compoundOf(triggers);
     b->follower = std::make_unique<btCollisionObject>();
     b->follower->setCollisionShape(b->triggerShape.get());
-    b->follower->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    b->follower->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     b->follower->setActivationState(DISABLE_DEACTIVATION);
     b->follower->setUserPointer(&b->filter);
   }
@@ -577,8 +571,7 @@ void World::wakeTouching(const btCollisionObject* gone) {
     const btCollisionObject* other = m->getBody0() == gone   ? m->getBody1()
                                      : m->getBody1() == gone ? m->getBody0()
                                                              : nullptr;
-    if (other && !other->isStaticOrKinematicObject())
-      const_cast<btCollisionObject*>(other)->activate(true);
+    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
   }
 }
 
@@ -647,10 +640,9 @@ void World::buildJoint(ConfigurableJoint::Impl* j) {
   btQuaternion fc = jointFrame(cj.axis, cj.secondaryAxis);
   btQuaternion start = unitOrIdentity(cj.startRotation);
   btQuaternion jointWorld = xc.getRotation() * fc * start.inverse();
-  btQuaternion fp = parent ? parent->body->getWorldTransform().getRotation().inverse() * jointWorld
-                           : jointWorld;
-  j->drive = std::make_unique<DriveConstraint>(*child->body, parent ? parent->body.get() : nullptr,
-                                               fc.normalized(), fp.normalized());
+  btQuaternion fp = parent ? parent->body->getWorldTransform().getRotation().inverse() * jointWorld : jointWorld;
+  j->drive = std::make_unique<DriveConstraint>(*child->body, parent ? parent->body.get() : nullptr, fc.normalized(),
+                                               fp.normalized());
   j->target = cj.targetRotation();
   j->targetSet = true;
   j->drive->setTarget(unitOrIdentity(j->target));
@@ -809,9 +801,7 @@ void World::preTick(btDynamicsWorld* w, btScalar) {
   for (auto* b : self->followers_) b->follower->setWorldTransform(b->body->getWorldTransform());
 }
 
-void World::postTick(btDynamicsWorld* w, btScalar) {
-  static_cast<World*>(w->getWorldUserInfo())->scanContacts();
-}
+void World::postTick(btDynamicsWorld* w, btScalar) { static_cast<World*>(w->getWorldUserInfo())->scanContacts(); }
 
 void World::step(float dt) {
   if (!(dt > 0)) return;
@@ -916,8 +906,7 @@ void World::refreshListeners() {
     if (!c->body) setHeard(c->staticObject.get(), hearsTriggers(c->owner->object()));
 }
 
-void World::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                         const btDispatcherInfo& info) {
+void World::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
@@ -991,8 +980,7 @@ void World::scanContacts() {
 
 namespace {
 
-void deliver(Collider::Impl* self, Collider::Impl* other, bool trigger,
-             const std::vector<ContactPoint>& contacts) {
+void deliver(Collider::Impl* self, Collider::Impl* other, bool trigger, const std::vector<ContactPoint>& contacts) {
   Collision col;
   col.other = &other->owner->object();
   col.otherCollider = other->owner;
@@ -1008,10 +996,8 @@ void deliver(Collider::Impl* self, Collider::Impl* other, bool trigger,
     for (auto& c : obj->components()) comps.push_back(c.get());
     for (Component* c : comps) {
       if (!c->isActiveAndEnabled()) continue;
-      if (trigger)
-        c->onTriggerEnter(*other->owner);
-      else
-        c->onContactBegin(col);
+      if (trigger) c->onTriggerEnter(*other->owner);
+      else c->onContactBegin(col);
     }
   }
 }

@@ -35,7 +35,7 @@ struct ParentPose {
   Vec3 position;
   Quat rotation;  // unit
   Vec3 scale{1, 1, 1};
-  Quat inverse;        // unit inverse of rotation
+  Quat inverse;         // unit inverse of rotation
   btMatrix3x3 toLocal;  // the same as a matrix, for points
   Vec3 invScale;        // 1 / scale, 0 where the scale is 0
 
@@ -95,7 +95,7 @@ class ParentPoses {
   void forget(const Transform& t);
 
  private:
-  std::deque<std::pair<const Transform*, ParentPose>> list_;  // keeps references
+  std::deque<std::pair<const Transform*, ParentPose>> list_;       // keeps references
   const std::pair<const Transform*, ParentPose>* last_ = nullptr;  // siblings come together
   ParentPose none_ = ParentPose::of(nullptr);
 };
@@ -122,7 +122,7 @@ struct RigidBody::Impl {
   physics::FilterInfo filter;
   btVector3 com{0, 0, 0};  // centre of mass in the object's frame (scaled)
   btVector3 inertia{1, 1, 1};
-  Vec3 force, torque;      // continuous pushes of this physics step
+  Vec3 force, torque;             // continuous pushes of this physics step
   physics::WrittenPose written;   // the transform as the physics last left it
   physics::WrittenPose previous;  // ... and as it was before the last step, for drawing
   Vec3 savedLocalPos;             // the transform while a render shows it interpolated
@@ -144,7 +144,7 @@ struct Collider::Impl {
   RigidBody::Impl* body = nullptr;  // attached body; none: a static collider
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> staticObject;
-  physics::FilterInfo filter;  // static colliders
+  physics::FilterInfo filter;   // static colliders
   physics::WrittenPose placed;  // static colliders: the transform when last placed
   bool inWorld = false;
   bool shapeDirty = true;
@@ -219,8 +219,7 @@ class World final : public PhysicsHooks {
 
  private:
   static void preTick(btDynamicsWorld* w, btScalar h);
-  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                           const btDispatcherInfo& info);
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   void refreshListeners();
   static void postTick(btDynamicsWorld* w, btScalar h);
   void attachColliders();
@@ -261,11 +260,11 @@ class World final : public PhysicsHooks {
   bool topologyDirty_ = true;  // attachments of colliders to bodies
   bool jointsDirty_ = true;
   bool groupsDirty_ = true;
-  bool listenersDirty_ = true;      // collision objects came, went or changed
+  bool listenersDirty_ = true;               // collision objects came, went or changed
   std::vector<RigidBody::Impl*> followers_;  // bodies in the world with a trigger follower
-  uint64_t componentsSeen_ = ~0ull;  // Engine::componentGeneration() when last looked
-  uint64_t layersSeen_ = ~0ull;      // Engine::layerGeneration() when last looked
-  uint64_t matrixSeen_ = ~0ull;      // the same, for the layer matrix
+  uint64_t componentsSeen_ = ~0ull;          // Engine::componentGeneration() when last looked
+  uint64_t layersSeen_ = ~0ull;              // Engine::layerGeneration() when last looked
+  uint64_t matrixSeen_ = ~0ull;              // the same, for the layer matrix
 
   std::vector<std::string> layerNames_;
   std::vector<uint64_t> ignoreMask_;  // per layer: bit i set = never touches layer i
@@ -288,7 +287,7 @@ void configureDispatcher(btCollisionDispatcher& d);
 void setActiveWorld(World* w);
 
 // Shapes of the content as Bullet shapes, shared with the benchmark's bare world.
-std::unique_ptr<btCollisionShape> makeShape(ColliderShape shape, Vec3 size, float radius,
-                                            float height, int direction, Vec3 scale);
+std::unique_ptr<btCollisionShape> makeShape(ColliderShape shape, Vec3 size, float radius, float height, int direction,
+                                            Vec3 scale);
 
 }  // namespace rr::physics
