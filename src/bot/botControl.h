@@ -51,9 +51,6 @@ class botControl : public Component {
 
   static void reflect(Reflect<botControl>& r);
 
-  // Read by tests: how the loops stand.
-  MatchState* matchState() const { return gmcontrol; }
-
  private:
   bool incorotR = false;  // a right (left) walk has ended once
   bool incorotL = false;
