@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -227,6 +230,41 @@ TEST_F(GameLoop, FromTheIntroThroughAWholeTwoPlayerMatchBackToTheMenuAndSettings
   EXPECT_EQ(slider(kSettings + "SpeedSlider"), 1);
   EXPECT_TRUE(shown(kSettings + "Off"));
   EXPECT_TRUE(Engine::get().find("BgPlayMusic")->getComponent<AudioSource>()->mute);  // sound off mutes the music
+}
+
+TEST_F(GameLoop, TheMenusFightersSparByThemselvesInTheMiddleOfTheRing) {
+  launch("1_mainMenu");
+  TovController *red = nullptr, *blue = nullptr;
+  for (auto* f : Engine::get().findComponents<TovController>()) (f->playerint == 1 ? red : blue) = f;
+  ASSERT_TRUE(red && blue);
+  int samples = 0, apart = 0, near = 0, redPunches = 0, bluePunches = 0;
+  bool redWas = false, blueWas = false;
+  float farthest = 0;
+  runUntil(30, [&] {
+    const bool r = red->attackL1 || red->attackR1, b = blue->attackL2 || blue->attackR2;
+    redPunches += r && !redWas;
+    bluePunches += b && !blueWas;
+    redWas = r;
+    blueWas = b;
+    if (Time::frameCount() % 30 == 0) {
+      const float rx = red->Root->transform().position().x, bx = blue->Root->transform().position().x;
+      ++samples;
+      apart += rx < bx;
+      near += bx - rx < 1.6f;
+      farthest = std::max({farthest, std::fabs(rx), std::fabs(bx)});
+    }
+    return false;
+  });
+  std::printf(
+      "[figure] menu sparring, 30 s: %d and %d attacks (Red, Blue), roots under 1.6 m apart in %d of %d samples, "
+      "at most %.2f m from the middle\n",
+      redPunches, bluePunches, near, samples, static_cast<double>(farthest));
+  EXPECT_EQ(apart, samples);  // face to face, Red on the left
+  EXPECT_GT(near, samples * 3 / 4);
+  EXPECT_LT(farthest, 2.5f);  // inside the ropes
+  EXPECT_GT(redPunches, 40);
+  EXPECT_GT(bluePunches, 40);
+  EXPECT_TRUE(red->balanced && blue->balanced);
 }
 
 TEST_F(GameLoop, APauseFromTheHudOrEscapeHoldsTheFightAndContinueGoesOnWithTheSameFight) {
