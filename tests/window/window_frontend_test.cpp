@@ -142,7 +142,8 @@ TEST_P(WindowFrontEnd, ClicksFromTheIntroThroughTheMenuAndSettingsToAOnePlayerFi
   if (!std::getenv("RR_KEEP_SHOTS")) fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowFrontEnd, ::testing::Values(std::pair{1280, 720}, std::pair{854, 480}),
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowFrontEnd,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{854, 480}, std::pair{720, 1280}),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
