@@ -57,6 +57,10 @@ TEST(Intro, PlayClearsTheMatchKeepsTheSettingsAndLoadsTheMenuFourPointSevenSecon
   FrontRig::runFor(0.05);
   FrontRig::tick();
   EXPECT_EQ(rig.loads, std::vector<std::string>{"1_mainMenu"});  // build position 1
+  // The other way out, for a control or an animation: the scene "mainmenu".
+  FrontRig::make("Intro again").addComponent<introscript>()->beklesahne();
+  FrontRig::tick();
+  EXPECT_EQ(rig.loads.back(), "mainmenu");
 }
 
 // Every scene load of this test makes the scene's own music object when the
