@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/runtime.h"
+#include "bot/botController.h"
 #include "fighter/TovController.h"
 #include "frame/prefkeys.h"
 #include "match/gamecontrol.h"
@@ -331,6 +332,27 @@ TEST_F(GameLoop, APauseFromTheHudOrEscapeHoldsTheFightAndContinueGoesOnWithTheSa
   click("/Pause/Panel/Box/Menu");
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
   ASSERT_TRUE(waitScene("1_mainMenu", 1));
+}
+
+TEST_F(GameLoop, APausedOnePlayerFightHoldsTheComputerFighterTooAndContinueStartsItAgain) {
+  launch("3_singlePlayer");  // an empty store: one player
+  run(4);
+  botController* bot = Engine::get().findComponent<botController>();
+  ASSERT_NE(bot, nullptr);
+  ASSERT_TRUE(bot->startBool);
+  Input::queueKey("escape", true);
+  Input::queueKey("escape", false);
+  frames(14);
+  ASSERT_FLOAT_EQ(Time::timeScale(), 0);
+  EXPECT_FALSE(bot->startBool);
+  const Vec3 at = bot->Root->transform().position();
+  frames(60);
+  EXPECT_EQ(bot->Root->transform().position().x, at.x);
+  click("/Pause/Panel/Box/Continue");
+  EXPECT_TRUE(bot->startBool);
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+  run(2);
+  EXPECT_NE(bot->Root->transform().position().x, at.x);  // it moves on
 }
 
 }  // namespace
