@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   try {
     rr::Runtime runtime(p.run);
     int status = runtime.run();
+    runtime.quit();
     // The last line of the event stream: where and when the run stopped.
     rr::events::emit("exit", {{"status", status}});
     return status;

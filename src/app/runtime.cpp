@@ -1,5 +1,6 @@
 #include "app/runtime.h"
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -35,6 +36,7 @@ struct Runtime::Impl : FrameHooks {
   std::unique_ptr<std::ofstream> eventsFile;
   std::vector<std::string> sets;
   bool firstLoad = true;
+  bool quitDone = false;
   std::unique_ptr<Window> window;
 
   void beginTick() override {
@@ -130,6 +132,9 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     wo.width = opts_.width;
     wo.height = opts_.height;
     wo.screenshotPath = opts_.screenshot;
+    // F12 screenshots go beside the stored preferences.
+    if (!Prefs::get().filePath().empty())
+      wo.snapshotDir = (std::filesystem::path(Prefs::get().filePath()).parent_path() / "screenshots").string();
     wo.fps = opts_.fps;
     std::string why;
     impl_->window = Window::open(wo, why);
@@ -148,9 +153,15 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   undo.armed = false;
 }
 
+void Runtime::quit() {
+  if (impl_->quitDone) return;
+  impl_->quitDone = true;
+  Engine::get().quit();
+}
+
 Runtime::~Runtime() {
   Engine& e = Engine::get();
-  e.quit();
+  quit();
   if (impl_->window && !opts_.screenshot.empty()) impl_->window->saveScreenshot(opts_.screenshot);
   e.reset();
   stopPhysics();

@@ -56,6 +56,10 @@ class Runtime {
   void runSeconds(double s);
   // Runs until --seconds / --frames says stop, or the window closes. Returns the exit status.
   int run();
+  // The game closes: every component's quit step, once (the destructor
+  // does it when this was not called), so what they store comes before
+  // the run's last event line.
+  void quit();
   // Applies an OBJECT/PATH:Component.field=VALUE override now.
   void set(const std::string& setting);
 
