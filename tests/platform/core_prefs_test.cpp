@@ -76,13 +76,14 @@ TEST_F(PrefsTest, TheGamesNineKeysHaveTheirKindsAndDefaults) {
     EXPECT_EQ(k.pref.def, k.def) << k.key;
     EXPECT_EQ(k.pref.read(), k.def) << k.key;
   }
-  // Written values come back at once and after a restart.
-  int n = 10;
+  // Written values come back at once and after a restart (2 to 7: inside
+  // every key's range).
+  int n = 1;
   for (auto& k : ints) k.pref.write(++n);
   float f = 0.25f;
   for (auto& k : floats) k.pref.write(f *= 3);
   for (int pass = 0; pass < 2; ++pass) {
-    n = 10;
+    n = 1;
     f = 0.25f;
     for (auto& k : ints) EXPECT_EQ(k.pref.read(), ++n) << k.key << (pass ? " after reopening" : "");
     for (auto& k : floats) EXPECT_EQ(k.pref.read(), f *= 3) << k.key << (pass ? " after reopening" : "");

@@ -15,8 +15,8 @@ namespace rr {
 
 void FieldCodec<UiVec2>::read(UiVec2& out, const ContentValue& v, LoadContext&) {
   if (!v.isArray() || v.size() != 2) throw ContentError("expected a pair [x, y], found " + v.dump());
-  out.x = static_cast<float>(v[0].asNumber());
-  out.y = static_cast<float>(v[1].asNumber());
+  out.x = v[0].asFloat();
+  out.y = v[1].asFloat();
 }
 
 void FieldCodec<UiAlign>::read(UiAlign& out, const ContentValue& v, LoadContext&) {
@@ -112,8 +112,11 @@ float Canvas::scaleFor(int width, int height) const {
 
 void Canvas::reflect(Reflect<Canvas>& r) {
   r.field("referenceWidth", &Canvas::referenceWidth)
+      .positive()
       .field("referenceHeight", &Canvas::referenceHeight)
+      .positive()
       .field("match", &Canvas::match)
+      .range(0, 1)
       .field("sortOrder", &Canvas::sortOrder);
 }
 
@@ -145,9 +148,11 @@ void UiImage::setFillAmount(float f) { fillAmount_ = std::isnan(f) ? 0.0f : std:
 void UiImage::reflect(Reflect<UiImage>& r) {
   r.field("color", &UiImage::color)
       .field("cornerRadius", &UiImage::cornerRadius)
+      .atLeast(0)
       .field("fillMethod", &UiImage::fillMethod)
       .field("fillOrigin", &UiImage::fillOrigin)
       .field("fillAmount", &UiImage::fillAmount_)
+      .range(0, 1)
       .field("raycastTarget", &UiImage::raycastTarget)
       .field("texture", &UiImage::texture);
 }
@@ -247,11 +252,13 @@ void UiText::setNumber(double value, std::string_view format) { text = formatNum
 void UiText::reflect(Reflect<UiText>& r) {
   r.field("text", &UiText::text)
       .field("fontSize", &UiText::fontSize)
+      .positive()
       .field("bold", &UiText::bold)
       .field("color", &UiText::color)
       .field("alignment", &UiText::alignment)
       .field("bestFit", &UiText::bestFit)
       .field("minFontSize", &UiText::minFontSize)
+      .positive()
       .field("raycastTarget", &UiText::raycastTarget);
 }
 
