@@ -217,7 +217,8 @@ int Runtime::run() {
 }
 
 std::string Runtime::eventsFailure() const {
-  return "cannot write events to " + (opts_.eventsPath == "-" ? std::string("stdout") : clipText(opts_.eventsPath, 300)) + ": " +
+  return "cannot write events to " +
+         (opts_.eventsPath == "-" ? std::string("stdout") : clipText(opts_.eventsPath, 300)) + ": " +
          events::failureReason();
 }
 

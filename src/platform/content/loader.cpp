@@ -171,8 +171,9 @@ struct ContentLibrary::Impl : LoadContext {
   const SceneObject* readingObject = nullptr;
   const Component* readingComponent = nullptr;
   const FieldInfo* readingField = nullptr;
-  // The scene's budget.
+  // The scene's budget, and its file for the message.
   size_t objects = 0, components = 0, bytes = 0;
+  std::string sceneFile;
   // Name lookups while references resolve: children by name per object
   // (the first live one of a name, as Transform::find takes it) and the
   // scene's top objects by name (every one of a name, in order).
@@ -210,23 +211,24 @@ struct ContentLibrary::Impl : LoadContext {
 
   // Each object, component and prefab instance counts against the scene's
   // limits, so a small file cannot build without end.
-  void spend(size_t newObjects, size_t newComponents, size_t newBytes, const std::string& file) {
+  void spend(size_t newObjects, size_t newComponents, size_t newBytes) {
+    const std::string& file = sceneFile;
     objects += newObjects;
     components += newComponents;
     bytes += newBytes;
     if (objects > ContentLimits::kMaxObjects)
       throw ContentError(clipText(file, 300) + ": the scene builds more than " +
-                         std::to_string(ContentLimits::kMaxObjects) + " objects");
+                         std::to_string(ContentLimits::kMaxObjects) + " objects (prefab instances included)");
     if (components > ContentLimits::kMaxComponents)
       throw ContentError(clipText(file, 300) + ": the scene builds more than " +
-                         std::to_string(ContentLimits::kMaxComponents) + " components");
+                         std::to_string(ContentLimits::kMaxComponents) + " components (prefab instances included)");
     if (bytes > ContentLimits::kMaxBuiltBytes)
       throw ContentError(clipText(file, 300) + ": the scene's files and prefab instances come to more than " +
                          std::to_string(ContentLimits::kMaxBuiltBytes) + " bytes of content");
   }
 
-  SceneObject& newObject(std::string name, Transform* parent, const std::string& file) {
-    spend(1, 0, 0, file);
+  SceneObject& newObject(std::string name, Transform* parent) {
+    spend(1, 0, 0);
     return engine->createObject(std::move(name), parent);
   }
 
@@ -286,7 +288,7 @@ struct ContentLibrary::Impl : LoadContext {
 
   void addComponents(SceneObject& o, const json& list, const std::string& file) {
     if (!list.is_array()) throw ContentError(objWhere(file, o) + ": \"components\" must be a list");
-    spend(0, list.size(), 0, file);
+    spend(0, list.size(), 0);
     for (const json& cj : list) {
       if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
         throw ContentError(objWhere(file, o) + ": a component needs a \"type\" (its class name)");
@@ -338,7 +340,7 @@ struct ContentLibrary::Impl : LoadContext {
         throw ContentError(at() + ": " + e.what());
       }
     }
-    SceneObject& o = newObject(std::move(name), parent, file);
+    SceneObject& o = newObject(std::move(name), parent);
     checkKeys(entry, {RR_OBJECT_SETTINGS, "components", "children"}, [&] { return objWhere(file, o); });
     applySettings(o, entry, file);
     if (entry.contains("components")) addComponents(o, entry["components"], file);
@@ -372,7 +374,7 @@ struct ContentLibrary::Impl : LoadContext {
     }
     const json& p = pp->value;
     const std::string& pfile = pp->file;
-    spend(0, 0, pp->bytes, file);
+    spend(0, 0, pp->bytes);
     prefabStack.push_back(name);
     SceneObject* savedBase = base;
     size_t firstRef = refs.size();
@@ -387,7 +389,7 @@ struct ContentLibrary::Impl : LoadContext {
         throw ContentError(clipText(pfile, 300) + ": " + e.what());
       }
     }
-    SceneObject& root = newObject(rootName, parent, pfile);
+    SceneObject& root = newObject(rootName, parent);
     base = &root;
     checkKeys(p, {RR_OBJECT_SETTINGS, "components", "children"}, [&] { return objWhere(pfile, root); });
     applySettings(root, p, pfile);
@@ -598,7 +600,8 @@ void ContentLibrary::loadScene(Engine& engine, const std::string& name) {
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
     throw ContentError(clipText(file, 300) + ": a scene needs an \"objects\" list");
   checkKeys(j, {"objects"}, [&] { return clipText(file, 300); });
-  im.spend(0, 0, size, file);
+  im.sceneFile = file;
+  im.spend(0, 0, size);
   for (const json& o : j["objects"]) im.build(o, nullptr, file, 0);
   im.resolve(0, nullptr, /*all=*/true);
   im.childIndex.clear();

@@ -417,6 +417,8 @@ class FieldBuilder : public Reflect<T> {
       FieldCodec<F>::read(value, v, ctx);
       if constexpr (LimitsOf<F>::kApplies) {
         if (limits.any()) LimitsOf<F>::check(value, limits);
+      } else {
+        (void)limits;  // a field of text or of a kind of its own: its test is `ok`
       }
       if (ok && !ok(value)) throw ContentError("expected " + what + ", found " + v.dump());
       static_cast<T&>(c).*member = std::move(value);

@@ -14,12 +14,13 @@
 namespace rr::log {
 namespace {
 bool gVerbose = false;
+bool gStderr = true;
 Sink gSink;
 }  // namespace
 
 void write(Level level, std::string_view line) {
   if (gSink) gSink(level, line);
-  if (level == Level::Info && !gVerbose) return;
+  if (!gStderr || (level == Level::Info && !gVerbose)) return;
   const char* tag = level == Level::Error ? "error: " : (level == Level::Warning ? "warning: " : "");
   // One message, one line, whatever text it quotes.
   std::string text(line.substr(0, 2000));
@@ -30,6 +31,7 @@ void write(Level level, std::string_view line) {
 }
 
 void setVerbose(bool on) { gVerbose = on; }
+void setStderr(bool on) { gStderr = on; }
 
 Sink setSink(Sink sink) {
   Sink old = std::move(gSink);
