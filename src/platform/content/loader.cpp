@@ -21,16 +21,41 @@ namespace {
 
 std::string jsonMessage(const json::exception& e);
 
-// A value of a file, or of --set, with its depth bounded while it is parsed:
-// nothing after the parse (messages, copies, the build) then meets a value
-// nested deeper than a content file ever needs.
+// Counts how deep a text's values nest, without building them.
+struct DepthCheck : json::json_sax_t {
+  int depth = 0;
+  bool tooDeep = false;
+  bool deeper() {
+    if (++depth <= ContentLimits::kMaxNesting) return true;
+    tooDeep = true;
+    return false;  // stops the scan
+  }
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return deeper(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return --depth, true; }
+  bool start_array(std::size_t) override { return deeper(); }
+  bool end_array() override { return --depth, true; }
+  bool parse_error(std::size_t, const std::string&, const json::exception&) override { return false; }
+};
+
+// A value of a file, or of --set, with its depth bounded before it is
+// built: nothing after the parse (messages, copies, the build) then meets a
+// value nested deeper than a content file ever needs. (A first pass only
+// counts the depth; the library's own depth callback would make the parse
+// quadratic in the length of a list.)
 json parseText(const std::string& text) {
-  auto depthCheck = [](int depth, json::parse_event_t, json&) {
-    if (depth > ContentLimits::kMaxNesting)
-      throw ContentError("values nested deeper than " + std::to_string(ContentLimits::kMaxNesting) + " levels");
-    return true;
-  };
-  return json::parse(text, depthCheck, true, /*ignore_comments=*/true);
+  DepthCheck check;
+  json::sax_parse(text, &check, json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
+  if (check.tooDeep)
+    throw ContentError("values nested deeper than " + std::to_string(ContentLimits::kMaxNesting) + " levels");
+  return json::parse(text, nullptr, true, /*ignore_comments=*/true);
 }
 
 json parseFile(const std::string& path, size_t* bytes = nullptr) {
