@@ -29,7 +29,7 @@ struct ContentLimits {
   // build and every walk over the tree recurse this deep at most.
   static constexpr int kMaxObjectDepth = 32;
   // Objects and components one scene builds, prefab instances included
-  // (a fight scene: about 450 objects, 1300 components).
+  // (a fight scene: about 550 objects, 800 components).
   static constexpr size_t kMaxObjects = 20000;
   static constexpr size_t kMaxComponents = 100000;
   // The scene file plus each prefab instance's file size, added up: a
