@@ -1,6 +1,8 @@
 // ragdoll-ring: the game. Parses the options, sets up the engine and runs the
 // build order (or the given scene) until the window closes or a stop option says.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -27,6 +29,11 @@ int main(int argc, char** argv) {
   rr::ParsedOptions p = rr::parseOptions(args);
   if (p.help) {
     std::fputs(rr::usageText(), stdout);
+    // The text asked for must arrive whole (a full disk, a closed device).
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      printError((std::string("cannot write the help text: ") + std::strerror(errno)).c_str());
+      return 1;
+    }
     return 0;
   }
   if (!p.error.empty()) {

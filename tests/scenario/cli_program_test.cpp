@@ -119,6 +119,11 @@ TEST_F(Program, HelpListsEveryOption) {
   for (const char* opt : {"--help", "--headless", "--fps", "--scene", "--seconds", "--frames", "--seed", "--data-dir",
                           "--set", "--keys", "--events", "--content"})
     EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+  // Help that cannot be written is not a success either.
+  r = run({"--help"}, {}, Surroundings{"/dev/full", 0});
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+  EXPECT_NE(r.err.find("cannot write the help text"), std::string::npos) << r.err;
 }
 
 struct BadArgs {
@@ -160,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"set_wrong_kind", {"--set", "Cam:Camera.fieldOfView=\"wide\""}, "expected a number"},
         BadArgs{"key_in_upper_case", {"--keys", "c@1,C@2"}, "key names are lower case: 'c'"},
         BadArgs{"key_no_keyboard_has", {"--keys", "jump@1"}, "unknown key 'jump'"},
-        BadArgs{"set_outside_the_fields_range", {"--set", "Cam:Camera.fieldOfView=0"}, "must be from 1 to 179"},
+        BadArgs{"set_outside_the_fields_range", {"--set", "Cam:Camera.fieldOfView=0"}, "must be from 1 to 170"},
         BadArgs{"set_past_the_float_range", {"--set", "Cam:Camera.fieldOfView=1e39"}, "out of range"},
         BadArgs{"set_largest_unsigned_for_an_integer",
                 {"--set", "Cam:Camera.targetWidth=18446744073709551615"},

@@ -70,10 +70,10 @@ Camera* Camera::main() {
 }
 
 void Camera::reflect(Reflect<Camera>& r) {
-  // A field of view of 0 or 180 degrees has no picture; a target texture
-  // is as large as a window may be.
+  // The ranges the renderer can draw: a field of view of 0 or 180 degrees
+  // has no picture, and a target texture is 8 to 4096 pixels a side.
   r.field("fieldOfView", &Camera::fieldOfView)
-      .range(1, 179)
+      .range(1, 170)
       .field("nearClip", &Camera::nearClip)
       .positive()
       .field("farClip", &Camera::farClip)
@@ -81,9 +81,9 @@ void Camera::reflect(Reflect<Camera>& r) {
       .field("isMain", &Camera::isMain)
       .field("renderTarget", &Camera::renderTarget)
       .field("targetWidth", &Camera::targetWidth)
-      .range(1, 8192)
+      .range(8, 4096)
       .field("targetHeight", &Camera::targetHeight)
-      .range(1, 8192)
+      .range(8, 4096)
       .field("background", &Camera::background);
 }
 
