@@ -266,6 +266,14 @@ const std::string kScene = "DIR/scenes/S.json";
 std::string nested(int n) {
   return std::string(static_cast<size_t>(n), '[') + std::string(static_cast<size_t>(n), ']');
 }
+// An object with children n deep.
+std::string childrenNested(int n) {
+  std::string o;
+  for (int i = 0; i < n; ++i) o += "{\"children\": [";
+  o += "{}";
+  for (int i = 0; i < n; ++i) o += "]}";
+  return o;
+}
 // Prefabs p0 ... p{n-1}, each holding the next; the scene holds p0.
 Files prefabChain(int n) {
   Files f;
@@ -443,13 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{"scenes/S.json", fieldsOn("A", "\"vec\": " + nested(100000))}},
             {kScene, "nested deeper than 64 levels"}},
         Bad{"children_nested_very_deep",
-            {{"scenes/S.json", "{\"objects\": [" +
-                                   [] {
-                                     std::string o = "{}";
-                                     for (int i = 0; i < 20000; ++i) o = "{\"children\": [" + o + "]}";
-                                     return o;
-                                   }() +
-                                   "]}"}},
+            {{"scenes/S.json", "{\"objects\": [" + childrenNested(20000) + "]}"}},
             {kScene, "nested deeper than 64 levels"}},
         Bad{"objects_nested_very_deep_through_prefabs",
             prefabChain(40),
