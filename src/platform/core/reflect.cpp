@@ -105,10 +105,9 @@ std::string clipText(std::string_view text, size_t max) {
 
 std::string FieldLimits::describe() const {
   if (hi == INFINITY) return std::string("must be ") + (loOpen ? "> " : "at least ") + number(lo);
-  if (lo == -INFINITY) return std::string("must be ") + (hiOpen ? "< " : "at most ") + number(hi);
-  if (!loOpen && !hiOpen) return "must be from " + number(lo) + " to " + number(hi);
-  return std::string("must be ") + (loOpen ? "> " : ">= ") + number(lo) + " and " + (hiOpen ? "< " : "<= ") +
-         number(hi);
+  if (lo == -INFINITY) return "must be at most " + number(hi);
+  if (loOpen) return "must be > " + number(lo) + " and at most " + number(hi);
+  return "must be from " + number(lo) + " to " + number(hi);
 }
 
 void FieldLimits::check(double v) const {

@@ -246,12 +246,12 @@ struct RefRemap<std::array<T, N>> {
 };
 
 // The range a number field's values lie in (each number of a vector or a
-// list field); open or closed at each end.
+// list field): from lo (itself left out when loOpen: "> 0") to hi.
 struct FieldLimits {
   double lo = -INFINITY, hi = INFINITY;
-  bool loOpen = false, hiOpen = false;
+  bool loOpen = false;
   bool any() const { return lo != -INFINITY || hi != INFINITY; }
-  bool admits(double v) const { return (loOpen ? v > lo : v >= lo) && (hiOpen ? v < hi : v <= hi); }
+  bool admits(double v) const { return (loOpen ? v > lo : v >= lo) && v <= hi; }
   // "must be > 0", "must be from 0 to 1", "must be at least 0.001".
   std::string describe() const;
   // Throws ContentError naming the value and the range when `v` is outside.
