@@ -1,13 +1,26 @@
 // Time per physics step of the Sandbox (the ring and both fighters standing,
 // feet pressed down every step as the gait does):
 //  - SandboxStep: through the engine's physics layer (teleport checks, joint
-//    targets, forces, two internal steps, contact scan, transforms written
-//    back, notices);
+//    targets, forces, one internal step of 10 solver iterations with the
+//    joint rows warm-started, contact scan, transforms written back,
+//    notices);
 //  - BareBulletStep: a plain Bullet world built with the same shapes, bodies
-//    and joint constraints, stepped the same way, none of our layer.
+//    and joint constraints, stepped the same way with the same solver (the
+//    layer's DriveSolver, so its warm start too) and settings, none of our
+//    layer.
+//  - AtTheRopes: the same two fighters backed into the ring's "GetBRing"
+//    volumes, as in a fight: /0 as the game is (nobody hears those trigger
+//    pairs, so they stop at the broadphase), /1 with every part hearing
+//    trigger entries (every pair through the narrowphase, the cost before).
+//  - SandboxOverBare: both worlds stepped in turn, each step timed; its
+//    "ratio" counter is the median of our steps over the median of the bare
+//    ones. On a shared, busy machine this ratio holds still where the two
+//    separate benchmarks drift apart (both worlds see the same disturbance).
 // Compare the medians: ./build/bench/physics_step --benchmark_repetitions=9
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <vector>
@@ -43,8 +56,7 @@ std::unique_ptr<Runtime> sandbox() {
   return rt;
 }
 
-void SandboxStep(benchmark::State& state) {
-  auto rt = sandbox();
+void stepSandbox(benchmark::State& state) {
   physics::World& w = *physics::activeWorld();
   std::vector<RigidBody*> f = feet();
   auto step = [&] {
@@ -57,7 +69,32 @@ void SandboxStep(benchmark::State& state) {
   state.counters["awake"] = physicsStats().awakeBodies;
   state.counters["manifolds"] = w.dynamics().getDispatcher()->getNumManifolds();
 }
+
+void SandboxStep(benchmark::State& state) {
+  auto rt = sandbox();
+  stepSandbox(state);
+}
 BENCHMARK(SandboxStep)->Unit(benchmark::kMicrosecond);
+
+// Stands in for a part's hit detector: it hears trigger entries.
+class HearsTriggers : public Component {
+ public:
+  void onTriggerEnter(Collider&) override {}
+};
+
+void AtTheRopes(benchmark::State& state) {
+  auto rt = sandbox();
+  for (auto [name, x] : {std::pair{"Red", -2.65f}, std::pair{"Blue", 2.65f}}) {
+    Transform& top = Engine::get().findByPath(name)->transform();
+    top.localPosition.x = x;  // backs in the volume at the ropes
+    if (state.range(0))
+      for (Transform* part : top.children())
+        if (part->object().getComponent<RigidBody>()) part->object().addComponent<HearsTriggers>();
+  }
+  physics::activeWorld()->sync();
+  stepSandbox(state);
+}
+BENCHMARK(AtTheRopes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Bullet's own objects only: the same shapes and bodies, joint groups kept
 // apart by a filter on the user index, the same constraints.
@@ -66,7 +103,8 @@ class BareWorld {
   explicit BareWorld(const physics::World& w) {
     physics::configureDispatcher(dispatcher_);
     world_.setGravity(btVector3(0, -9.81f, 0));
-    world_.getSolverInfo().m_numIterations = 20;
+    world_.getSolverInfo().m_numIterations = w.settings().solverIterations;
+    steps_ = w.internalStepsFor(1);
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     std::map<const btRigidBody*, btRigidBody*> twin;
     for (const RigidBody::Impl* b : w.bodies()) {
@@ -123,7 +161,8 @@ class BareWorld {
       f->activate(true);
       f->applyCentralImpulse(btVector3(0, -25 * kStep, 0));
     }
-    for (int i = 0; i < 2; ++i) world_.stepSimulation(kStep / 2, 0, kStep / 2);
+    const btScalar h = kStep / btScalar(steps_);
+    for (int i = 0; i < steps_; ++i) world_.stepSimulation(h, 0, h);
   }
   int manifolds() { return dispatcher_.getNumManifolds(); }
   int awake() const {
@@ -164,7 +203,7 @@ class BareWorld {
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
+  physics::DriveSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   GroupFilter filter_;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;
@@ -172,6 +211,7 @@ class BareWorld {
   std::vector<std::unique_ptr<btCollisionObject>> statics_;
   std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
   std::vector<btRigidBody*> feet_;
+  int steps_ = 1;  // internal steps per physics step
 };
 
 void BareBulletStep(benchmark::State& state) {
@@ -183,6 +223,43 @@ void BareBulletStep(benchmark::State& state) {
   state.counters["manifolds"] = bare.manifolds();
 }
 BENCHMARK(BareBulletStep)->Unit(benchmark::kMicrosecond);
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+void SandboxOverBare(benchmark::State& state) {
+  auto rt = sandbox();
+  physics::World& w = *physics::activeWorld();
+  BareWorld bare(w);
+  std::vector<RigidBody*> f = feet();
+  auto ours = [&] {
+    for (RigidBody* b : f) b->addForce(Vec3{0, -25 * kStep, 0}, ForceMode::Impulse);
+    w.step(kStep);
+    w.dispatchNotices();
+  };
+  for (int i = 0; i < kWarmSteps; ++i) {
+    ours();
+    bare.step();
+  }
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> a, b;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    ours();
+    auto t1 = Clock::now();
+    bare.step();
+    auto t2 = Clock::now();
+    a.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    b.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+  }
+  state.counters["ours_us"] = median(a);
+  state.counters["bare_us"] = median(b);
+  state.counters["ratio"] = median(b) > 0 ? median(a) / median(b) : 0;
+}
+BENCHMARK(SandboxOverBare)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

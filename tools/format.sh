@@ -18,11 +18,7 @@ if ! command -v clang-format >/dev/null; then
   exit 1
 fi
 
-# The physics internals are held out while the solver work on them goes on
-# elsewhere; they join in a commit of their own once it has landed.
-held='^src/platform/physics/internal/'
-
-mapfile -t files < <(find src tests bench tools -type f \( -name '*.h' -o -name '*.cpp' \) | sort | grep -Ev "$held")
+mapfile -t files < <(find src tests bench tools -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 if ((check)); then
   clang-format --dry-run -Werror "${files[@]}"
 else

@@ -113,15 +113,18 @@ class StepCounter : public Component {
 
 TEST_F(PhysicsDriveTest, FasterGameSpeedTakesMoreInternalStepsOfTheSameLength) {
   // The game speed scales the physics step with the time scale (0.02 s per
-  // unit of scale); the world then takes ceil(2 x scale) internal steps, so
-  // every internal step stays 0.01 s and a second of physics comes out
-  // bit-identical at each speed: a swinging spring and a falling ball.
+  // unit of scale); the world then takes ceil(scale) internal steps, so an
+  // internal step never grows past 0.02 s. At whole speeds every internal
+  // step is 0.02 s and a second of physics comes out bit-identical: a
+  // swinging spring and a falling ball. At 2.5 it takes three of 0.0167 s.
   struct Speed {
     float scale;
-    int steps;  // physics steps in one second
+    int steps;     // physics steps in one second
+    int internal;  // internal steps per physics step
   };
+  const Speed speeds[] = {{1, 50, 1}, {2, 25, 2}, {5, 10, 5}, {2.5f, 20, 3}};
   std::vector<std::pair<float, float>> results;
-  for (Speed sp : {Speed{1, 50}, Speed{2, 25}, Speed{2.5f, 20}}) {
+  for (Speed sp : speeds) {
     TearDown();
     SetUp();
     Pendulum p = pivotBall(10, 0.3f, 25);
@@ -136,12 +139,16 @@ TEST_F(PhysicsDriveTest, FasterGameSpeedTakesMoreInternalStepsOfTheSameLength) {
     while (count->steps < sp.steps) Engine::get().runTick(0.02);
     results.push_back({p.obj->transform().rotation().x, drop.transform().position().y});
     Time::setTimeScale(1);
+    // n internal steps of h, velocity first, fall g h^2 n (n + 1) / 2.
+    const double h = 0.02 * sp.scale / sp.internal, n = double(sp.steps) * sp.internal;
+    EXPECT_NEAR(drop.transform().position().y, 50 - 9.81 * h * h * n * (n + 1) / 2, 0.002)
+        << "speed " << sp.scale << ": " << sp.internal << " internal steps of " << h << " s";
   }
   for (size_t i = 1; i < results.size(); ++i) {
-    EXPECT_EQ(results[i].first, results[0].first) << "speed " << i;
-    EXPECT_EQ(results[i].second, results[0].second) << "speed " << i;
+    if (speeds[i].scale != float(speeds[i].internal)) continue;
+    EXPECT_EQ(results[i].first, results[0].first) << "speed " << speeds[i].scale;
+    EXPECT_EQ(results[i].second, results[0].second) << "speed " << speeds[i].scale;
   }
-  EXPECT_NEAR(results[0].second, 50 - 0.5f * 9.81f, 0.06f) << "fell for a second";
 }
 
 TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirKindSays) {
@@ -226,6 +233,59 @@ TEST_F(PhysicsTest, TriggerVolumeIsEnteredOnceAndDoesNotPush) {
   EXPECT_TRUE(zoneLog.contacts.empty());
   EXPECT_EQ(ballLog.contacts.size(), 1u) << "the floor, below the volume";
   EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.01f) << "fell through the volume";
+}
+
+// A component that handles contacts but not trigger entries.
+class ContactsOnly : public Component {
+ public:
+  int contacts = 0;
+  void onContactBegin(const Collision&) override { ++contacts; }
+  static void reflect(Reflect<ContactsOnly>&) {}
+};
+class TriggerHeir : public NoticeLog {};  // handles them through its base
+
+TEST(TriggerHandlers, AClassHandlesTriggerEntriesWhenItOrABaseOverridesTheHandler) {
+  EXPECT_TRUE(overridesTriggerEnter<NoticeLog>());
+  EXPECT_TRUE(overridesTriggerEnter<TriggerHeir>());
+  EXPECT_FALSE(overridesTriggerEnter<ContactsOnly>());
+  EXPECT_FALSE(overridesTriggerEnter<Component>());
+}
+
+TEST_F(PhysicsTest, ATriggerPairIsLookedIntoOnlyWhereAComponentHandlesTheEntry) {
+  // A ball floating inside a trigger volume, each with a component that
+  // handles contacts only; then a handler of trigger entries comes to one
+  // side (its object, or the object of the collider's body) a second in.
+  registerComponent<ContactsOnly>("ContactsOnly");
+  struct Case {
+    const char* where;
+    int side;  // 0 the volume, 1 the ball, 2 the ball's body above its collider
+  };
+  for (Case c : {Case{"volume", 0}, Case{"ball", 1}, Case{"ball's body", 2}}) {
+    SCOPED_TRACE(c.where);
+    TearDown();
+    SetUp();
+    SceneObject& zone = object("Zone", {0, 1, 0});
+    box(zone, {2, 2, 2}).setTrigger(true);
+    zone.addComponent("ContactsOnly");
+    SceneObject& ball = object("Ball", {0, 1, 0});
+    body(ball, 1, false);
+    SceneObject& skin = object("Skin", {0, 1, 0});
+    skin.transform().setParent(&ball.transform());
+    Collider& ballCol = sphere(skin, 0.25f);
+    ball.addComponent("ContactsOnly");
+    skin.addComponent("ContactsOnly");
+    live();
+    steps(50);
+    EXPECT_EQ(physicsStats().narrowphasePairs, 0) << "nobody hears the pair";
+    NoticeLog* heard = c.side == 0 ? &log(zone) : c.side == 1 ? &log(skin) : &log(ball);
+    live();
+    steps(1);
+    EXPECT_EQ(physicsStats().narrowphasePairs, 1);
+    ASSERT_EQ(heard->triggers.size(), 1u) << "the entry is told at the next step";
+    EXPECT_EQ(heard->triggers[0], c.side == 0 ? &ballCol : zone.getComponent<Collider>());
+    steps(20);
+    EXPECT_EQ(heard->triggers.size(), 1u) << "once";
+  }
 }
 
 TEST_F(PhysicsTest, ColliderSwitchedToTriggerStopsPushingAndReportsTriggerEnters) {
@@ -362,6 +422,33 @@ TEST_F(PhysicsTest, ChildCollidersBelongToTheBodyAndTellBothObjects) {
   // The child moves with the body.
   EXPECT_NEAR(belly.transform().position().y - torso.transform().position().y,
               (torso.transform().rotation() * Vec3{0, -0.5f, 0}).y, 1e-4f);
+}
+
+TEST_F(PhysicsTest, AFistMeetingTwoCollidersOfOneBodyAtOnceIsOneTouchOfTheBody) {
+  // A torso of two boxes side by side, hung in the air; a fist falls on the
+  // seam between them and meets both in the same step.
+  SceneObject& torso = object("Torso", {0, 1, 0});
+  body(torso, 10, false).isKinematic = true;
+  NoticeLog& torsoLog = log(torso);
+  SceneObject* halves[2];
+  NoticeLog* halfLogs[2];
+  for (int i = 0; i < 2; ++i) {
+    halves[i] = &Engine::get().createObject(i ? "Right" : "Left", &torso.transform());
+    halves[i]->transform().localPosition = {i ? 0.1f : -0.1f, 0, 0};
+    box(*halves[i], {0.2f, 0.2f, 0.2f});
+    halfLogs[i] = &log(*halves[i]);
+  }
+  SceneObject& fist = object("Fist", {0, 1.15f, 0});
+  body(fist, 0.4f);
+  sphere(fist, 0.06f);
+  NoticeLog& fistLog = log(fist);
+  live();
+  steps(30);
+  // Each half hears its own touch; the torso's object and the fist hear one.
+  EXPECT_EQ(halfLogs[0]->contacts.size(), 1u);
+  EXPECT_EQ(halfLogs[1]->contacts.size(), 1u);
+  EXPECT_EQ(torsoLog.contacts.size(), 1u);
+  EXPECT_EQ(fistLog.contacts.size(), 1u);
 }
 
 TEST_F(PhysicsTest, ABodyWithSolidAndTriggerCollidersRestsOnTheSolidOneAndSensesWithTheOther) {

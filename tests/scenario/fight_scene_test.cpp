@@ -123,7 +123,9 @@ TEST_F(TwoPlayerFight, NobodyMovesBeforeTwoSecondsAndBothWalkAfter) {
   float drift = 0;
   run(1.95, [&] { drift = std::max({drift, std::fabs(root(red).x - r0.x), std::fabs(root(blue).x - b0.x)}); });
   EXPECT_FALSE(red->startBool);
-  EXPECT_LT(drift, 0.03f);
+  // Settling on the canvas moves a root a few centimetres; a walk of the
+  // held keys would be a metre or two.
+  EXPECT_LT(drift, 0.05f);
   run(1.6);
   EXPECT_TRUE(red->startBool && blue->startBool);
   EXPECT_GT(root(red).x - r0.x, 0.3f);    // Red walks to +x

@@ -95,6 +95,26 @@ TEST_F(SandboxContactTest, AHeadMovedIntoAnOutVolumeEntersItOnce) {
   EXPECT_GT(blue.head().position().x, 3.4f);
 }
 
+TEST_F(SandboxContactTest, TheRingsVolumesAreLookedIntoOnlyForAPartThatHearsThem) {
+  // Nothing in the Sandbox handles trigger entries. Blue is put beyond the
+  // east ropes twice, the same run but for a logger on its head the second
+  // time (trigger pairs push nothing): only then is the head's pair with the
+  // "Out" volume looked into.
+  auto outside = [&](bool logged) {
+    PartLog* head = logged ? &attach<PartLog>(*blue.parts[2]) : nullptr;
+    rt->runSeconds(0.5);
+    blue.top->transform().setPosition({5.5f, 0, 0});
+    rt->runSeconds(1);
+    return std::pair{physicsStats().narrowphasePairs, head ? head->triggers.size() : 0};
+  };
+  const auto [unheard, none] = outside(false);
+  TearDown();
+  SetUp();
+  const auto [heard, entries] = outside(true);
+  EXPECT_GT(heard, unheard);
+  EXPECT_EQ(entries, 1u);
+}
+
 TEST_F(SandboxContactTest, AHeadSwitchedToATriggerLetsTheFistThroughAndReportsIt) {
   PartLog& head = attach<PartLog>(*blue.parts[2]);
   extendRedArm();

@@ -75,6 +75,8 @@ TEST_F(SandboxTest, TheFullRagdollSwitchAndAThrowPutTheHeadOnTheFloorWithinThree
   blue.standing();
   rt->runSeconds(1);
   PartLog& headLog = attach<PartLog>(*red.parts[2]);
+  const float torso = red.joints[1]->angularXDrive.positionSpring;
+  const float leftArm = red.joints[5]->angularYZDrive.positionSpring;
   red.ragdoll();
   red.hit(10, 30);
   const double start = Time::timeAsDouble();
@@ -91,8 +93,9 @@ TEST_F(SandboxTest, TheFullRagdollSwitchAndAThrowPutTheHeadOnTheFloorWithinThree
   EXPECT_LT(floorAt - start, 3.0);
   EXPECT_EQ(w.nonFinite, 0);
   // Torso and left arm kept their drives.
-  EXPECT_EQ(red.joints[1]->angularXDrive.positionSpring, 500.0f);
-  EXPECT_EQ(red.joints[5]->angularYZDrive.positionSpring, 500.0f);
+  EXPECT_EQ(red.joints[1]->angularXDrive.positionSpring, torso);
+  EXPECT_EQ(red.joints[5]->angularYZDrive.positionSpring, leftArm);
+  EXPECT_GT(torso, 25.0f);
 }
 
 TEST_F(SandboxTest, TenThousandStepsOfTwoFightersPushingEachOtherStayFinite) {

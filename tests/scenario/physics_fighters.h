@@ -39,11 +39,13 @@ struct FighterRig {
   std::array<RigidBody*, 13> bodies{};
   RigidBody* rightHand = nullptr;
   RigidBody* leftHand = nullptr;
+  const TovController* tov = nullptr;  // the content's drive strengths
 
   static FighterRig find(const std::string& name) {
     FighterRig f;
     Engine& e = Engine::get();
     f.top = e.findByPath(name);
+    if (f.top) f.tov = f.top->getComponent<TovController>();
     for (size_t i = 0; i < 13; ++i) {
       std::string n = partNames()[i];
       // The Body part is renamed per side in the scene.
@@ -60,7 +62,7 @@ struct FighterRig {
   bool complete() const {
     for (size_t i = 0; i < 13; ++i)
       if (!parts[i] || !joints[i] || !bodies[i]) return false;
-    return rightHand && leftHand;
+    return rightHand && leftHand && tov;
   }
   Transform& head() const { return parts[2]->transform(); }
   Transform& root() const { return parts[0]->transform(); }
@@ -71,8 +73,10 @@ struct FighterRig {
   }
 
   // The standing switch: BalanceOn on the root, PoseOn on head, left arm,
-  // legs and feet, ArmPoseoff on the right arm (damper 0, unlimited force).
-  void standing(float balance = 5000, float limbs = 500, float arms = 500) const {
+  // legs and feet, ArmPoseoff on the right arm (damper 0, unlimited force),
+  // at the content's strengths.
+  void standing() const { standing(tov->balanceStrength, tov->limbStrength, tov->armStrength); }
+  void standing(float balance, float limbs, float arms) const {
     joints[0]->setDrive({balance, 0, kInf});
     for (size_t i : {2, 5, 6, 7, 8, 9, 10, 11, 12}) joints[i]->setDrive({limbs, 0, kInf});
     joints[3]->setDrive({arms, 0, kInf});

@@ -204,10 +204,14 @@ TEST(WindowProgram, HoldingCOrTheWalkButtonOnTheRealWindowWalksRed) {
   ASSERT_EQ(r.status, 0) << r.output;
   Blob before = sandboxRed(test::readPng(still));
   ASSERT_GT(before.count, 1000);
+  // A slow build (the sanitizers) holds the key from an earlier frame, and
+  // Red may have shoved Blue as far as the east ropes: look for Red up to
+  // the right edge (only blue ropes and Blue's buttons there, below 0.8).
+  auto walkedRed = [](const Image& img) { return findColour(img, test::isRed, 0.25, 0.15, 0.97, 0.8); };
   // Forward for Red is +x, to the right on screen.
   for (const fs::path& shot : {keyed, clicked}) {
     SCOPED_TRACE(shot.filename().string());
-    Blob after = sandboxRed(test::readPng(shot));
+    Blob after = walkedRed(test::readPng(shot));
     ASSERT_GT(after.count, 500);
     EXPECT_GT(after.cx, before.cx + 0.03) << "Red stayed at " << before.cx << " -> " << after.cx;
   }

@@ -31,6 +31,7 @@ void Engine::reset() {
   scheduler_->clear();
   objectsById_.clear();
   componentsById_.clear();
+  ++componentGeneration_;
   startsDue_ = false;
   inLoadPhase_ = false;
   pendingDestroy_.clear();
@@ -120,7 +121,10 @@ void Engine::activatePending() {
 
 // ---- objects ---------------------------------------------------------------
 
-void Engine::trackComponent(Component* c) { componentsById_[c->id_] = c; }
+void Engine::trackComponent(Component* c) {
+  componentsById_[c->id_] = c;
+  ++componentGeneration_;
+}
 
 SceneObject* Engine::objectById(uint64_t id) const {
   auto it = objectsById_.find(id);
@@ -326,6 +330,7 @@ void Engine::removeDestroyed() {
       scheduler_->cancelDelayedCalls(c);
       if (c->created_) c->onDestroy();
       componentsById_.erase(c->id_);
+      ++componentGeneration_;
       o->components_.erase(it);
     }
     dirtyRemovals_ = true;
@@ -336,6 +341,7 @@ void Engine::removeDestroyed() {
     if (o->destroyed_) {
       objectsById_.erase(o->id_);
       for (auto& c : o->components_) componentsById_.erase(c->id_);
+      ++componentGeneration_;
     }
   all_.erase(std::remove_if(all_.begin(), all_.end(), [](SceneObject* o) { return o->destroyed_; }), all_.end());
   pendingCreate_.erase(

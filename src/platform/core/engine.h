@@ -138,7 +138,10 @@ class Engine {
   uint64_t frameCount() const { return frame_; }
 
   // Layers: names in content order; number = index.
-  void setLayers(std::vector<std::string> names) { layers_ = std::move(names); }
+  void setLayers(std::vector<std::string> names) {
+    layers_ = std::move(names);
+    noteLayerChange();
+  }
   int layerNumber(std::string_view name) const;  // -1 when unknown
   const std::string& layerName(int number) const;
   const std::vector<std::string>& layers() const { return layers_; }
@@ -150,6 +153,11 @@ class Engine {
   // code that kept an id can tell whether it still exists.
   SceneObject* objectById(uint64_t id) const;
   Component* componentById(uint64_t id) const;
+  // Changes whenever a component is added to or removed from any object, so
+  // a system that keeps something per set of components knows to look again.
+  uint64_t componentGeneration() const { return componentGeneration_; }
+  // Changes whenever an object's layer changes (SceneObject::setLayer).
+  uint64_t layerGeneration() const { return layerGeneration_; }
 
   ~Engine();
   Engine(const Engine&) = delete;
@@ -184,6 +192,7 @@ class Engine {
   void onActiveChanged(SceneObject& obj, bool nowActive);
   void enableComponent(Component& c, bool on);
   void trackComponent(Component* c);
+  void noteLayerChange() { ++layerGeneration_; }
 
   void applySceneLoad();
   void unloadScene();
@@ -221,6 +230,8 @@ class Engine {
   uint64_t frame_ = 0;
   uint64_t displayFrames_ = 0;
   uint64_t ids_ = 0;
+  uint64_t componentGeneration_ = 0;
+  uint64_t layerGeneration_ = 0;
   bool dirtyRemovals_ = false;
   bool inLoadPhase_ = false;
   bool startsDue_ = false;  // a component was enabled that has not had its first-frame step

@@ -106,6 +106,8 @@ void Component::setEnabled(bool on) {
   if (owner_ && owner_->live_) Engine::get().enableComponent(*this, on);
 }
 
+bool Component::handlesTriggers() const { return !type_ || type_->handlesTriggers; }
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_ && owner_->activeInHierarchy() && !owner_->isDestroyed();
 }
@@ -151,9 +153,15 @@ void SceneObject::setActive(bool on) {
   if (before != after && live_) Engine::get().onActiveChanged(*this, after);
 }
 
+void SceneObject::setLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  Engine::get().noteLayerChange();
+}
+
 void SceneObject::setLayer(std::string_view layerName) {
   int n = Engine::get().layerNumber(layerName);
-  layer_ = n < 0 ? 0 : n;
+  setLayer(n < 0 ? 0 : n);
 }
 
 const std::string& SceneObject::layerName() const { return Engine::get().layerName(layer_); }

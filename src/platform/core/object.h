@@ -96,6 +96,9 @@ class Component {
   virtual void onQuit() {}  // the application closes (also hidden or disabled)
   virtual void onContactBegin(const Collision&) {}
   virtual void onTriggerEnter(Collider&) {}
+  // Whether this component's class overrides onTriggerEnter (true for a
+  // class the registry does not know: it may).
+  bool handlesTriggers() const;
 
   // Timed sequences owned by this component. One started while the object
   // is hidden or being removed does not run (a warning says so): hiding and
@@ -135,7 +138,7 @@ class SceneObject {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer);
   void setLayer(std::string_view layerName);
   const std::string& layerName() const;
 

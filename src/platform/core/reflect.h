@@ -313,6 +313,9 @@ class TypeInfo {
   std::function<std::unique_ptr<Component>(const Component&)> clone;
   std::vector<FieldInfo> fields;
   std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
+  // The class overrides the trigger-enter handler: the physics looks for
+  // trigger entries only where a component would hear them.
+  bool handlesTriggers = true;
 
   const FieldInfo* field(std::string_view n) const {
     for (auto& f : fields)
@@ -443,6 +446,16 @@ class Registry {
   std::map<std::type_index, TypeInfo*> byType_;
 };
 
+// Whether a component class handles trigger entries: it, or a base between
+// it and Component, overrides onTriggerEnter. A handler out of reach (or
+// overloaded) is taken as an override.
+template <class T>
+constexpr bool overridesTriggerEnter() {
+  if constexpr (requires { &T::onTriggerEnter; })
+    return !std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)>;
+  else return true;
+}
+
 // Registers a component class under its game name. T needs a default
 // constructor, a copy constructor and `static void reflect(Reflect<T>&)`.
 template <class T>
@@ -450,6 +463,7 @@ const TypeInfo& registerComponent(const char* name) {
   TypeInfo& t = Registry::get().add(name, typeid(T));
   t.create = [] { return std::unique_ptr<Component>(new T()); };
   t.clone = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
+  t.handlesTriggers = overridesTriggerEnter<T>();
   Reflect<T> r(t);
   T::reflect(r);
   return t;

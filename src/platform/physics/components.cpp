@@ -268,9 +268,7 @@ void RigidBody::teleport(Vec3 p, Quat r) {
     b->setInterpolationWorldTransform(pose);
     b->activate(true);
     if (impl_->world) impl_->world->forgetContacts(impl_.get());
-    impl_->writtenPos = t.position();
-    impl_->writtenRot = t.rotation();
-    impl_->haveWritten = true;
+    impl_->written.keep(t, physics::ParentPose::of(t.parent()));
   }
 }
 
@@ -473,6 +471,7 @@ PhysicsStats physicsStats() {
   }
   for (auto* c : w->colliders()) s.colliders += c->world == w ? 1 : 0;
   for (auto* j : w->joints()) s.joints += j->built() ? 1 : 0;
+  s.narrowphasePairs = w->dynamics().getDispatcher()->getNumManifolds();
   return s;
 }
 

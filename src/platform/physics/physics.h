@@ -17,10 +17,17 @@
 // Contacts that begin (closer than 1 cm) and trigger volumes that are entered
 // are told, once per touching pair of colliders, to the components of the
 // collider's object and of its body's object, on both sides, after the world
-// step in which they begin.
+// step in which they begin; a body's object hears one of a step's new pairs
+// with another body (a fist that meets two of a torso's colliders at once is
+// one touch of the torso, and a touch of each collider). Trigger volumes are looked into only where a
+// component on one of those objects overrides onTriggerEnter (enabled or
+// not): a pair nobody hears costs nothing past the broadphase, and a handler
+// added while its collider already overlaps a trigger hears that entry at
+// the next step.
 //
-// Each physics step runs two internal steps of half its length (more above
-// time scale 1, so an internal step never grows) with 20 solver iterations.
+// Each physics step is one internal step (ceil(scale) internal steps above
+// time scale 1, so an internal step never grows) of 10 solver iterations,
+// the joint rows warm-started from the step before.
 #pragma once
 
 #include <limits>
@@ -232,8 +239,8 @@ struct FieldCodec<JointDrive> {
 // Layer collision matrix and world settings, from content.
 struct PhysicsSettings {
   Vec3 gravity{0, -9.81f, 0};
-  int internalSteps = 2;  // per physics step at time scale 1
-  int solverIterations = 20;
+  int internalSteps = 1;  // per physics step at time scale 1
+  int solverIterations = 10;
   // Pairs of layer names that never collide.
   std::vector<std::pair<std::string, std::string>> ignoredLayerPairs;
 };
@@ -245,9 +252,10 @@ void registerPhysicsComponents();
 // True when no body of the world holds a non-finite position or velocity.
 bool physicsStateFinite();
 // Counts of what the running world holds (bodies, solid and trigger
-// colliders, joints built); zeros when no world runs.
+// colliders, joints built, pairs of collision objects the last step's
+// narrowphase looked at); zeros when no world runs.
 struct PhysicsStats {
-  int bodies = 0, awakeBodies = 0, colliders = 0, joints = 0;
+  int bodies = 0, awakeBodies = 0, colliders = 0, joints = 0, narrowphasePairs = 0;
 };
 PhysicsStats physicsStats();
 

@@ -15,12 +15,14 @@ btVector3 rotationVector(btQuaternion q) {
   return v * (angle / s);
 }
 
-DriveConstraint::DriveConstraint(btRigidBody& child, btRigidBody* parent,
-                                 const btQuaternion& childFrame, const btQuaternion& parentFrame)
+DriveConstraint::DriveConstraint(btRigidBody& child, btRigidBody* parent, const btQuaternion& childFrame,
+                                 const btQuaternion& parentFrame)
     : btTypedConstraint(MAX_CONSTRAINT_TYPE, child, parent ? *parent : getFixedBody()),
       childFrame_(childFrame),
       parentFrame_(parentFrame),
-      world_(parent == nullptr) {}
+      world_(parent == nullptr) {
+  setUserConstraintType(kUserType);
+}
 
 btVector3 DriveConstraint::rotationError() const {
   btQuaternion jc = m_rbA.getOrientation() * childFrame_;
@@ -72,6 +74,7 @@ void DriveConstraint::getInfo2(btConstraintInfo2* info) {
   btMatrix3x3 basis(jt);
 
   int row = anchored_ ? 3 : 0;
+  uint32_t layout = anchored_ ? 1 : 0;
   for (int axis = 0; axis < 3; ++axis) {
     const DriveParams& p = axis == 0 ? x_ : yz_;
     if (!active(p)) continue;
@@ -96,6 +99,7 @@ void DriveConstraint::getInfo2(btConstraintInfo2* info) {
       info->cfm[s] = btScalar(1) / (g * a);
       info->m_lowerLimit[s] = -limit;
       info->m_upperLimit[s] = limit;
+      layout |= 1u << (1 + 2 * axis);
     } else {
       btScalar impulse = h * (-p.spring * en - p.damper * n.dot(wRel));
       impulse = std::clamp(impulse, -limit, limit);
@@ -103,9 +107,76 @@ void DriveConstraint::getInfo2(btConstraintInfo2* info) {
       info->cfm[s] = 0;
       info->m_lowerLimit[s] = impulse;
       info->m_upperLimit[s] = impulse;
+      layout |= 2u << (1 + 2 * axis);
     }
     ++row;
   }
+  if (layout != layout_) {
+    layout_ = layout;
+    keptStep_ = 0;  // the kept impulses belong to other rows
+  }
+}
+
+// ---- solver ----------------------------------------------------------------
+
+namespace {
+
+void applyRowImpulse(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row, btScalar impulse) {
+  // As the solver applies a row's impulse in its iterations.
+  a.internalApplyImpulse(row.m_contactNormal1 * a.internalGetInvMass(), row.m_angularComponentA, impulse);
+  b.internalApplyImpulse(row.m_contactNormal2 * b.internalGetInvMass(), row.m_angularComponentB, impulse);
+}
+
+}  // namespace
+
+void DriveSolver::prepareSolve(int numBodies, int numManifolds) {
+  btSequentialImpulseConstraintSolver::prepareSolve(numBodies, numManifolds);
+  ++step_;  // once per internal step, before its islands are solved
+}
+
+void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) {
+  btSequentialImpulseConstraintSolver::convertJoints(constraints, numConstraints, info);
+  const bool warm = (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0;
+  btConstraintArray& pool = m_tmpSolverNonContactConstraintPool;
+  owners_.clear();
+  int read = 0, write = 0;
+  for (int i = 0; i < numConstraints; ++i) {
+    const int rows = m_tmpConstraintSizesPool[i].m_numConstraintRows;
+    DriveConstraint* drive = DriveConstraint::of(constraints[i]);
+    for (int r = 0; r < rows; ++r, ++read) {
+      btSolverConstraint& row = pool[read];
+      btSolverBody& a = m_tmpSolverBodyPool[row.m_solverBodyIdA];
+      btSolverBody& b = m_tmpSolverBodyPool[row.m_solverBodyIdB];
+      if (row.m_lowerLimit == row.m_upperLimit) {
+        // Fixed impulse: what the iterations would clamp the row to at once.
+        if (row.m_lowerLimit != 0) applyRowImpulse(a, b, row, row.m_lowerLimit);
+        continue;
+      }
+      if (drive && warm) {
+        btScalar start = drive->keptImpulse(r, step_, info.m_timeStep) * info.m_warmstartingFactor;
+        start = std::clamp(start, row.m_lowerLimit, row.m_upperLimit);
+        if (start != 0) {
+          row.m_appliedImpulse = start;
+          applyRowImpulse(a, b, row, start);
+        }
+      }
+      if (write != read) pool[write] = row;
+      owners_.push_back({drive, r});
+      ++write;
+    }
+  }
+  pool.resizeNoInitialize(write);
+}
+
+btScalar DriveSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                                    const btContactSolverInfo& info) {
+  const btConstraintArray& pool = m_tmpSolverNonContactConstraintPool;
+  const size_t n = std::min(owners_.size(), size_t(pool.size()));
+  for (size_t j = 0; j < n; ++j)
+    if (DriveConstraint* d = owners_[j].drive)
+      d->keepImpulse(owners_[j].row, pool[int(j)].m_appliedImpulse, step_, info.m_timeStep);
+  owners_.clear();
+  return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
 }
 
 }  // namespace rr::physics

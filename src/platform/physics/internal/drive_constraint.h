@@ -11,7 +11,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace rr::physics {
 
@@ -33,8 +35,22 @@ struct DriveParams {
 //  - softer: an explicit impulse h (-k e_n - d w_n), clamped to
 //    +-maxForce h, applied as a row whose bounds are that impulse.
 // Axis 0 (the joint's x) takes the X drive, axes 1 and 2 the YZ drive.
+//
+// The constraint keeps each row's impulse of the last internal step it was
+// solved in, for DriveSolver's warm start. A change of its row set (anchor
+// on or off, a drive switched on or off, a row turning from implicit to
+// explicit or back) drops them: a kept impulse belongs to its row.
 class DriveConstraint final : public btTypedConstraint {
  public:
+  static constexpr int kMaxRows = 6;
+  // Marks our constraints among Bullet's, for DriveSolver.
+  static constexpr int kUserType = 0x52524456;
+  static DriveConstraint* of(btTypedConstraint* c) {
+    return c->getConstraintType() == MAX_CONSTRAINT_TYPE && c->getUserConstraintType() == kUserType
+               ? static_cast<DriveConstraint*>(c)
+               : nullptr;
+  }
+
   // child: the body that carries the joint; parent: its connected body, or
   // none for a joint against the world. Frames are rotations from each body's
   // centre-of-mass frame (world frame for the world) to the joint frame.
@@ -70,6 +86,24 @@ class DriveConstraint final : public btTypedConstraint {
   void setParam(int, btScalar, int) override {}
   btScalar getParam(int, int) const override { return 0; }
 
+  // Warm starting (DriveSolver): the impulse row `row` ended internal step
+  // `step` with, rescaled to an internal step of length h; 0 when the row was
+  // not solved in the step before `step` or the rows changed since.
+  btScalar keptImpulse(int row, uint64_t step, btScalar h) const {
+    if (keptStep_ == 0 || keptStep_ + 1 != step || row >= kMaxRows) return 0;
+    return keptRows_[row] * (h / keptH_);
+  }
+  void keepImpulse(int row, btScalar impulse, uint64_t step, btScalar h) {
+    if (row >= kMaxRows) return;
+    if (keptStep_ != step) {
+      // First row of a new step: rows this step does not solve start at 0.
+      for (btScalar& k : keptRows_) k = 0;
+      keptStep_ = step;
+      keptH_ = h;
+    }
+    keptRows_[row] = impulse;
+  }
+
  private:
   static bool active(const DriveParams& p) { return p.spring > 0 || p.damper > 0; }
   void anchorRows(btConstraintInfo2* info) const;
@@ -79,6 +113,42 @@ class DriveConstraint final : public btTypedConstraint {
   btQuaternion target_{0, 0, 0, 1};
   DriveParams x_, yz_;
   bool world_;
+  // Row set of the last getInfo2: anchor bit, then two bits per angular axis
+  // (0 off, 1 implicit, 2 explicit).
+  uint32_t layout_ = ~0u;
+  btScalar keptRows_[kMaxRows] = {};
+  uint64_t keptStep_ = 0;  // internal step the kept impulses ended (0: none)
+  btScalar keptH_ = 1;
+};
+
+// Bullet's sequential impulse solver with two changes for constraint rows,
+// used by every world of the game (and the benchmark's bare one):
+//  - warm starting of DriveConstraint rows: each row starts from its impulse
+//    of the last internal step, times the solver's warm-starting factor
+//    (m_warmstartingFactor, 0.85 as for contacts; on with
+//    SOLVER_USE_WARMSTARTING), clamped to the row's bounds. A standing body
+//    holds nearly the same joint impulses from step to step, so the
+//    iterations start close to the answer: one internal step of 10
+//    iterations holds the fighters as two of 20 did from rest.
+//  - a row whose bounds are equal has a fixed impulse (the explicit
+//    soft-spring rows): applied once before the iterations instead of being
+//    solved again in each of them.
+class DriveSolver final : public btSequentialImpulseConstraintSolver {
+ public:
+  void prepareSolve(int numBodies, int numManifolds) override;
+
+ protected:
+  void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
+  btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                         const btContactSolverInfo& info) override;
+
+ private:
+  struct RowOwner {
+    DriveConstraint* drive;
+    int row;
+  };
+  std::vector<RowOwner> owners_;  // per row of the non-contact pool
+  uint64_t step_ = 0;             // internal steps solved
 };
 
 // Rotation vector (axis times angle, shortest arc) of a unit quaternion.

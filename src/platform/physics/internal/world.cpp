@@ -67,8 +67,19 @@ int staticFlags(bool trigger) {
                  : btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_HAS_FRICTION_ANCHOR;
 }
 
-bool sameBits(Vec3 a, Vec3 b) { return a.exactlyEquals(b); }
-bool sameBits(Quat a, Quat b) { return a.exactlyEquals(b); }
+// A collision object's user index 2 tells whether a component hears its
+// trigger entries (see World::refreshListeners); -1, Bullet's default, counts
+// as heard until the world has looked.
+void setHeard(btCollisionObject* o, bool on) {
+  if (o) o->setUserIndex2(on ? 1 : 0);
+}
+bool heard(const btCollisionObject* o) { return o->getUserIndex2() != 0; }
+
+bool hearsTriggers(const SceneObject& o) {
+  for (auto& c : o.components())
+    if (c->handlesTriggers()) return true;
+  return false;
+}
 
 btQuaternion unitOrIdentity(Quat q) {
   Quat n = q.normalized();
@@ -109,18 +120,76 @@ btQuaternion jointFrame(Vec3 axis, Vec3 secondary) {
 
 World* activeWorld() { return gWorld; }
 
+ParentPose ParentPose::of(const Transform* t) {
+  ParentPose p;
+  if (t) {
+    p.position = t->position();
+    p.rotation = t->rotation();
+    p.scale = t->lossyScale();
+  }
+  p.finish();
+  return p;
+}
+
+void ParentPose::finish() {
+  inverse = rotation.inverse().normalized();
+  toLocal.setRotation(bt(inverse));
+  auto inv = [](float s) { return s != 0 ? 1 / s : 0.0f; };
+  invScale = {inv(scale.x), inv(scale.y), inv(scale.z)};
+}
+
+Vec3 ParentPose::localPosition(Vec3 p) const { return rr::scale(rrv(toLocal * bt(p - position)), invScale); }
+
+// Both unit: the product is unit to rounding, and the next step writes it
+// afresh from the body, so nothing builds up.
+Quat ParentPose::localRotation(Quat r) const { return inverse * r; }
+
+const ParentPose& ParentPoses::of(const Transform* t) {
+  if (!t) return none_;
+  if (last_ && last_->first == t) return last_->second;
+  for (auto& e : list_)
+    if (e.first == t) {
+      last_ = &e;
+      return e.second;
+    }
+  ParentPose p;
+  if (!t->parent()) {
+    p = ParentPose::of(t);
+  } else {
+    // As Transform::position, rotation and lossyScale, from the parent's.
+    const ParentPose& up = of(t->parent());
+    p.position = up.position + up.rotation * scale(up.scale, t->localPosition);
+    p.rotation = (up.rotation * t->localRotation.normalized()).normalized();
+    p.scale = scale(up.scale, t->localScale);
+    p.finish();
+  }
+  list_.emplace_back(t, p);
+  last_ = &list_.back();
+  return list_.back().second;
+}
+
+void ParentPoses::forget(const Transform& t) {
+  auto under = [&t](const Transform* k) {
+    for (; k; k = k->parent())
+      if (k == &t) return true;
+    return false;
+  };
+  auto gone = [&](const auto& e) { return under(e.first); };
+  list_.erase(std::remove_if(list_.begin(), list_.end(), gone), list_.end());
+  last_ = nullptr;
+}
+
 void configureDispatcher(btCollisionDispatcher& d) {
   // Contacts are kept up to 2 cm apart for every pair (not a fraction of the
   // smaller shape): a touch counts while closer than kContactOffset, so a fist
   // pressed on a head does not end and begin again on every tremble.
-  d.setDispatcherFlags(d.getDispatcherFlags() &
-                       ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
+  d.setDispatcherFlags(d.getDispatcherFlags() & ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
   gCalculateCombinedFrictionCallback = averageFriction;
   gCalculateCombinedRestitutionCallback = averageRestitution;
 }
 
-std::unique_ptr<btCollisionShape> makeShape(ColliderShape shape, Vec3 size, float radius,
-                                            float height, int direction, Vec3 scale) {
+std::unique_ptr<btCollisionShape> makeShape(ColliderShape shape, Vec3 size, float radius, float height, int direction,
+                                            Vec3 scale) {
   Vec3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
   const float minSize = 1e-3f;
   switch (shape) {
@@ -160,9 +229,10 @@ World::World(const PhysicsSettings& settings) : settings_(settings) {
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   filter_ = std::make_unique<LayerFilter>(*this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                        solver_.get(), config_.get());
+  dispatcher_->setNearCallback(&World::nearCallback);
+  solver_ = std::make_unique<DriveSolver>();
+  dynamics_ =
+      std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   dynamics_->setGravity(bt(settings.gravity));
   dynamics_->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
   dynamics_->setInternalTickCallback(&World::postTick, this, false);
@@ -203,7 +273,7 @@ void World::addBody(RigidBody::Impl* b) {
   b->id = ++nextId_;
   b->inWorld = false;
   b->shapeDirty = true;
-  b->haveWritten = false;
+  b->written.valid = false;
   b->depth = 0;
   for (Transform* p = b->owner->transform().parent(); p; p = p->parent()) ++b->depth;
   if (!b->body) {
@@ -249,8 +319,10 @@ void World::addCollider(Collider::Impl* c) {
   c->body = nullptr;
   c->inWorld = false;
   c->shapeDirty = true;
+  c->trigger = c->owner->isTrigger();
   colliders_.push_back(c);
   topologyDirty_ = true;
+  listenersDirty_ = true;
 }
 
 void World::removeCollider(Collider::Impl* c) {
@@ -290,6 +362,8 @@ void World::colliderChanged(Collider::Impl* c) {
   // A switched collider starts its touches anew (contacts become trigger
   // entries and back).
   forgetPairs(c->id);
+  listenersDirty_ = true;
+  c->trigger = c->owner->isTrigger();
   if (c->body) {
     c->body->shapeDirty = true;
     return;
@@ -309,6 +383,8 @@ void World::massChanged(RigidBody::Impl* b) {
 // ---- building --------------------------------------------------------------
 
 void World::updateLayerMatrix() {
+  if (matrixSeen_ == Engine::get().layerGeneration() && !ignoreMask_.empty()) return;
+  matrixSeen_ = Engine::get().layerGeneration();
   const auto& names = Engine::get().layers();
   if (names == layerNames_ && !ignoreMask_.empty()) return;
   layerNames_ = names;
@@ -338,6 +414,7 @@ int World::internalStepsFor(float timeScale) const {
 
 void World::attachColliders() {
   topologyDirty_ = false;
+  listenersDirty_ = true;
   std::vector<std::vector<Collider::Impl*>> lists(bodies_.size());
   std::unordered_map<const RigidBody::Impl*, size_t> index;
   for (size_t i = 0; i < bodies_.size(); ++i) index[bodies_[i]] = i;
@@ -361,6 +438,7 @@ void World::attachColliders() {
 
 void World::rebuildBody(RigidBody::Impl* b) {
   if (b->inWorld) extractBody(b);
+  listenersDirty_ = true;
   b->shapeDirty = false;
   RigidBody& rb = *b->owner;
   const double mass = std::max(1e-4, double(rb.mass));
@@ -388,8 +466,7 @@ void World::rebuildBody(RigidBody::Impl* b) {
       btMatrix3x3 r = poses[i].getBasis();
       btMatrix3x3 tensor = r.scaled(own) * r.transpose();
       inertia += btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
-      inertia += btVector3(btScalar(m * (d.y() * d.y() + d.z() * d.z())),
-                           btScalar(m * (d.x() * d.x() + d.z() * d.z())),
+      inertia += btVector3(btScalar(m * (d.y() * d.y() + d.z() * d.z())), btScalar(m * (d.x() * d.x() + d.z() * d.z())),
                            btScalar(m * (d.x() * d.x() + d.y() * d.y())));
     }
   } else {
@@ -434,8 +511,7 @@ void World::rebuildBody(RigidBody::Impl* b) {
     b->triggerShape = compoundOf(triggers);
     b->follower = std::make_unique<btCollisionObject>();
     b->follower->setCollisionShape(b->triggerShape.get());
-    b->follower->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    b->follower->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     b->follower->setActivationState(DISABLE_DEACTIVATION);
     b->follower->setUserPointer(&b->filter);
   }
@@ -478,6 +554,7 @@ void World::rebuildBody(RigidBody::Impl* b) {
 
 void World::insertBody(RigidBody::Impl* b) {
   if (b->inWorld) return;
+  listenersDirty_ = true;
   b->filter.layer = b->owner->object().layer();
   dynamics_->addRigidBody(b->body.get());
   if (b->follower) {
@@ -494,8 +571,7 @@ void World::wakeTouching(const btCollisionObject* gone) {
     const btCollisionObject* other = m->getBody0() == gone   ? m->getBody1()
                                      : m->getBody1() == gone ? m->getBody0()
                                                              : nullptr;
-    if (other && !other->isStaticOrKinematicObject())
-      const_cast<btCollisionObject*>(other)->activate(true);
+    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
   }
 }
 
@@ -510,6 +586,7 @@ void World::forgetContacts(RigidBody::Impl* b) {
 
 void World::extractBody(RigidBody::Impl* b) {
   if (!b->inWorld) return;
+  listenersDirty_ = true;
   wakeTouching(b->body.get());
   if (b->follower) dynamics_->removeCollisionObject(b->follower.get());
   dynamics_->removeRigidBody(b->body.get());
@@ -518,15 +595,15 @@ void World::extractBody(RigidBody::Impl* b) {
 
 void World::insertStatic(Collider::Impl* c) {
   if (c->inWorld || c->body) return;
+  listenersDirty_ = true;
   if (c->shapeDirty || !c->shape) c->buildShape();
   if (!c->staticObject) c->staticObject = std::make_unique<btCollisionObject>();
   auto* o = c->staticObject.get();
   o->setCollisionShape(c->shape.get());
   Transform& t = c->owner->transform();
-  c->lastPos = t.position();
-  c->lastRot = t.rotation();
-  btQuaternion r = bt(c->lastRot);
-  o->setWorldTransform(btTransform(r, bt(c->lastPos) + quatRotate(r, c->centerOffset())));
+  c->placed.keep(t, ParentPose::of(t.parent()));
+  btQuaternion r = bt(t.rotation());
+  o->setWorldTransform(btTransform(r, bt(t.position()) + quatRotate(r, c->centerOffset())));
   o->setCollisionFlags(staticFlags(c->owner->isTrigger()));
   o->setFriction(c->owner->friction);
   o->setRestitution(c->owner->bounciness);
@@ -563,12 +640,15 @@ void World::buildJoint(ConfigurableJoint::Impl* j) {
   btQuaternion fc = jointFrame(cj.axis, cj.secondaryAxis);
   btQuaternion start = unitOrIdentity(cj.startRotation);
   btQuaternion jointWorld = xc.getRotation() * fc * start.inverse();
-  btQuaternion fp = parent ? parent->body->getWorldTransform().getRotation().inverse() * jointWorld
-                           : jointWorld;
-  j->drive = std::make_unique<DriveConstraint>(*child->body, parent ? parent->body.get() : nullptr,
-                                               fc.normalized(), fp.normalized());
-  j->drive->setTarget(unitOrIdentity(cj.targetRotation()));
-  j->drive->setDrives(params(cj.angularXDrive), params(cj.angularYZDrive));
+  btQuaternion fp = parent ? parent->body->getWorldTransform().getRotation().inverse() * jointWorld : jointWorld;
+  j->drive = std::make_unique<DriveConstraint>(*child->body, parent ? parent->body.get() : nullptr, fc.normalized(),
+                                               fp.normalized());
+  j->target = cj.targetRotation();
+  j->targetSet = true;
+  j->drive->setTarget(unitOrIdentity(j->target));
+  j->driveX = cj.angularXDrive;
+  j->driveYZ = cj.angularYZDrive;
+  j->drive->setDrives(params(j->driveX), params(j->driveYZ));
 
   if (cj.lockPosition) {
     Vec3 s = cj.transform().lossyScale();
@@ -650,10 +730,13 @@ void World::sync() {
 // ---- stepping --------------------------------------------------------------
 
 void World::followObjects() {
+  parents_.clear();  // nothing below moves a transform
+  // Layers are looked at only after one changed somewhere.
+  const bool relayer = layersSeen_ != Engine::get().layerGeneration();
+  layersSeen_ = Engine::get().layerGeneration();
   for (auto* b : bodies_) {
     if (!b->inWorld) continue;
-    int layer = b->owner->object().layer();
-    if (layer != b->filter.layer) {
+    if (relayer && b->owner->object().layer() != b->filter.layer) {
       // Pairs were filtered by the old layer: put the body in anew.
       extractBody(b);
       insertBody(b);
@@ -667,85 +750,82 @@ void World::followObjects() {
     }
     // Moved by game code since the last step (itself or a parent), or never
     // placed: teleport, keeping the velocity.
+    const ParentPose& pp = parents_.of(t.parent());
+    if (b->written.holds(t, pp)) continue;
     Vec3 p = t.position();
     Quat r = t.rotation();
-    if (b->haveWritten && sameBits(p, b->writtenPos) && sameBits(r, b->writtenRot)) continue;
     btQuaternion q = bt(r);
     btTransform pose(q, bt(p) + quatRotate(q, b->com));
     b->body->setWorldTransform(pose);
     b->body->setInterpolationWorldTransform(pose);
     b->body->activate(true);
-    if (b->haveWritten) forgetContacts(b);
-    b->writtenPos = p;
-    b->writtenRot = r;
-    b->haveWritten = true;
+    if (b->written.valid) forgetContacts(b);
+    b->written.keep(t, pp);
   }
   for (auto* c : colliders_) {
     if (!c->inWorld) continue;
     const Transform& t = c->owner->transform();
-    int layer = c->owner->object().layer();
-    Vec3 p = t.position();
-    Quat r = t.rotation();
-    if (layer != c->filter.layer) {
+    if (relayer && c->owner->object().layer() != c->filter.layer) {
       extractStatic(c);
       insertStatic(c);
       continue;
     }
-    if (sameBits(p, c->lastPos) && sameBits(r, c->lastRot)) continue;
-    c->lastPos = p;
-    c->lastRot = r;
-    btQuaternion q = bt(r);
-    c->staticObject->setWorldTransform(btTransform(q, bt(p) + quatRotate(q, c->centerOffset())));
+    const ParentPose& pp = parents_.of(t.parent());
+    if (c->placed.holds(t, pp)) continue;
+    c->placed.keep(t, pp);
+    btQuaternion q = bt(t.rotation());
+    btVector3 at = bt(t.position()) + quatRotate(q, c->centerOffset());
+    c->staticObject->setWorldTransform(btTransform(q, at));
   }
 }
 
 void World::writeBack() {
+  // A body's write moves what is under it: the poses looked up for those go.
+  parents_.clear();
   for (auto* b : bodies_) {
     if (!b->inWorld || b->owner->isKinematic) continue;
-    if (b->haveWritten && !b->body->isActive()) continue;
+    if (b->written.valid && !b->body->isActive()) continue;
     const btTransform& x = b->body->getWorldTransform();
     btQuaternion r = x.getRotation();
     Transform& t = b->owner->transform();
-    t.setPosition(rrv(x.getOrigin() - quatRotate(r, b->com)));
-    t.setRotation(rrq(r));
-    // Kept as the transform reads back, so only a real move looks like one.
-    b->writtenPos = t.position();
-    b->writtenRot = t.rotation();
-    b->haveWritten = true;
+    const ParentPose& pp = parents_.of(t.parent());
+    t.localPosition = pp.localPosition(rrv(x.getOrigin() - x.getBasis() * b->com));
+    t.localRotation = pp.localRotation(rrq(r));
+    b->written.keep(t, pp);
+    if (!t.children().empty()) parents_.forget(t);
   }
 }
 
 void World::preTick(btDynamicsWorld* w, btScalar) {
   auto* self = static_cast<World*>(w->getWorldUserInfo());
-  for (auto* b : self->bodies_)
-    if (b->follower && b->inWorld) b->follower->setWorldTransform(b->body->getWorldTransform());
+  for (auto* b : self->followers_) b->follower->setWorldTransform(b->body->getWorldTransform());
 }
 
-void World::postTick(btDynamicsWorld* w, btScalar) {
-  static_cast<World*>(w->getWorldUserInfo())->scanContacts();
-}
+void World::postTick(btDynamicsWorld* w, btScalar) { static_cast<World*>(w->getWorldUserInfo())->scanContacts(); }
 
 void World::step(float dt) {
   if (!(dt > 0)) return;
   sync();
+  if (listenersDirty_ || componentsSeen_ != Engine::get().componentGeneration()) refreshListeners();
   followObjects();
   for (auto* j : joints_) {
     if (!j->built()) continue;
     const ConfigurableJoint& cj = *j->owner;
-    j->drive->setTarget(unitOrIdentity(cj.targetRotation()));
-    j->drive->setDrives(params(cj.angularXDrive), params(cj.angularYZDrive));
+    const Quat target = cj.targetRotation();
+    if (!j->targetSet || !target.exactlyEquals(j->target)) {
+      j->target = target;
+      j->targetSet = true;
+      j->drive->setTarget(unitOrIdentity(target));
+    }
+    if (!(cj.angularXDrive == j->driveX) || !(cj.angularYZDrive == j->driveYZ)) {
+      j->driveX = cj.angularXDrive;
+      j->driveYZ = cj.angularYZDrive;
+      j->drive->setDrives(params(j->driveX), params(j->driveYZ));
+    }
   }
   // Where each body was before this step: drawing shows it on its way from
   // there (a body just moved by game code starts from where it was put).
-  for (auto* b : bodies_) {
-    if (!b->inWorld || b->owner->isKinematic || !b->haveWritten) {
-      b->havePrevious = false;
-      continue;
-    }
-    b->previousPos = b->writtenPos;
-    b->previousRot = b->writtenRot;
-    b->havePrevious = true;
-  }
+  for (auto* b : bodies_) b->previous = b->inWorld && !b->owner->isKinematic ? b->written : physics::WrittenPose{};
   const int n = internalStepsFor(Time::timeScale());
   const btScalar h = btScalar(dt) / btScalar(n);
   for (int i = 0; i < n; ++i) {
@@ -768,10 +848,12 @@ void World::beginInterpolation(float alpha) {
   // parent's move would make its child look moved by game code).
   for (auto* b : bodies_) {
     b->interpolated = false;
-    if (!b->inWorld || !b->havePrevious || b->owner->isKinematic) continue;
+    if (!b->inWorld || !b->previous.valid || !b->written.valid || b->owner->isKinematic) continue;
     Transform& t = b->owner->transform();
     // Moved by game code since the step: shown where it was put.
-    if (!sameBits(t.position(), b->writtenPos) || !sameBits(t.rotation(), b->writtenRot)) continue;
+    if (t.parent() != b->written.parent || !t.localPosition.exactlyEquals(b->written.localPosition) ||
+        !t.localRotation.exactlyEquals(b->written.localRotation))
+      continue;
     b->savedLocalPos = t.localPosition;
     b->savedLocalRot = t.localRotation;
     b->interpolated = true;
@@ -781,8 +863,8 @@ void World::beginInterpolation(float alpha) {
   for (auto* b : bodies_) {
     if (!b->interpolated) continue;
     Transform& t = b->owner->transform();
-    t.setPosition(lerp(b->previousPos, b->writtenPos, alpha));
-    t.setRotation(nlerp(b->previousRot, b->writtenRot, alpha));
+    t.setPosition(lerp(b->previous.worldPosition(), b->written.worldPosition(), alpha));
+    t.setRotation(nlerp(b->previous.worldRotation(), b->written.worldRotation(), alpha));
   }
 }
 
@@ -795,6 +877,50 @@ void World::endInterpolation() {
     t.localPosition = b->savedLocalPos;
     t.localRotation = b->savedLocalRot;
   }
+}
+
+// ---- trigger listeners -----------------------------------------------------
+
+// A trigger entry is told to the components of both colliders' objects and
+// of their bodies' objects. Where none of them handles trigger entries, the
+// pair's narrowphase is skipped: in a fight the fighters stand in the ring's
+// "GetBRing" and "Out" volumes, and those pairs were a third of the step.
+// A component counts while it is on the object, enabled or not, so enabling
+// one finds the pair's touches already known and tells nothing twice.
+void World::refreshListeners() {
+  listenersDirty_ = false;
+  componentsSeen_ = Engine::get().componentGeneration();
+  followers_.clear();
+  for (auto* b : bodies_) {
+    if (b->follower && b->inWorld) followers_.push_back(b);
+    const bool own = hearsTriggers(b->owner->object());
+    bool solids = own, triggers = own;
+    for (auto* c : b->colliders) {
+      bool& side = c->owner->isTrigger() ? triggers : solids;
+      if (!side) side = hearsTriggers(c->owner->object());
+    }
+    setHeard(b->body.get(), b->allTriggers ? triggers : solids);
+    setHeard(b->follower.get(), triggers);
+  }
+  for (auto* c : colliders_)
+    if (!c->body) setHeard(c->staticObject.get(), hearsTriggers(c->owner->object()));
+}
+
+void World::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+  if (trigger && !heard(o0) && !heard(o1)) {
+    // Nobody hears it: no narrowphase, and what an earlier one found goes,
+    // so the pair is not touching for the notices.
+    if (pair.m_algorithm) {
+      pair.m_algorithm->~btCollisionAlgorithm();
+      dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+      pair.m_algorithm = nullptr;
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 // ---- contacts --------------------------------------------------------------
@@ -811,17 +937,14 @@ Collider::Impl* World::colliderAt(const btCollisionObject* obj, int index) const
 }
 
 void World::forgetPairs(uint32_t id) {
-  for (auto it = touching_.begin(); it != touching_.end();) {
-    if (uint32_t(*it >> 32) == id || uint32_t(*it) == id)
-      it = touching_.erase(it);
-    else
-      ++it;
-  }
+  auto involved = [id](uint64_t k) { return uint32_t(k >> 32) == id || uint32_t(k) == id; };
+  touching_.erase(std::remove_if(touching_.begin(), touching_.end(), involved), touching_.end());
 }
 
 void World::scanContacts() {
   touchingNow_.clear();
-  newThisScan_.clear();
+  if (!newThisScan_.empty()) newThisScan_.clear();
+  auto side = [](const Collider::Impl* c) { return c->body ? c->body->id : c->id; };
   const int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -834,29 +957,41 @@ void World::scanContacts() {
       Collider::Impl* c0 = colliderAt(o0, p.m_index0);
       Collider::Impl* c1 = colliderAt(o1, p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      const bool trigger = c0->owner->isTrigger() || c1->owner->isTrigger();
+      const bool trigger = c0->trigger || c1->trigger;
       if (p.getDistance() > (trigger ? btScalar(0) : kContactOffset)) continue;
       const uint64_t key = pairKey(c0->id, c1->id);
-      touchingNow_.insert(key);
-      if (touching_.count(key)) continue;
+      touchingNow_.push_back(key);
+      if (std::binary_search(touching_.begin(), touching_.end(), key)) continue;
       Vec3 point = rrv((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
       Vec3 normal = rrv(p.m_normalWorldOnB);  // from body 1 towards body 0
       auto it = newThisScan_.find(key);
       if (it == newThisScan_.end()) {
         newThisScan_[key] = notices_.size();
-        notices_.push_back(Notice{c0, c1, c0->id, c1->id, trigger, {ContactPoint{point, normal}}});
+        // The bodies' first new pair of this step (few notices a step: a scan
+        // of the ones so far is cheaper than a set).
+        const uint64_t bodies = pairKey(side(c0), side(c1));
+        bool began = true;
+        for (size_t j = 0; began && j < notices_.size(); ++j)
+          began = !(notices_[j].bodiesBegan && notices_[j].trigger == trigger &&
+                    pairKey(side(notices_[j].a), side(notices_[j].b)) == bodies);
+        notices_.push_back(Notice{c0, c1, c0->id, c1->id, trigger, began, {ContactPoint{point, normal}}});
       } else {
         Notice& n = notices_[it->second];
         n.contactsForA.push_back(ContactPoint{point, n.a == c0 ? normal : -normal});
       }
     }
   }
+  std::sort(touchingNow_.begin(), touchingNow_.end());
+  touchingNow_.erase(std::unique(touchingNow_.begin(), touchingNow_.end()), touchingNow_.end());
   touching_.swap(touchingNow_);
 }
 
 namespace {
 
-void deliver(Collider::Impl* self, Collider::Impl* other, bool trigger,
+// Tells the components of the collider's own object of every new touching
+// pair, and those of its body's object (the same object when the collider
+// sits on it) once a step for each other body it begins to touch.
+void deliver(Collider::Impl* self, Collider::Impl* other, bool trigger, bool bodiesBegan,
              const std::vector<ContactPoint>& contacts) {
   Collision col;
   col.other = &other->owner->object();
@@ -864,8 +999,9 @@ void deliver(Collider::Impl* self, Collider::Impl* other, bool trigger,
   col.otherBody = other->body ? other->body->owner : nullptr;
   col.thisCollider = self->owner;
   col.contacts = contacts;
-  SceneObject* targets[2] = {&self->owner->object(), nullptr};
-  if (self->body && &self->body->owner->object() != targets[0]) targets[1] = &self->body->owner->object();
+  SceneObject* own = &self->owner->object();
+  SceneObject* bodyObject = self->body ? &self->body->owner->object() : own;
+  SceneObject* targets[2] = {bodyObject == own ? nullptr : own, bodiesBegan ? bodyObject : nullptr};
   for (SceneObject* obj : targets) {
     if (!obj) continue;
     std::vector<Component*> comps;
@@ -873,10 +1009,8 @@ void deliver(Collider::Impl* self, Collider::Impl* other, bool trigger,
     for (auto& c : obj->components()) comps.push_back(c.get());
     for (Component* c : comps) {
       if (!c->isActiveAndEnabled()) continue;
-      if (trigger)
-        c->onTriggerEnter(*other->owner);
-      else
-        c->onContactBegin(col);
+      if (trigger) c->onTriggerEnter(*other->owner);
+      else c->onContactBegin(col);
     }
   }
 }
@@ -890,11 +1024,11 @@ void World::dispatchNotices() {
   for (Notice& n : list) {
     auto live = [this](Collider::Impl* c, uint32_t id) { return c->world == this && c->id == id; };
     if (!live(n.a, n.idA) || !live(n.b, n.idB)) continue;
-    deliver(n.a, n.b, n.trigger, n.contactsForA);
+    deliver(n.a, n.b, n.trigger, n.bodiesBegan, n.contactsForA);
     if (!live(n.a, n.idA) || !live(n.b, n.idB)) continue;
     std::vector<ContactPoint> forB = n.contactsForA;
     for (auto& cp : forB) cp.normal = -cp.normal;
-    deliver(n.b, n.a, n.trigger, forB);
+    deliver(n.b, n.a, n.trigger, n.bodiesBegan, forB);
   }
 }
 

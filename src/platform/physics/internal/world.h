@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,6 +27,77 @@ struct FilterInfo {
   int layer = 0;
   uint32_t group = 0;  // bodies linked by joints share a group and never touch
   bool dynamic = false;
+};
+
+// World pose of a transform (identity for none), looked up once for all the
+// bodies it carries: what a child's local pose is measured in.
+struct ParentPose {
+  Vec3 position;
+  Quat rotation;  // unit
+  Vec3 scale{1, 1, 1};
+  Quat inverse;         // unit inverse of rotation
+  btMatrix3x3 toLocal;  // the same as a matrix, for points
+  Vec3 invScale;        // 1 / scale, 0 where the scale is 0
+
+  static ParentPose of(const Transform* t);
+  void finish();  // inverse, toLocal and invScale from rotation and scale
+  // The local pose of a child at world position p and rotation r, as
+  // Transform::setPosition and setRotation work it out (r unit).
+  Vec3 localPosition(Vec3 p) const;
+  Quat localRotation(Quat r) const;
+};
+
+// What a body's transform held after the physics last placed it: its local
+// pose and its parent's world pose then. Both unchanged at the next step
+// means game code did not move it (nor a parent).
+struct WrittenPose {
+  Vec3 localPosition;
+  Quat localRotation;
+  const Transform* parent = nullptr;
+  Vec3 parentPosition, parentScale;
+  Quat parentRotation;
+  bool valid = false;
+
+  void keep(const Transform& t, const ParentPose& pp) {
+    localPosition = t.localPosition;
+    localRotation = t.localRotation;
+    parent = t.parent();
+    parentPosition = pp.position;
+    parentRotation = pp.rotation;
+    parentScale = pp.scale;
+    valid = true;
+  }
+  // The world pose this records (as Transform::position and rotation).
+  Vec3 worldPosition() const {
+    return parent ? parentPosition + parentRotation * scale(parentScale, localPosition) : localPosition;
+  }
+  Quat worldRotation() const {
+    return parent ? (parentRotation * localRotation.normalized()).normalized() : localRotation.normalized();
+  }
+  bool holds(const Transform& t, const ParentPose& pp) const {
+    return valid && t.parent() == parent && t.localPosition.exactlyEquals(localPosition) &&
+           t.localRotation.exactlyEquals(localRotation) && pp.position.exactlyEquals(parentPosition) &&
+           pp.rotation.exactlyEquals(parentRotation) && pp.scale.exactlyEquals(parentScale);
+  }
+};
+
+// World poses of the transforms one pass over the bodies and colliders
+// looks up, each worked out once from its parent's (a handful: the
+// fighters' top objects, the ring's pieces).
+class ParentPoses {
+ public:
+  const ParentPose& of(const Transform* t);
+  void clear() {
+    list_.clear();
+    last_ = nullptr;
+  }
+  // t was moved: its pose and those of everything under it go.
+  void forget(const Transform& t);
+
+ private:
+  std::deque<std::pair<const Transform*, ParentPose>> list_;       // keeps references
+  const std::pair<const Transform*, ParentPose>* last_ = nullptr;  // siblings come together
+  ParentPose none_ = ParentPose::of(nullptr);
 };
 
 inline btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -50,14 +122,10 @@ struct RigidBody::Impl {
   physics::FilterInfo filter;
   btVector3 com{0, 0, 0};  // centre of mass in the object's frame (scaled)
   btVector3 inertia{1, 1, 1};
-  Vec3 force, torque;      // continuous pushes of this physics step
-  Vec3 writtenPos;         // the world pose of the transform after the last write
-  Quat writtenRot;
-  bool haveWritten = false;
-  Vec3 previousPos;        // the world pose before the last step, for drawing
-  Quat previousRot;
-  bool havePrevious = false;
-  Vec3 savedLocalPos;      // the transform while a render shows it interpolated
+  Vec3 force, torque;             // continuous pushes of this physics step
+  physics::WrittenPose written;   // the transform as the physics last left it
+  physics::WrittenPose previous;  // ... and as it was before the last step, for drawing
+  Vec3 savedLocalPos;             // the transform while a render shows it interpolated
   Quat savedLocalRot;
   bool interpolated = false;
   bool inWorld = false;
@@ -76,11 +144,11 @@ struct Collider::Impl {
   RigidBody::Impl* body = nullptr;  // attached body; none: a static collider
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> staticObject;
-  physics::FilterInfo filter;  // static colliders
-  Vec3 lastPos;                // static colliders: the world pose last applied
-  Quat lastRot;
+  physics::FilterInfo filter;   // static colliders
+  physics::WrittenPose placed;  // static colliders: the transform when last placed
   bool inWorld = false;
   bool shapeDirty = true;
+  bool trigger = false;  // the component's trigger switch, as the world last saw it
 
   void buildShape();  // from the component's fields and its object's scale
   double volume() const;
@@ -97,6 +165,11 @@ struct ConfigurableJoint::Impl {
   std::unique_ptr<physics::LineLimit> line;         // the band of a linear limit, if any
   RigidBody::Impl* child = nullptr;
   RigidBody::Impl* parent = nullptr;
+  // The component's target as last handed to the drive (raw, before
+  // normalising): an unchanged target is not normalised again.
+  Quat target;
+  bool targetSet = false;
+  JointDrive driveX, driveYZ;  // the component's drives as last handed over
   bool built() const { return drive != nullptr; }
 };
 
@@ -110,6 +183,11 @@ struct Notice {
   Collider::Impl* b = nullptr;
   uint32_t idA = 0, idB = 0;
   bool trigger = false;
+  // The first of this step's new pairs between the two sides' bodies (a
+  // static collider stands for itself): only then is a body's own object
+  // told, so a fist that meets two of a torso's colliders at once is one
+  // touch of the torso.
+  bool bodiesBegan = false;
   std::vector<ContactPoint> contactsForA;  // normals point from b towards a
 };
 
@@ -142,9 +220,12 @@ class World final : public PhysicsHooks {
   const std::vector<ConfigurableJoint::Impl*>& joints() const { return joints_; }
   bool layersCollide(int a, int b) const;
   int internalStepsFor(float timeScale) const;
+  const PhysicsSettings& settings() const { return settings_; }
 
  private:
   static void preTick(btDynamicsWorld* w, btScalar h);
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  void refreshListeners();
   static void postTick(btDynamicsWorld* w, btScalar h);
   void attachColliders();
   void rebuildBody(RigidBody::Impl* b);
@@ -184,11 +265,19 @@ class World final : public PhysicsHooks {
   bool topologyDirty_ = true;  // attachments of colliders to bodies
   bool jointsDirty_ = true;
   bool groupsDirty_ = true;
+  bool listenersDirty_ = true;               // collision objects came, went or changed
+  std::vector<RigidBody::Impl*> followers_;  // bodies in the world with a trigger follower
+  uint64_t componentsSeen_ = ~0ull;          // Engine::componentGeneration() when last looked
+  uint64_t layersSeen_ = ~0ull;              // Engine::layerGeneration() when last looked
+  uint64_t matrixSeen_ = ~0ull;              // the same, for the layer matrix
 
   std::vector<std::string> layerNames_;
   std::vector<uint64_t> ignoreMask_;  // per layer: bit i set = never touches layer i
+  ParentPoses parents_;
 
-  std::unordered_set<uint64_t> touching_, touchingNow_;
+  // Touching pairs of colliders (pairKey), sorted: the last scan's and the
+  // one being made.
+  std::vector<uint64_t> touching_, touchingNow_;
   std::unordered_map<uint64_t, size_t> newThisScan_;
   std::vector<Notice> notices_;
 
@@ -203,7 +292,7 @@ void configureDispatcher(btCollisionDispatcher& d);
 void setActiveWorld(World* w);
 
 // Shapes of the content as Bullet shapes, shared with the benchmark's bare world.
-std::unique_ptr<btCollisionShape> makeShape(ColliderShape shape, Vec3 size, float radius,
-                                            float height, int direction, Vec3 scale);
+std::unique_ptr<btCollisionShape> makeShape(ColliderShape shape, Vec3 size, float radius, float height, int direction,
+                                            Vec3 scale);
 
 }  // namespace rr::physics
