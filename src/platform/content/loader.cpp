@@ -327,7 +327,7 @@ struct ContentLibrary::Impl : LoadContext {
         try {
           c->setEnabled(needBool(cj["enabled"], "enabled"));
         } catch (const ContentError& e) {
-          throw ContentError(objWhere(file, o) + ": component " + type + ": " + e.what());
+          throw ContentError(objWhere(file, o) + ": component " + clipText(type) + ": " + e.what());
         }
       }
       if (cj.contains("fields")) setFields(*c, cj["fields"], o, file);

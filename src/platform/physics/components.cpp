@@ -31,7 +31,7 @@ void FieldCodec<ColliderShape>::read(ColliderShape& out, const ContentValue& v, 
   if (s == "box") out = ColliderShape::Box;
   else if (s == "sphere") out = ColliderShape::Sphere;
   else if (s == "capsule") out = ColliderShape::Capsule;
-  else throw ContentError("unknown shape '" + s + "' (box, sphere or capsule)");
+  else throw ContentError("unknown shape '" + clipText(s) + "' (box, sphere or capsule)");
 }
 
 void FieldCodec<JointDrive>::read(JointDrive& out, const ContentValue& v, LoadContext&) {
@@ -49,13 +49,13 @@ void FieldCodec<JointDrive>::read(JointDrive& out, const ContentValue& v, LoadCo
           d.maximumForce = std::numeric_limits<float>::infinity();
         } else if (f.isString()) {
           std::string s = f.asString();
-          if (s != "inf" && s != "infinity") throw ContentError("a number or \"inf\", found \"" + s + "\"");
+          if (s != "inf" && s != "infinity") throw ContentError("a number or \"inf\", found \"" + clipText(s) + "\"");
           d.maximumForce = std::numeric_limits<float>::infinity();
         } else {
           d.maximumForce = f.asFloat();
         }
       } else {
-        throw ContentError("unknown drive field '" + key + "' (spring, damper, maxForce)");
+        throw ContentError("unknown drive field '" + clipText(key) + "' (spring, damper, maxForce)");
       }
     } catch (const ContentError& e) {
       if (key != "spring" && key != "damper" && key != "maxForce") throw;
