@@ -1,14 +1,22 @@
 #include "frontend/register.h"
 
-#include "frontend/match_starter.h"
+#include "frontend/DontDestroy.h"
+#include "frontend/introscript.h"
+#include "frontend/menuControl.h"
+#include "frontend/menu_char_control.h"
+#include "frontend/menu_char_control2.h"
+#include "frontend/settingsPanel.h"
 #include "frontend/tarafmove.h"
-#include "frontend/winner_board.h"
 
 namespace rr {
 
 void registerFrontendComponents() {
-  registerComponent<winnerBoard>("winnerBoard");
-  registerComponent<matchStarter>("matchStarter");
+  registerComponent<introscript>("introscript");
+  registerComponent<DontDestroy>("DontDestroy");
+  registerComponent<menuControl>("menuControl");
+  registerComponent<settingsPanel>("settingsPanel");
+  registerComponent<menu_char_control>("menu_char_control");
+  registerComponent<menu_char_control2>("menu_char_control2");
   registerComponent<tarafmove>("tarafmove");
 }
 

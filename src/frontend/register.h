@@ -1,9 +1,11 @@
-// The front end's component classes (placeholders until the menus are made).
+// The front end's component classes.
 #pragma once
 
 namespace rr {
 
-// Registers winnerBoard, matchStarter and tarafmove (the swaying decorations).
+// Registers introscript, DontDestroy, menuControl, settingsPanel,
+// menu_char_control, menu_char_control2 and tarafmove (the swaying
+// decorations).
 void registerFrontendComponents();
 
 }  // namespace rr
