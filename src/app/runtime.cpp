@@ -76,7 +76,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   Input::reset();
   AudioListener::setVolume(1);
   log::setVerbose(opts_.verbose);
-  random().reseed(opts_.seed);
+  reseedRandom(opts_.seed);
 
   if (opts_.eventsPath == "-") {
     events::setStream(&std::cout);

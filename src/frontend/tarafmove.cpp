@@ -12,8 +12,8 @@ constexpr double kHalfTurn = 3.14159265358979323846;  // pi
 }
 
 void tarafmove::onStart() {
-  whatrot = static_cast<float>(random().range(kLowestAmplitude, kHighestAmplitude + 1));
-  whatfrekans = resetfrekans = random().range(kLowestRate, kHighestRate);
+  whatrot = static_cast<float>(sceneryRandom().range(kLowestAmplitude, kHighestAmplitude + 1));
+  whatfrekans = resetfrekans = sceneryRandom().range(kLowestRate, kHighestRate);
   m_from = {0, 0, whatrot};
   m_to = {0, 0, -whatrot};
 }

@@ -12,7 +12,7 @@ constexpr float kRockOffset = 7;  // shifted so the boat rocks -7..+8
 
 float rotatescript::rockAngle(float t, float frequency) { return pingPong(t * frequency, kRockSpan) - kRockOffset; }
 
-void rotatescript::onStart() { randomfloat = random().range(minrotate, maxrotate); }
+void rotatescript::onStart() { randomfloat = sceneryRandom().range(minrotate, maxrotate); }
 
 void rotatescript::onFrame() {
   if (isboat) transform().setRotation(Quat::angleAxis(rockAngle(Time::time(), frequency), Vec3::forward()));

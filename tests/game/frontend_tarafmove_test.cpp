@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
+#include "props/rotatescript.h"
 
 namespace rr::test {
 namespace {
@@ -59,6 +60,22 @@ TEST(Tarafmove, EachDrawsAWholeAmplitudeFromMinusElevenToTenAndARateInItsRange) 
   EXPECT_EQ(*amplitudes.begin(), -11);
   EXPECT_EQ(*amplitudes.rbegin(), 10) << "11 never comes";
   EXPECT_EQ(amplitudes.size(), 22u) << "every whole number between";
+}
+
+TEST(Tarafmove, DecorationsAndSpinnersLeaveTheSharedDrawsAlone) {
+  // The fighters and the match draw from the shared source: a scene dressed
+  // with more pennants or spinners must not change what they draw.
+  SwayRig rig;
+  reseedRandom(5);
+  const uint32_t undressed = random().nextU32();
+  reseedRandom(5);
+  for (int i = 0; i < 10; ++i) SwayRig::make();
+  auto* spinner = Engine::get().createObject("Spinner").addComponent<rotatescript>();
+  spinner->maxrotate = 2;
+  Engine::get().activatePending();
+  SwayRig::ticks(2);
+  EXPECT_NE(spinner->spinPerFrame(), 0);
+  EXPECT_EQ(random().nextU32(), undressed);
 }
 
 TEST(Tarafmove, AllSwayInStepOnRealTimeEvenWhileTheGameIsFrozen) {
