@@ -51,7 +51,9 @@ void bulletLauncher::reflect(Reflect<bulletLauncher>& r) {
       .field("muzzle", &T::muzzle)
       .field("speed", &T::speed)
       .field("interval", &T::interval)
-      .field("firstDelay", &T::firstDelay);
+      .positive()
+      .field("firstDelay", &T::firstDelay)
+      .atLeast(0);
 }
 
 }  // namespace rr
