@@ -41,6 +41,11 @@ usage: ./do COMMAND [options]
   build [--sanitize]             install what is missing and build everything
   format                         format the C++ with .clang-format (the test run
                                  checks it)
+  stats [N] [options]            play N autoplay matches (default 20) of each fight
+                                 scene in parallel, headless, one seed a match, and
+                                 print their statistics (--json, --scene NAME,
+                                 --jobs J, --seed S, --keep DIR; game options
+                                 after --; see tools/fight_stats.cpp)
   help                           this text
 TXT
 }
@@ -114,6 +119,13 @@ case $cmd in
       fi
     fi
     "${preload[@]}" ctest --output-on-failure -j "$(njobs)" --timeout 600 "${ctest_args[@]}"
+    ;;
+  stats)
+    need_packages
+    build build ragdoll-ring fight_stats
+    n=20
+    if [[ ${1:-} =~ ^[0-9]+$ ]]; then n=$1; shift; fi
+    exec build/tools/fight_stats --matches "$n" "$@"
     ;;
   format)
     if (($#)); then echo "do: format takes no options" >&2; usage >&2; exit 2; fi

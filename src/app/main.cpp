@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
     std::fputs(rr::usageText(), stdout);
     return 0;
   }
+  if (p.version) {
+    std::printf("ragdoll-ring build %s\n", rr::programBuildId());
+    return 0;
+  }
   if (!p.error.empty()) {
     std::fprintf(stderr, "ragdoll-ring: %s\n", p.error.c_str());
     return 2;
@@ -25,7 +29,7 @@ int main(int argc, char** argv) {
   // content or a failure while running (status 1).
   try {
     rr::Runtime runtime(p.run);
-    int status = runtime.run();
+    int status = runtime.finish(runtime.run());
     // The last line of the event stream: where and when the run stopped.
     rr::events::emit("exit", {{"status", status}});
     return status;

@@ -34,7 +34,16 @@ struct RunOptions {
   std::string ads = "demo";       // advertising service: demo | none
   int width = 1280, height = 720;
   bool verbose = false;
+  // Computer brains steer the fighters a person would; a run that starts in
+  // a fight scene plays a fresh match of that scene's mode.
+  bool autoplay = false;
+  std::string until;       // "" | "winner" | "fight": end the run there (status 0)
+  std::string recordPath;  // write a recording of the run here
+  std::string replayPath;  // play this recording again (its options replace the above)
 };
+
+// The build id of this program: a hash of its sources. Recordings carry it.
+const char* programBuildId();
 
 class Runtime {
  public:
@@ -54,8 +63,13 @@ class Runtime {
   // Runs ticks until game time has advanced by `s` seconds (ending on the tick
   // that gets there, whatever the display rate).
   void runSeconds(double s);
-  // Runs until --seconds / --frames says stop, or the window closes. Returns the exit status.
+  // Runs until --seconds / --frames / --until says stop, or the window
+  // closes (a replay: until its recorded last tick). Returns the exit status.
   int run();
+  // Ends the run with `status`: writes the recording's end (throws
+  // std::runtime_error when the recording could not be written). Returns
+  // the status to exit with (a replay's is the recorded run's).
+  int finish(int status);
   // Applies an OBJECT/PATH:Component.field=VALUE override now.
   void set(const std::string& setting);
 

@@ -413,6 +413,18 @@ void ContentLibrary::loadScene(Engine& engine, const std::string& name) {
   im.resolve(0, nullptr, /*all=*/true);
 }
 
+SceneObject& ContentLibrary::instantiatePrefab(Engine& engine, const std::string& prefab, Transform* parent) {
+  Impl& im = *impl_;
+  im.engine = &engine;
+  im.refs.clear();
+  im.prefabStack.clear();
+  im.base = nullptr;
+  const json entry = {{"prefab", prefab}};
+  SceneObject& root = im.build(entry, parent, "instance of prefab '" + prefab + "'");
+  im.resolve(0, nullptr, /*all=*/true);
+  return root;
+}
+
 void ContentLibrary::applySet(Engine& engine, const std::string& entry) {
   auto colon = entry.find(':');
   auto eq = entry.find('=', colon == std::string::npos ? 0 : colon);

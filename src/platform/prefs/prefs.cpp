@@ -102,6 +102,12 @@ void Prefs::openInMemory() {
   entries_.clear();
 }
 
+void Prefs::openInMemory(std::string_view contents) {
+  openInMemory();
+  std::istringstream in{std::string(contents)};
+  parse(in, "preferences of the recording");
+}
+
 void Prefs::load() {
   std::error_code ec;
   if (!fs::exists(path_, ec)) return;  // first launch: an empty store
@@ -111,6 +117,10 @@ void Prefs::load() {
     log::warn("cannot read preferences file " + path_ + "; every setting starts at its default");
     return;
   }
+  parse(in, "preferences file " + path_);
+}
+
+void Prefs::parse(std::istream& in, const std::string& where) {
   std::string line;
   int bad = 0;
   bool first = true;
@@ -165,12 +175,11 @@ void Prefs::load() {
     entries_[key] = e;
   }
   if (bad > 0)
-    log::warn("preferences file " + path_ + " is damaged: " + std::to_string(bad) + " entr" + (bad == 1 ? "y" : "ies") +
+    log::warn(where + " is damaged: " + std::to_string(bad) + " entr" + (bad == 1 ? "y" : "ies") +
               " ignored; the rest loaded");
 }
 
-void Prefs::save() {
-  if (path_.empty()) return;
+std::string Prefs::contents() const {
   std::string data = std::string(kHeader) + "\n";
   char buf[64];
   for (auto& [k, e] : entries_) {
@@ -178,6 +187,12 @@ void Prefs::save() {
     else std::snprintf(buf, sizeof buf, "%d", e.i);
     data += (e.isFloat ? "float\t" : "int\t") + escape(k) + "\t" + buf + "\n";
   }
+  return data;
+}
+
+void Prefs::save() {
+  if (path_.empty()) return;
+  const std::string data = contents();
   // Write a new file beside the old one and rename it over: a crash at any
   // moment leaves either the old or the new file.
   std::string tmp = path_ + ".tmp";

@@ -5,6 +5,7 @@
 // entry: the rest read as their defaults, and one warning is logged.
 #pragma once
 
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,9 +17,14 @@ class Prefs {
   static Prefs& get();
   // Opens the store in `dir` (created when missing); empty: the default folder.
   void open(const std::string& dir);
-  // Keeps the store in memory only (no file); for tests.
+  // Keeps the store in memory only (no file), starting empty or from
+  // `contents` in the file's own form (a recorded run's store); a damaged
+  // entry is skipped with one warning, as in a file.
   void openInMemory();
+  void openInMemory(std::string_view contents);
   const std::string& filePath() const { return path_; }
+  // The store in the file's form, whether it has a file or not.
+  std::string contents() const;
 
   // A key read with the other kind than it holds reads as the default.
   int getInt(std::string_view key, int def) const;
@@ -37,6 +43,7 @@ class Prefs {
     float f = 0;
   };
   void load();
+  void parse(std::istream& in, const std::string& where);
   void save();
   std::map<std::string, Entry, std::less<>> entries_;
   std::string path_;
