@@ -37,10 +37,11 @@ using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 // What the play-feel goals measure (see the README).
-constexpr double kUprightHead = 1.3;   // m: a head above this is standing
-constexpr double kNear = 4;            // m between the bodies: near each other
-constexpr double kRunaway = 50;        // m from the ring's centre: a body that flew off
-constexpr double kStartSeconds = 2;    // the fighters start 2 s after a fight scene loads
+constexpr double kUprightHead = 1.3;  // m: a head above this is standing
+constexpr double kNear = 4;           // m between the bodies: near each other
+constexpr double kRunaway = 50;       // m from the ring's centre: a body that flew off
+constexpr double kStartSeconds = 2;   // the fighters start 2 s after a fight scene loads
+constexpr double kSwapped = 0.1;      // m: Red's torso this far past Blue's
 
 struct Options {
   int matches = 20;
@@ -77,7 +78,8 @@ struct Figures {
   std::vector<double> durations;
   SideFigures red, blue;
   double runningSeconds = 0, nearSeconds = 0;
-  long long badStates = 0;
+  long long badStates = 0, thrownStates = 0;
+  int swappedFights = 0;
   double simulated = 0, processWall = 0, batchWall = 0;
 };
 
@@ -102,13 +104,17 @@ void closeFight(std::vector<Sample>& samples, double from, double to, Figures& f
     (s.red ? m.first : m.second) = &s;
   }
   int both = 0, near = 0;
+  bool swapped = false;
   for (auto& [t, m] : moments) {
     if (!m.first || !m.second) continue;
     ++both;
     const double dx = m.first->bx - m.second->bx, dy = m.first->by - m.second->by, dz = m.first->bz - m.second->bz;
     near += std::sqrt(dx * dx + dy * dy + dz * dz) < kNear;
+    // Red's torso clearly on Blue's side of the ring: neither can punch the other.
+    swapped = swapped || dx > kSwapped;
   }
   if (both > 0) f.nearSeconds += (to - from) * near / both;
+  f.swappedFights += swapped;
   samples.clear();
 }
 
@@ -120,7 +126,7 @@ bool readStream(const std::string& path, Figures& f, std::string& problem) {
     return false;
   }
   std::vector<Sample> samples;
-  bool inFight = false, matched = false, exited = false;
+  bool inFight = false, matched = false, exited = false, decided = false;
   double sceneAt = 0, lastT = 0;
   int status = -1;
   std::string line;
@@ -140,13 +146,19 @@ bool readStream(const std::string& path, Figures& f, std::string& problem) {
       samples.clear();
       const std::string name = e.value("name", "");
       inFight = name == "2_twoPlayer" || name == "3_singlePlayer";
+      decided = false;
       sceneAt = t;
     } else if (ev == "fighter") {
       const std::string name = e.value("name", "");
-      const bool bad = !finite(e["far"]) || e["far"].get<double>() > kRunaway || !e["head"].is_array() ||
-                       !e["body"].is_array() || !finite(e["head"][1]) || !finite(e["body"][0]) ||
-                       !finite(e["body"][1]) || !finite(e["body"][2]);
-      f.badStates += bad;
+      const bool nonFinite = !finite(e["far"]) || !e["head"].is_array() || !e["body"].is_array() ||
+                             !finite(e["head"][1]) || !finite(e["body"][0]) || !finite(e["body"][1]) ||
+                             !finite(e["body"][2]);
+      const bool runaway = !nonFinite && e["far"].get<double>() > kRunaway;
+      // The knock-out throw may hurl the loser far out of the arena before
+      // the next fight loads: counted apart from a body that runs away.
+      if (nonFinite || (runaway && !decided)) ++f.badStates;
+      else if (runaway) ++f.thrownStates;
+      const bool bad = nonFinite || runaway;
       if (!inFight || bad) continue;
       samples.push_back({t, name == "Tov_BodyP1", e["head"][1].get<double>(), e["body"][0].get<double>(),
                          e["body"][1].get<double>(), e["body"][2].get<double>(), bad});
@@ -160,6 +172,7 @@ bool readStream(const std::string& path, Figures& f, std::string& problem) {
       (e.value("winner", "") == "red" ? f.red : f.blue).fightsWon += 1;
       closeFight(samples, t - duration, t, f);
       inFight = false;
+      decided = true;
     } else if (ev == "ko") {
       f.kos[e.value("cause", "?")] += 1;
     } else if (ev == "match") {
@@ -193,10 +206,19 @@ struct Job {
 };
 
 pid_t spawn(const Options& o, const Job& j) {
-  std::vector<std::string> args = {o.program,      "--headless", "--scene", j.scene, "--autoplay", "--until",
-                                   "winner",       "--seed",     std::to_string(j.seed),
-                                   "--seconds",    std::to_string(o.limit),
-                                   "--events",     j.events};
+  std::vector<std::string> args = {o.program,
+                                   "--headless",
+                                   "--scene",
+                                   j.scene,
+                                   "--autoplay",
+                                   "--until",
+                                   "winner",
+                                   "--seed",
+                                   std::to_string(j.seed),
+                                   "--seconds",
+                                   std::to_string(o.limit),
+                                   "--events",
+                                   j.events};
   args.insert(args.end(), o.gameArgs.begin(), o.gameArgs.end());
   pid_t pid = fork();
   if (pid == 0) {
@@ -217,8 +239,11 @@ pid_t spawn(const Options& o, const Job& j) {
 std::vector<std::string> play(const Options& o, const std::string& scene, const std::string& dir, Figures& f) {
   std::vector<Job> todo;
   for (int k = 0; k < o.matches; ++k)
-    todo.push_back({scene, o.seed + k, dir + "/" + scene + "-" + std::to_string(o.seed + k) + ".events",
-                    dir + "/" + scene + "-" + std::to_string(o.seed + k) + ".err", {}});
+    todo.push_back({scene,
+                    o.seed + k,
+                    dir + "/" + scene + "-" + std::to_string(o.seed + k) + ".events",
+                    dir + "/" + scene + "-" + std::to_string(o.seed + k) + ".err",
+                    {}});
   std::map<pid_t, size_t> running;
   size_t next = 0;
   const auto began = Clock::now();
@@ -284,31 +309,33 @@ json report(const std::string& scene, const Figures& f, const Options& o) {
   for (const char* c : {"health", "floor", "out"}) kos[c] = 0;
   for (auto& [c, n] : f.kos) kos[c] = n;
   const double median = quantile(f.durations, 0.5);
-  json targets = {
-      {"uprightShareAtLeast95", ratio(f.red.uprightSamples, f.red.samples) >= 0.95 &&
-                                    ratio(f.blue.uprightSamples, f.blue.samples) >= 0.95},
-      {"medianFight20To120s", median >= 20 && median <= 120},
-      {"onePunchPerSidePer5sNear",
-       ratio(f.red.punches * 5.0, f.nearSeconds) >= 1 && ratio(f.blue.punches * 5.0, f.nearSeconds) >= 1},
-      {"noBadStates", f.badStates == 0}};
-  return {{"scene", scene},
-          {"matches", f.matches},
-          {"matchesFinished", f.finished},
-          {"problems", f.problems},
-          {"fights", f.fights},
-          {"red", side[0]},
-          {"blue", side[1]},
-          {"knockouts", kos},
-          {"fightSeconds", {{"median", median}, {"p10", quantile(f.durations, 0.1)}, {"p90", quantile(f.durations, 0.9)}}},
-          {"runningSeconds", f.runningSeconds},
-          {"nearSeconds", f.nearSeconds},
-          {"badStates", f.badStates},
-          {"wallSeconds", f.batchWall},
-          {"simulatedSeconds", f.simulated},
-          {"simulatedPerWall", ratio(f.simulated, f.batchWall)},
-          {"simulatedPerProcessWall", ratio(f.simulated, f.processWall)},
-          {"jobs", o.read.empty() ? o.jobs : 0},
-          {"targets", targets}};
+  json targets = {{"uprightShareAtLeast95", ratio(f.red.uprightSamples, f.red.samples) >= 0.95 &&
+                                                ratio(f.blue.uprightSamples, f.blue.samples) >= 0.95},
+                  {"medianFight20To120s", median >= 20 && median <= 120},
+                  {"onePunchPerSidePer5sNear",
+                   ratio(f.red.punches * 5.0, f.nearSeconds) >= 1 && ratio(f.blue.punches * 5.0, f.nearSeconds) >= 1},
+                  {"noBadStates", f.badStates == 0}};
+  return {
+      {"scene", scene},
+      {"matches", f.matches},
+      {"matchesFinished", f.finished},
+      {"problems", f.problems},
+      {"fights", f.fights},
+      {"red", side[0]},
+      {"blue", side[1]},
+      {"knockouts", kos},
+      {"fightSeconds", {{"median", median}, {"p10", quantile(f.durations, 0.1)}, {"p90", quantile(f.durations, 0.9)}}},
+      {"runningSeconds", f.runningSeconds},
+      {"nearSeconds", f.nearSeconds},
+      {"badStates", f.badStates},
+      {"thrownStates", f.thrownStates},
+      {"swappedFights", f.swappedFights},
+      {"wallSeconds", f.batchWall},
+      {"simulatedSeconds", f.simulated},
+      {"simulatedPerWall", ratio(f.simulated, f.batchWall)},
+      {"simulatedPerProcessWall", ratio(f.simulated, f.processWall)},
+      {"jobs", o.read.empty() ? o.jobs : 0},
+      {"targets", targets}};
 }
 
 std::string num(double v, const char* fmt) {
@@ -335,8 +362,7 @@ void printTable(const json& r) {
   std::printf("  %-34s %10s %10s\n", "counted punches / min running",
               num(d(r["red"]["punchesPerMinute"]), "%.2f").c_str(),
               num(d(r["blue"]["punchesPerMinute"]), "%.2f").c_str());
-  std::printf("  %-34s %10s %10s\n", "counted punches / 5 s near",
-              num(d(r["red"]["punchesPer5sNear"]), "%.2f").c_str(),
+  std::printf("  %-34s %10s %10s\n", "counted punches / 5 s near", num(d(r["red"]["punchesPer5sNear"]), "%.2f").c_str(),
               num(d(r["blue"]["punchesPer5sNear"]), "%.2f").c_str());
   const json& k = r["knockouts"];
   std::printf("  knock-outs: health %d, floor %d, out of ring %d\n", k["health"].get<int>(), k["floor"].get<int>(),
@@ -346,14 +372,15 @@ void printTable(const json& r) {
               num(d(fs["p10"]), "%.1f").c_str(), num(d(fs["p90"]), "%.1f").c_str());
   std::printf("  running fight time %s s, near (bodies < 4 m) %s s\n", num(d(r["runningSeconds"]), "%.0f").c_str(),
               num(d(r["nearSeconds"]), "%.0f").c_str());
-  std::printf("  non-finite or runaway states: %lld\n", r["badStates"].get<long long>());
+  std::printf("  non-finite or runaway states: %lld (and %lld samples of a knocked-out loser thrown beyond 50 m)\n",
+              r["badStates"].get<long long>(), r["thrownStates"].get<long long>());
+  std::printf("  fights where the fighters swapped sides: %d\n", r["swappedFights"].get<int>());
   if (r["jobs"].get<int>() > 0)
     std::printf("  wall %s s on %d jobs; simulated %s game s: %sx wall, %sx a process's wall\n",
                 num(d(r["wallSeconds"]), "%.1f").c_str(), r["jobs"].get<int>(),
                 num(d(r["simulatedSeconds"]), "%.0f").c_str(), num(d(r["simulatedPerWall"]), "%.0f").c_str(),
                 num(d(r["simulatedPerProcessWall"]), "%.0f").c_str());
-  else
-    std::printf("  simulated %s game s\n", num(d(r["simulatedSeconds"]), "%.0f").c_str());
+  else std::printf("  simulated %s game s\n", num(d(r["simulatedSeconds"]), "%.0f").c_str());
   std::string t;
   for (auto& [name, ok] : r["targets"].items()) t += " " + name + (ok.get<bool>() ? " ok" : " MISSED") + ";";
   std::printf("  targets:%s\n", t.c_str());
@@ -460,7 +487,8 @@ int main(int argc, char** argv) {
       if (ec) usage("cannot make the folder " + dir);
     }
     for (const std::string& scene : o.scenes) {
-      if (!o.asJson) std::fprintf(stderr, "fight_stats: %d matches of %s on %d jobs...\n", o.matches, scene.c_str(), o.jobs);
+      if (!o.asJson)
+        std::fprintf(stderr, "fight_stats: %d matches of %s on %d jobs...\n", o.matches, scene.c_str(), o.jobs);
       Figures f;
       std::vector<std::string> paths = play(o, scene, dir, f);
       for (const std::string& p : paths) {

@@ -88,9 +88,14 @@ void AutoplayBrain::onFrame() {
   if (energy < tiredBelow || !fighter->canPunch) tired_ = true;
   else if (energy > restedAbove) tired_ = false;
 
-  // Feet.
+  // Feet. An opponent behind (thrown over, or slipped past) cannot be
+  // punched: back into it, and keep shoving until one of the two falls or
+  // gets past the other again.
+  // An opponent thrown up by a burst of counted punches comes down where it
+  // comes down: walking in under it would let it land behind, so give way.
   int walk = 0;
-  if (tired_) walk = room > 0 ? -1 : 0;
+  if (gap < 0) walk = -1;
+  else if (tired_ || opponent->position().y > airborneAbove) walk = room > 0 ? -1 : 0;
   else if (gap > closeIn) walk = 1;
   else if (gap < tooClose && room > 0) walk = -1;
   setWalk(walk);
@@ -105,7 +110,7 @@ void AutoplayBrain::onFrame() {
     }
   } else {
     pauseLeft_ -= dt;
-    if (pauseLeft_ <= 0 && !tired_ && gap < reach) {
+    if (pauseLeft_ <= 0 && !tired_ && gap >= 0 && gap < reach) {
       arm_ = nextLeft_ ? 0 : 1;
       nextLeft_ = !nextLeft_;
       press(arm_ == 0 ? PunchLeft : PunchRight, true);
@@ -128,6 +133,7 @@ void AutoplayBrain::reflect(Reflect<AutoplayBrain>& r) {
       .field("pauseMax", &T::pauseMax)
       .field("tiredBelow", &T::tiredBelow)
       .field("restedAbove", &T::restedAbove)
+      .field("airborneAbove", &T::airborneAbove)
       .field("ringHalf", &T::ringHalf)
       .field("ropeMargin", &T::ropeMargin);
 }

@@ -37,6 +37,9 @@ class AutoplayBrain : public Component {
   float pauseMin = 0.8f, pauseMax = 2.0f;
   // Energy (0..99): back off below tiredBelow, come back above restedAbove.
   float tiredBelow = 30, restedAbove = 70;
+  // The opponent's torso higher than this (m) is off its feet (a standing
+  // torso is at about 1.33 m): the brain gives way until it has landed.
+  float airborneAbove = 1.6f;
   // The ring's ropes stand this far from its centre along the ring; the
   // fighter does not back off nearer than ropeMargin to its own.
   float ringHalf = 3.0f, ropeMargin = 0.9f;
