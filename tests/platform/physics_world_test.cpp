@@ -424,6 +424,33 @@ TEST_F(PhysicsTest, ChildCollidersBelongToTheBodyAndTellBothObjects) {
               (torso.transform().rotation() * Vec3{0, -0.5f, 0}).y, 1e-4f);
 }
 
+TEST_F(PhysicsTest, AFistMeetingTwoCollidersOfOneBodyAtOnceIsOneTouchOfTheBody) {
+  // A torso of two boxes side by side, hung in the air; a fist falls on the
+  // seam between them and meets both in the same step.
+  SceneObject& torso = object("Torso", {0, 1, 0});
+  body(torso, 10, false).isKinematic = true;
+  NoticeLog& torsoLog = log(torso);
+  SceneObject* halves[2];
+  NoticeLog* halfLogs[2];
+  for (int i = 0; i < 2; ++i) {
+    halves[i] = &Engine::get().createObject(i ? "Right" : "Left", &torso.transform());
+    halves[i]->transform().localPosition = {i ? 0.1f : -0.1f, 0, 0};
+    box(*halves[i], {0.2f, 0.2f, 0.2f});
+    halfLogs[i] = &log(*halves[i]);
+  }
+  SceneObject& fist = object("Fist", {0, 1.15f, 0});
+  body(fist, 0.4f);
+  sphere(fist, 0.06f);
+  NoticeLog& fistLog = log(fist);
+  live();
+  steps(30);
+  // Each half hears its own touch; the torso's object and the fist hear one.
+  EXPECT_EQ(halfLogs[0]->contacts.size(), 1u);
+  EXPECT_EQ(halfLogs[1]->contacts.size(), 1u);
+  EXPECT_EQ(torsoLog.contacts.size(), 1u);
+  EXPECT_EQ(fistLog.contacts.size(), 1u);
+}
+
 TEST_F(PhysicsTest, ABodyWithSolidAndTriggerCollidersRestsOnTheSolidOneAndSensesWithTheOther) {
   SceneObject& floor = object("Floor", {0, -0.5f, 0});
   box(floor, {10, 1, 10});

@@ -17,7 +17,9 @@
 // Contacts that begin (closer than 1 cm) and trigger volumes that are entered
 // are told, once per touching pair of colliders, to the components of the
 // collider's object and of its body's object, on both sides, after the world
-// step in which they begin. Trigger volumes are looked into only where a
+// step in which they begin; a body's object hears one of a step's new pairs
+// with another body (a fist that meets two of a torso's colliders at once is
+// one touch of the torso, and a touch of each collider). Trigger volumes are looked into only where a
 // component on one of those objects overrides onTriggerEnter (enabled or
 // not): a pair nobody hears costs nothing past the broadphase, and a handler
 // added while its collider already overlaps a trigger hears that entry at

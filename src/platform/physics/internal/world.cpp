@@ -944,6 +944,7 @@ void World::forgetPairs(uint32_t id) {
 void World::scanContacts() {
   touchingNow_.clear();
   if (!newThisScan_.empty()) newThisScan_.clear();
+  auto side = [](const Collider::Impl* c) { return c->body ? c->body->id : c->id; };
   const int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -966,7 +967,14 @@ void World::scanContacts() {
       auto it = newThisScan_.find(key);
       if (it == newThisScan_.end()) {
         newThisScan_[key] = notices_.size();
-        notices_.push_back(Notice{c0, c1, c0->id, c1->id, trigger, {ContactPoint{point, normal}}});
+        // The bodies' first new pair of this step (few notices a step: a scan
+        // of the ones so far is cheaper than a set).
+        const uint64_t bodies = pairKey(side(c0), side(c1));
+        bool began = true;
+        for (size_t j = 0; began && j < notices_.size(); ++j)
+          began = !(notices_[j].bodiesBegan && notices_[j].trigger == trigger &&
+                    pairKey(side(notices_[j].a), side(notices_[j].b)) == bodies);
+        notices_.push_back(Notice{c0, c1, c0->id, c1->id, trigger, began, {ContactPoint{point, normal}}});
       } else {
         Notice& n = notices_[it->second];
         n.contactsForA.push_back(ContactPoint{point, n.a == c0 ? normal : -normal});
@@ -980,15 +988,20 @@ void World::scanContacts() {
 
 namespace {
 
-void deliver(Collider::Impl* self, Collider::Impl* other, bool trigger, const std::vector<ContactPoint>& contacts) {
+// Tells the components of the collider's own object of every new touching
+// pair, and those of its body's object (the same object when the collider
+// sits on it) once a step for each other body it begins to touch.
+void deliver(Collider::Impl* self, Collider::Impl* other, bool trigger, bool bodiesBegan,
+             const std::vector<ContactPoint>& contacts) {
   Collision col;
   col.other = &other->owner->object();
   col.otherCollider = other->owner;
   col.otherBody = other->body ? other->body->owner : nullptr;
   col.thisCollider = self->owner;
   col.contacts = contacts;
-  SceneObject* targets[2] = {&self->owner->object(), nullptr};
-  if (self->body && &self->body->owner->object() != targets[0]) targets[1] = &self->body->owner->object();
+  SceneObject* own = &self->owner->object();
+  SceneObject* bodyObject = self->body ? &self->body->owner->object() : own;
+  SceneObject* targets[2] = {bodyObject == own ? nullptr : own, bodiesBegan ? bodyObject : nullptr};
   for (SceneObject* obj : targets) {
     if (!obj) continue;
     std::vector<Component*> comps;
@@ -1011,11 +1024,11 @@ void World::dispatchNotices() {
   for (Notice& n : list) {
     auto live = [this](Collider::Impl* c, uint32_t id) { return c->world == this && c->id == id; };
     if (!live(n.a, n.idA) || !live(n.b, n.idB)) continue;
-    deliver(n.a, n.b, n.trigger, n.contactsForA);
+    deliver(n.a, n.b, n.trigger, n.bodiesBegan, n.contactsForA);
     if (!live(n.a, n.idA) || !live(n.b, n.idB)) continue;
     std::vector<ContactPoint> forB = n.contactsForA;
     for (auto& cp : forB) cp.normal = -cp.normal;
-    deliver(n.b, n.a, n.trigger, forB);
+    deliver(n.b, n.a, n.trigger, n.bodiesBegan, forB);
   }
 }
 

@@ -183,6 +183,11 @@ struct Notice {
   Collider::Impl* b = nullptr;
   uint32_t idA = 0, idB = 0;
   bool trigger = false;
+  // The first of this step's new pairs between the two sides' bodies (a
+  // static collider stands for itself): only then is a body's own object
+  // told, so a fist that meets two of a torso's colliders at once is one
+  // touch of the torso.
+  bool bodiesBegan = false;
   std::vector<ContactPoint> contactsForA;  // normals point from b towards a
 };
 
