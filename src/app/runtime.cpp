@@ -116,7 +116,7 @@ struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener
 
   static uint64_t nextTick() { return Engine::get().frameCount() + 1; }
   void record(RecordedInput in) {
-    if (in.kind != RecordedInput::Kind::Size || in.tick != 0) in.tick = nextTick();
+    in.tick = nextTick();
     recorder.add(in);
   }
   void keyQueued(std::string_view name, bool down) override {

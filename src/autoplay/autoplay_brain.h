@@ -33,10 +33,10 @@ class AutoplayBrain : public Component {
   float tooClose = 0.5f;  // step back while nearer than this
   float reach = 1.1f;     // punch only while this near
   // A jab: held this long (s), then the next one after a pause (s).
-  float holdMin = 0.12f, holdMax = 0.25f;
-  float pauseMin = 0.8f, pauseMax = 2.0f;
+  float holdMin = 0.06f, holdMax = 0.1f;
+  float pauseMin = 0.7f, pauseMax = 1.8f;
   // Energy (0..99): back off below tiredBelow, come back above restedAbove.
-  float tiredBelow = 30, restedAbove = 70;
+  float tiredBelow = 20, restedAbove = 50;
   // The opponent's torso higher than this (m) is off its feet (a standing
   // torso is at about 1.33 m): the brain gives way until it has landed.
   float airborneAbove = 1.6f;
