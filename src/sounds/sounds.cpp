@@ -38,6 +38,10 @@ std::vector<SynthesisedSound> synthesiseSounds() {
   add("grunt1", grunt({0.32f, 135, 160, 95, 640, 1190, 2390, 0.25f, 0.25f, 71}));
   add("grunt2", grunt({0.38f, 115, 130, 82, 500, 860, 2500, 0.2f, 0.35f, 83}));
   add("grunt3", grunt({0.26f, 155, 185, 120, 760, 1250, 2600, 0.45f, 0.15f, 97}));
+  //                      len    mouth hiss  pitch voice seed
+  add("effort1", effort({0.18f, 1100, 3400, 150, 0.25f, 101}));
+  add("effort2", effort({0.15f, 1400, 4200, 170, 0.15f, 113}));
+  add("effort3", effort({0.21f, 950, 3000, 130, 0.3f, 127}));
   // clang-format on
   add("beep", beep(1.0f, 880, 0.26f, 0.05f, false));
   add("beepHigh", beep(1.5f, 1760, 0.7f, 0.12f, true));

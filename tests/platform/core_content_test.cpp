@@ -322,6 +322,30 @@ INSTANTIATE_TEST_SUITE_P(
             {{"prefabs/p.json", R"({"name": "P", "children": [{"prefab": "p"}]})"},
              {"scenes/S.json", scene(R"({"prefab": "p"})")}},
             {"contains itself"}},
+        Bad{"variant_of_itself",
+            {{"prefabs/v.json", R"({"variantOf": "w"})"},
+             {"prefabs/w.json", R"({"variantOf": "v"})"},
+             {"scenes/S.json", scene(R"({"prefab": "v"})")}},
+            {"DIR/prefabs/", "a variant of itself"}},
+        Bad{"variant_of_a_missing_prefab",
+            {{"prefabs/v.json", R"({"variantOf": "ghost"})"}, {"scenes/S.json", scene(R"({"prefab": "v"})")}},
+            {"DIR/prefabs/v.json", "\"variantOf\"", "unknown prefab 'ghost'"}},
+        Bad{"variant_removing_a_missing_component",
+            {{"prefabs/p.json", R"({"name": "P", "children": [{"name": "Arm"}]})"},
+             {"prefabs/v.json", R"({"variantOf": "p", "override": {"Arm": {"remove": ["Fields"]}}})"},
+             {"scenes/S.json", scene(R"({"prefab": "v"})")}},
+            {"DIR/prefabs/v.json", "override 'Arm'", "no component 'Fields' to remove"}},
+        Bad{"variant_override_of_a_missing_part",
+            {{"prefabs/p.json", R"({"name": "P"})"},
+             {"prefabs/v.json", R"({"variantOf": "p", "override": {"Leg": {"tag": "x"}}})"},
+             {"scenes/S.json", scene(R"({"prefab": "v"})")}},
+            {"DIR/prefabs/v.json", "prefab 'p' has no object 'Leg'"}},
+        // The base's own references name its parts: a variant does not rename them.
+        Bad{"variant_renaming_a_part",
+            {{"prefabs/p.json", R"({"name": "P", "children": [{"name": "Arm"}]})"},
+             {"prefabs/v.json", R"({"variantOf": "p", "override": {"Arm": {"name": "Leg"}}})"},
+             {"scenes/S.json", scene(R"({"prefab": "v"})")}},
+            {"DIR/prefabs/v.json", "override 'Arm'", "unknown key \"name\""}},
         Bad{"build_order_names_a_missing_scene",
             {{"build.json", R"({"scenes": ["S", "Gone"], "layers": ["Default"]})"}},
             {"DIR/build.json", "scene 'Gone'"}},
@@ -406,6 +430,44 @@ TEST_F(ContentTest, AnInstanceThatOverridesItsPrefabsReferenceListGetsOnlyItsOwn
   auto* f = p->getComponent<Fields>();
   ASSERT_EQ(f->list.size(), 1u);
   EXPECT_EQ(f->list[0], engine().findByPath("P/B"));
+}
+
+TEST_F(ContentTest, APrefabVariantBuildsAsTheBaseWithItsEditsInTheBasesOwnNames) {
+  ASSERT_EQ(load({{"prefabs/body.json", R"({"name": "Body",
+                     "components": [{"type": "Probe", "fields": {"count": 1}}, {"type": "Fields", "fields": {"whole": 2}}],
+                     "children": [{"name": "Arm", "components": [{"type": "Fields", "fields": {"whole": 3, "place": "."}}]},
+                                  {"name": "Leg"}]})"},
+                  {"prefabs/bot.json", R"({"variantOf": "body", "tag": "Enemy",
+                     "override": {
+                       ".": {"remove": ["Probe"], "add": [{"type": "Probe", "fields": {"count": 7, "target": "Leg"}}]},
+                       "Arm": {"position": [0, 2, 0], "components": {"Fields": {"number": 1.5}}}}})"},
+                  {"scenes/S.json", R"({"objects": [
+                     {"prefab": "body", "name": "Red"},
+                     {"prefab": "bot", "name": "Blue", "override": {"Arm": {"components": {"Fields": {"whole": 9}}}}}]})"}}),
+            "");
+  // The base is untouched by its variant.
+  SceneObject* red = engine().findByPath("Red");
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->components().size(), 2u);
+  EXPECT_EQ(red->getComponent<Probe>()->count, 1);
+  // The variant: the removed class gone, the added one last, fields merged,
+  // references in the base's names resolved, and an instance override on top.
+  SceneObject* blue = engine().findByPath("Blue");
+  ASSERT_NE(blue, nullptr);
+  EXPECT_EQ(blue->tag, "Enemy");
+  ASSERT_EQ(blue->components().size(), 2u);
+  EXPECT_NE(dynamic_cast<Fields*>(blue->components()[0].get()), nullptr);
+  auto* probe = dynamic_cast<Probe*>(blue->components()[1].get());
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->count, 7);
+  EXPECT_EQ(probe->target, engine().findByPath("Blue/Leg"));
+  SceneObject* arm = engine().findByPath("Blue/Arm");
+  ASSERT_NE(arm, nullptr);
+  EXPECT_EQ(arm->transform().localPosition, (Vec3{0, 2, 0}));
+  auto* f = arm->getComponent<Fields>();
+  EXPECT_EQ(f->whole, 9);
+  EXPECT_EQ(f->number, 1.5f);
+  EXPECT_EQ(f->place, &blue->transform());
 }
 
 }  // namespace

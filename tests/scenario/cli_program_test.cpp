@@ -314,3 +314,45 @@ TEST_F(Program, TheGamePlaysTheSameAtEveryDisplayRate) {
     }
   }
 }
+
+// A one-player fight from the command line (an empty store is a one-player
+// match): Red walks in and punches and wins, and the event stream shows it.
+// The match controller's distance line goes to the diagnostic log only: not
+// into the event stream, and onto the terminal only with --verbose.
+TEST_F(Program, AOnePlayerFightWonByRedShowsItsLinesAndTheDistanceOnlyWithVerbose) {
+  const std::vector<std::string> fight = {"--headless",    "--scene",    "3_singlePlayer", "--seconds", "14", "--keys",
+                                          "c@0-14,w@0-14", "--data-dir", dir + "/data",    "--events",  "-"};
+  Result r = run(fight);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::map<std::string, int> kinds;
+  std::string fightLine, koLine;
+  std::istringstream s(r.out);
+  for (std::string l; std::getline(s, l);) {
+    json e = json::parse(l);  // every line is an event: no bare distance numbers
+    ASSERT_TRUE(e.is_object() && e.contains("ev")) << l;
+    ++kinds[e["ev"].get<std::string>()];
+    if (e["ev"] == "fight" && fightLine.empty()) fightLine = l;
+    if (e["ev"] == "ko" && koLine.empty()) koLine = l;
+  }
+  EXPECT_GE(kinds["hit"], 10);
+  EXPECT_NE(fightLine.find("\"winner\":\"red\""), std::string::npos) << fightLine;
+  EXPECT_NE(koLine.find("\"loser\":\"blue\""), std::string::npos) << koLine;
+  EXPECT_EQ(r.err, "") << "nothing on the terminal without --verbose";
+
+  std::vector<std::string> verbose = fight;
+  verbose[8] = dir + "/data2";  // a fresh store: the same first fight
+  verbose.push_back("--verbose");
+  Result v = run(verbose);
+  ASSERT_EQ(v.status, 0) << v.err;
+  EXPECT_EQ(v.out, r.out) << "--verbose changes nothing of the game";
+  int distances = 0;
+  for (const std::string& l : v.errLines()) {
+    const std::string prefix = "ragdoll-ring: ";
+    if (l.rfind(prefix, 0) != 0) continue;
+    char* end = nullptr;
+    const std::string rest = l.substr(prefix.size());
+    const double d = std::strtod(rest.c_str(), &end);
+    distances += end && *end == '\0' && d > 0 && d < 10;
+  }
+  EXPECT_GT(distances, 14 * 60 / 2) << "one distance line a frame of the fight";
+}

@@ -106,7 +106,8 @@ struct ContentLibrary::Impl : LoadContext {
   const ContentLibrary* lib = nullptr;
   Engine* engine = nullptr;
   std::map<std::string, json> prefabs;
-  std::vector<std::string> prefabStack;  // prefabs being built, outermost first
+  std::vector<std::string> prefabStack;   // prefabs being built, outermost first
+  std::vector<std::string> variantStack;  // prefab variants being read, outermost first
   std::vector<PendingRef> refs;
   SceneObject* base = nullptr;
   std::string where;
@@ -132,7 +133,106 @@ struct ContentLibrary::Impl : LoadContext {
       throw ContentError("unknown prefab '" + name + "' (no " + path + ")");
     json j = parseFile(path);
     if (!j.is_object()) throw ContentError(path + ": a prefab holds one object (a JSON object)");
+    if (j.contains("variantOf")) j = variant(name, j, path);
     return prefabs[name] = std::move(j);
+  }
+
+  // A prefab variant: another prefab with edits, written in that prefab's own
+  // names and applied to a copy of its file before anything is built, so the
+  // variant builds exactly as if the edits had been written into the copy.
+  //   {"variantOf": "fighter", "name": "...",
+  //    "override": {".": {"remove": ["TovController"], "add": [...]},
+  //                 "RightFoot": {"components": {"FeetContact": {"isbot": true}}}}}
+  // An override may set the object settings (but not rename a part, which the
+  // base's own references name), merge fields into the first component of a
+  // class, remove the first component of a class, and add components.
+  json variant(const std::string& name, const json& v, const std::string& path) {
+    checkKeys(v, {"variantOf", RR_OBJECT_SETTINGS, "override"}, path);
+    std::string baseName;
+    try {
+      baseName = needString(v["variantOf"], "variantOf");
+    } catch (const ContentError& e) {
+      throw ContentError(path + ": " + e.what());
+    }
+    if (std::find(variantStack.begin(), variantStack.end(), baseName) != variantStack.end() || baseName == name)
+      throw ContentError(path + ": prefab variant '" + name + "' is a variant of itself");
+    variantStack.push_back(name);
+    json out;
+    try {
+      out = prefab(baseName);
+    } catch (const ContentError& e) {
+      variantStack.pop_back();
+      throw ContentError(path + ": \"variantOf\": " + e.what());
+    }
+    variantStack.pop_back();
+    for (const char* key : {RR_OBJECT_SETTINGS})
+      if (v.contains(key)) out[key] = v[key];
+    if (!v.contains("override")) return out;
+    const json& ov = v["override"];
+    if (!ov.is_object()) throw ContentError(path + ": \"override\" must be an object");
+    for (auto it = ov.begin(); it != ov.end(); ++it) {
+      const std::string at = path + ": override '" + it.key() + "'";
+      json* entry = findEntry(out, it.key());
+      if (!entry) throw ContentError(at + ": prefab '" + baseName + "' has no object '" + it.key() + "'");
+      const json& e = it.value();
+      if (!e.is_object()) throw ContentError(at + " must be an object");
+      checkKeys(e, {"tag", "layer", "active", "position", "rotation", "scale", "components", "add", "remove"}, at);
+      for (const char* key : {"tag", "layer", "active", "position", "rotation", "scale"})
+        if (e.contains(key)) (*entry)[key] = e[key];
+      json& comps = (*entry)["components"];
+      if (comps.is_null()) comps = json::array();
+      auto firstOf = [&comps](const std::string& cls) {
+        for (auto c = comps.begin(); c != comps.end(); ++c)
+          if (c->is_object() && c->contains("type") && (*c)["type"] == cls) return c;
+        return comps.end();
+      };
+      if (e.contains("remove")) {
+        if (!e["remove"].is_array()) throw ContentError(at + ": \"remove\" must be a list of class names");
+        for (const json& cls : e["remove"]) {
+          if (!cls.is_string()) throw ContentError(at + ": \"remove\" must be a list of class names");
+          std::string c = cls.get<std::string>();
+          auto found = firstOf(c);
+          if (found == comps.end()) throw ContentError(at + ": no component '" + c + "' to remove");
+          comps.erase(found);
+        }
+      }
+      if (e.contains("components")) {
+        if (!e["components"].is_object()) throw ContentError(at + ": \"components\" must map classes to fields");
+        for (auto c = e["components"].begin(); c != e["components"].end(); ++c) {
+          auto found = firstOf(c.key());
+          if (found == comps.end()) throw ContentError(at + ": no component '" + c.key() + "' to override");
+          if (!c.value().is_object()) throw ContentError(at + ": fields of " + c.key() + " must be an object");
+          json& fields = (*found)["fields"];
+          if (fields.is_null()) fields = json::object();
+          for (auto f = c.value().begin(); f != c.value().end(); ++f) fields[f.key()] = f.value();
+        }
+      }
+      if (e.contains("add")) {
+        if (!e["add"].is_array()) throw ContentError(at + ": \"add\" must be a list");
+        for (const json& c : e["add"]) comps.push_back(c);
+      }
+    }
+    return out;
+  }
+
+  // The entry of a prefab's JSON at a path of its own names ("." the root).
+  static json* findEntry(json& root, const std::string& path) {
+    if (path == ".") return &root;
+    json* at = &root;
+    std::stringstream names(path);
+    std::string part;
+    while (std::getline(names, part, '/')) {
+      json* next = nullptr;
+      if (at->contains("children") && (*at)["children"].is_array())
+        for (json& c : (*at)["children"])
+          if (c.is_object() && c.contains("name") && c["name"] == part) {
+            next = &c;
+            break;
+          }
+      if (!next) return nullptr;
+      at = next;
+    }
+    return at;
   }
 
   static std::string objWhere(const std::string& file, const SceneObject& o) {
