@@ -9,6 +9,10 @@ namespace rr {
 
 namespace {
 
+// Resting, the fighter walks back in only once the opponent is this much
+// farther than the stand-off distance, so it does not dither on the mark.
+constexpr float kStandOffSlack = 0.4f;
+
 using RouterHandler = void (buttonmanager::*)();
 using FighterHandler = void (TovController::*)();
 
@@ -88,6 +92,14 @@ void AutoplayBrain::onFrame() {
   if (energy < tiredBelow || !fighter->canPunch) tired_ = true;
   else if (energy > restedAbove) tired_ = false;
 
+  // Spells of attack and rest.
+  if (!(restMax > 0)) {
+    engaged_ = true;
+  } else if ((phaseLeft_ -= dt) <= 0) {
+    engaged_ = !engaged_;
+    phaseLeft_ = engaged_ ? random().range(engageMin, engageMax) : random().range(restMin, restMax);
+  }
+
   // Feet. An opponent behind (thrown over, or slipped past) cannot be
   // punched: back into it, and keep shoving until one of the two falls or
   // gets past the other again.
@@ -96,6 +108,7 @@ void AutoplayBrain::onFrame() {
   int walk = 0;
   if (gap < 0) walk = -1;
   else if (tired_ || opponent->position().y > airborneAbove) walk = room > 0 ? -1 : 0;
+  else if (!engaged_) walk = gap < standOff ? (room > 0 ? -1 : 0) : (gap > standOff + kStandOffSlack ? 1 : 0);
   else if (gap > closeIn) walk = 1;
   else if (gap < tooClose && room > 0) walk = -1;
   setWalk(walk);
@@ -103,14 +116,14 @@ void AutoplayBrain::onFrame() {
   // Fists: one jab at a time, arms in turn.
   if (arm_ >= 0) {
     holdLeft_ -= dt;
-    if (holdLeft_ <= 0 || tired_) {
+    if (holdLeft_ <= 0 || tired_ || !engaged_) {
       press(arm_ == 0 ? PunchLeft : PunchRight, false);
       arm_ = -1;
       pauseLeft_ = random().range(pauseMin, pauseMax);
     }
   } else {
     pauseLeft_ -= dt;
-    if (pauseLeft_ <= 0 && !tired_ && gap >= 0 && gap < reach) {
+    if (pauseLeft_ <= 0 && engaged_ && !tired_ && gap >= 0 && gap < reach) {
       arm_ = nextLeft_ ? 0 : 1;
       nextLeft_ = !nextLeft_;
       press(arm_ == 0 ? PunchLeft : PunchRight, true);
@@ -131,6 +144,11 @@ void AutoplayBrain::reflect(Reflect<AutoplayBrain>& r) {
       .field("holdMax", &T::holdMax)
       .field("pauseMin", &T::pauseMin)
       .field("pauseMax", &T::pauseMax)
+      .field("engageMin", &T::engageMin)
+      .field("engageMax", &T::engageMax)
+      .field("restMin", &T::restMin)
+      .field("restMax", &T::restMax)
+      .field("standOff", &T::standOff)
       .field("tiredBelow", &T::tiredBelow)
       .field("restedAbove", &T::restedAbove)
       .field("airborneAbove", &T::airborneAbove)

@@ -4,8 +4,9 @@
 // scene has none); it never touches the body. Per frame it looks at where
 // its fighter and the opponent stand along the ring and at its own energy:
 // it closes in, punches in short jabs with alternating arms while the
-// opponent is within reach, backs off when its energy runs low (or a refill
-// holds its arms) until it has recovered, and keeps off its own ropes. Every
+// opponent is within reach, stands off now and then for a rest between
+// attacks, backs off when its energy runs low (or a refill holds its arms)
+// until it has recovered, and keeps off its own ropes. Every
 // choice that varies draws from the engine's seeded random(), so a seed
 // plays the same fight again; nothing is allocated per frame.
 //
@@ -33,8 +34,14 @@ class AutoplayBrain : public Component {
   float tooClose = 0.5f;  // step back while nearer than this
   float reach = 1.1f;     // punch only while this near
   // A jab: held this long (s), then the next one after a pause (s).
-  float holdMin = 0.06f, holdMax = 0.1f;
-  float pauseMin = 0.7f, pauseMax = 1.8f;
+  float holdMin = 0.1f, holdMax = 0.2f;
+  float pauseMin = 0.2f, pauseMax = 0.5f;
+  // Rounds of attack and rest: engaged for engageMin..engageMax seconds
+  // (closing in and jabbing), then standing off at standOff metres for
+  // restMin..restMax seconds without punching. restMax 0: always engaged.
+  float engageMin = 0, engageMax = 0;
+  float restMin = 0, restMax = 0;
+  float standOff = 1.4f;
   // Energy (0..99): back off below tiredBelow, come back above restedAbove.
   float tiredBelow = 20, restedAbove = 50;
   // The opponent's torso higher than this (m) is off its feet (a standing
@@ -52,6 +59,7 @@ class AutoplayBrain : public Component {
   int walking() const { return walk_; }
   int armHeld() const { return arm_; }
   bool tired() const { return tired_; }
+  bool resting() const { return !engaged_; }
 
  private:
   enum Action { Forward, Back, PunchLeft, PunchRight };
@@ -63,6 +71,8 @@ class AutoplayBrain : public Component {
   int arm_ = -1;
   bool nextLeft_ = true;
   bool tired_ = false;
+  bool engaged_ = false;
+  float phaseLeft_ = 0;  // seconds the engaged or resting spell still lasts
   float holdLeft_ = 0;   // seconds the held jab still lasts
   float pauseLeft_ = 0;  // seconds before the next jab may start
 };

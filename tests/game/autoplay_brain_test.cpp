@@ -153,6 +153,39 @@ TEST(Brain, ATiredFighterComesBackOnlyOnceItHasRecovered) {
   EXPECT_TRUE(rig.brain->tired());
 }
 
+TEST(Brain, SpellsOfAttackAndRestTakeTurnsAndARestingFighterStandsOffWithoutPunching) {
+  BrainRig rig(1, -0.35f, 0.35f);
+  AutoplayBrain& b = *rig.brain;
+  b.engageMin = b.engageMax = 1;
+  b.restMin = b.restMax = 2;
+  b.standOff = 1.4f;
+  int punchingFrames[2] = {0, 0}, backFrames[2] = {0, 0}, frames[2] = {0, 0};
+  for (int f = 0; f < 60 * 9; ++f) {
+    rig.frames(1);
+    const int resting = b.resting() ? 1 : 0;
+    ++frames[resting];
+    punchingFrames[resting] += rig.punching();
+    backFrames[resting] += rig.back();
+  }
+  // One second on, two off, three times over (the first on starts at once).
+  EXPECT_NEAR(frames[0], 3 * 60, 3);
+  EXPECT_NEAR(frames[1], 6 * 60, 3);
+  EXPECT_GT(punchingFrames[0], 10);
+  EXPECT_EQ(punchingFrames[1], 0);
+  // The opponent stays 0.7 m away: resting, the fighter backs off all the time.
+  EXPECT_EQ(backFrames[1], frames[1]);
+  EXPECT_EQ(backFrames[0], 0);
+  // Resting at the stand-off distance, it neither backs off nor walks in.
+  rig.body->transform().setPosition({-1.1f, 1.33f, 0});
+  rig.opponent->transform().setPosition({0.6f, 1.33f, 0});  // 1.7 m: within 0.4 m past the mark
+  while (!b.resting()) rig.frames(1);
+  rig.frames(1);
+  EXPECT_FALSE(rig.in() || rig.back());
+  rig.opponent->transform().setPosition({1.0f, 1.33f, 0});  // 2.1 m: it closes up again
+  rig.frames(1);
+  EXPECT_TRUE(rig.in());
+}
+
 TEST(Brain, WhenTheFightStopsEverythingHeldIsLetGo) {
   BrainRig rig(2, 1.0f, -1.0f);
   rig.frames(1);

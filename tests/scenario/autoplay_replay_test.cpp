@@ -147,7 +147,7 @@ TEST_P(AutoplayMatch, PlaysAWholeMatchToTheWinnerSceneAndClearsTheStoredCounters
     EXPECT_NE(prefs.find(std::string("int\t") + k + "\t0\n"), std::string::npos) << k << " in\n" << prefs;
 }
 
-INSTANTIATE_TEST_SUITE_P(FightScenes, AutoplayMatch, ::testing::Values("2_twoPlayer"),
+INSTANTIATE_TEST_SUITE_P(FightScenes, AutoplayMatch, ::testing::Values("2_twoPlayer", "3_singlePlayer"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST_F(Runs, AutoplayKeepsAPersonsStoredMatchAndSettingsOutOfIt) {
@@ -204,7 +204,7 @@ TEST_F(Runs, TheBrainsAreThereOnlyWithAutoplayOnEveryLoadWiredToTheFightersAPers
   }
   o.autoplay = true;
   o.dataDir.clear();
-  Runtime rt(o);
+  auto rt = std::make_unique<Runtime>(o);
   auto check = [](const char* when) {
     std::map<std::string, AutoplayBrain*> brains;
     for (AutoplayBrain* b : Engine::get().findComponents<AutoplayBrain>()) brains[b->object().name] = b;
@@ -218,14 +218,31 @@ TEST_F(Runs, TheBrainsAreThereOnlyWithAutoplayOnEveryLoadWiredToTheFightersAPers
     EXPECT_EQ(blue->opponent, &red->fighter->Body->transform());
     EXPECT_NE(red->buttons, nullptr);
     // The prefab's tuning, not the class's.
-    EXPECT_FLOAT_EQ(red->pauseMin, 0.7f);
+    EXPECT_FLOAT_EQ(red->restMax, 3.5f);
   };
   check("first fight");
+  rt.reset();  // one runtime at a time
+  {
+    // One player: Red alone, against the computer fighter's torso; the
+    // computer fighter keeps its own brain.
+    RunOptions one;
+    one.scene = "3_singlePlayer";
+    one.autoplay = true;
+    Runtime single(one);
+    std::vector<AutoplayBrain*> brains = Engine::get().findComponents<AutoplayBrain>();
+    ASSERT_EQ(brains.size(), 1u);
+    EXPECT_EQ(brains[0]->object().name, "AutoplayRed");
+    SceneObject* bot = Engine::get().find("Tov_BodyBot");
+    ASSERT_NE(bot, nullptr);
+    EXPECT_EQ(brains[0]->opponent, &bot->transform());
+  }
+  rt = std::make_unique<Runtime>(o);
+  check("first fight, again");
   // On to the next fight: a fresh scene, with fresh brains.
   const uint64_t firstControl = Engine::get().findComponent<gamecontrol>()->id();
   const double began = Time::timeAsDouble();
   while (Time::timeAsDouble() < began + 300 && Engine::get().findComponent<gamecontrol>()->id() == firstControl)
-    rt.frame();
+    rt->frame();
   ASSERT_NE(Engine::get().findComponent<gamecontrol>()->id(), firstControl) << "no next fight within 300 s";
   check("next fight");
 }
