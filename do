@@ -122,7 +122,8 @@ case $cmd in
     ;;
   stats)
     need_packages
-    build build ragdoll-ring fight_stats
+    # The build's lines go to stderr: stdout is the table (or the JSON).
+    build build ragdoll-ring fight_stats >&2
     n=20
     if [[ ${1:-} =~ ^[0-9]+$ ]]; then n=$1; shift; fi
     exec build/tools/fight_stats --matches "$n" "$@"
