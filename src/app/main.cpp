@@ -32,6 +32,11 @@ int main(int argc, char** argv) {
     int status = runtime.finish(runtime.run());
     // The last line of the event stream: where and when the run stopped.
     rr::events::emit("exit", {{"status", status}});
+    // A stream that lost lines (a full disk) is no record of the run.
+    if (!runtime.eventsWritten()) {
+      std::fprintf(stderr, "ragdoll-ring: cannot write events to %s: a write failed\n", p.run.eventsPath.c_str());
+      return 1;
+    }
     return status;
   } catch (const rr::NoDisplayError& e) {
     std::fprintf(stderr, "ragdoll-ring: %s\n", e.what());

@@ -461,6 +461,13 @@ int Runtime::finish(int status) {
   return status;
 }
 
+bool Runtime::eventsWritten() {
+  if (opts_.eventsPath.empty()) return true;
+  std::ostream& out = opts_.eventsPath == "-" ? std::cout : *impl_->eventsFile;
+  out.flush();
+  return out.good();
+}
+
 void Runtime::set(const std::string& setting) {
   try {
     ContentLibrary::applySet(Engine::get(), setting);

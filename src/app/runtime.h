@@ -70,6 +70,9 @@ class Runtime {
   // std::runtime_error when the recording could not be written). Returns
   // the status to exit with (a replay's is the recorded run's).
   int finish(int status);
+  // Whether every line of the --events stream reached its file (or stdout)
+  // so far; flushes it first. True when there is no stream.
+  bool eventsWritten();
   // Applies an OBJECT/PATH:Component.field=VALUE override now.
   void set(const std::string& setting);
 

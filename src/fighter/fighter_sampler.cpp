@@ -32,6 +32,7 @@ void FighterSampler::onFrame() {
   // Game time moves in frames: a line is due once the frame reaches its time.
   if (now + 1e-9 < next_) return;
   while (next_ <= now + 1e-9) next_ += interval;
+  if (!events::enabled()) return;  // nobody reads the line: skip the work
   float far = 0;
   for (uint64_t id : bodies_) {
     const Component* rb = Engine::get().componentById(id);

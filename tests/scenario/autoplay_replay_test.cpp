@@ -401,7 +401,7 @@ TEST_P(DamagedRecording, IsRefusedInOneLineNamingTheFileWithStatus2) {
 INSTANTIATE_TEST_SUITE_P(Replay, DamagedRecording, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Runs, ARecordingOfOtherContentIsRefusedAndAnUnwritableOneFailsTheRun) {
+TEST_F(Runs, ARecordingOfOtherContentIsRefusedAndAnUnwritableRecordingOrEventStreamFailsTheRun) {
   // Content copied, recorded on, then changed.
   const std::string content = dir + "/content", rec = dir + "/c.rec";
   fs::copy(RR_CONTENT_DIR, content, fs::copy_options::recursive);
@@ -419,6 +419,10 @@ TEST_F(Runs, ARecordingOfOtherContentIsRefusedAndAnUnwritableOneFailsTheRun) {
   Result full = run({"--headless", "--scene", "2_twoPlayer", "--seconds", "0.5", "--record", "/dev/full"});
   EXPECT_NE(full.status, 0);
   EXPECT_NE(full.err.find("cannot write the recording /dev/full"), std::string::npos) << full.err;
+  // Nor does an event stream that lost its lines end well.
+  full = run({"--headless", "--scene", "2_twoPlayer", "--seconds", "0.5", "--events", "/dev/full"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("cannot write events to /dev/full"), std::string::npos) << full.err;
 }
 
 // ---- statistics -----------------------------------------------------------------
