@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
   // content or a failure while running (status 1).
   try {
     rr::Runtime runtime(p.run);
-    int status = runtime.finish(runtime.run());
+    int status = runtime.run();
+    runtime.quit();
+    status = runtime.finish(status);
     // The last line of the event stream: where and when the run stopped.
     rr::events::emit("exit", {{"status", status}});
     // A stream that lost lines (a full disk) is no record of the run.

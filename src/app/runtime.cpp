@@ -103,6 +103,7 @@ struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener
   std::vector<std::string> sets;
   bool firstLoad = true;
   bool autoplay = false;
+  bool quitDone = false;
   std::unique_ptr<Window> window;
 
   // Recording: every input as it is queued, stamped with the tick that takes it in.
@@ -321,6 +322,9 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     wo.width = opts_.width;
     wo.height = opts_.height;
     wo.screenshotPath = opts_.screenshot;
+    // F12 screenshots go beside the stored preferences.
+    if (!Prefs::get().filePath().empty())
+      wo.snapshotDir = (std::filesystem::path(Prefs::get().filePath()).parent_path() / "screenshots").string();
     wo.fps = opts_.fps;
     std::string why;
     impl_->window = Window::open(wo, why);
@@ -367,10 +371,16 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   undo.armed = false;
 }
 
+void Runtime::quit() {
+  if (impl_->quitDone) return;
+  impl_->quitDone = true;
+  Engine::get().quit();
+}
+
 Runtime::~Runtime() {
   impl_->stopListening();
   Engine& e = Engine::get();
-  e.quit();
+  quit();
   if (impl_->window && !opts_.screenshot.empty()) impl_->window->saveScreenshot(opts_.screenshot);
   e.reset();
   stopPhysics();

@@ -66,9 +66,13 @@ class Runtime {
   // Runs until --seconds / --frames / --until says stop, or the window
   // closes (a replay: until its recorded last tick). Returns the exit status.
   int run();
-  // Ends the run with `status`: writes the recording's end (throws
-  // std::runtime_error when the recording could not be written). Returns
-  // the status to exit with (a replay's is the recorded run's).
+  // The game closes: every component's quit step, once (the destructor
+  // does it when this was not called), so what they store comes before
+  // the run's last event line.
+  void quit();
+  // Ends the run with `status`, after quit(): writes the recording's end
+  // (throws std::runtime_error when the recording could not be written).
+  // Returns the status to exit with (a replay's is the recorded run's).
   int finish(int status);
   // Whether every line of the --events stream reached its file (or stdout)
   // so far; flushes it first. True when there is no stream.

@@ -182,6 +182,8 @@ TEST_F(Runs, UntilFightEndsRightAfterTheFirstDecisionAndSaysSoWhenTheLimitComesF
                   "300", "--events", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<json> ev = lines(r.out);
+  // What the closing game stores (its quit steps) may follow the decision.
+  while (ev.size() > 3 && ev[ev.size() - 2]["ev"] == "pref") ev.erase(ev.end() - 2);
   ASSERT_GE(ev.size(), 3u);
   EXPECT_EQ(ev[ev.size() - 3]["ev"], "fight");
   EXPECT_EQ(ev[ev.size() - 2]["ev"], "ko");
@@ -327,6 +329,8 @@ TEST_F(Runs, KeysAndPointersQueuedAsTheWindowQueuesThemAResizeAndAStallReplayExa
     press("Hud/Buttons/TwoPlayer2/WalkLeft", 2, false);
     Input::queueReleaseAll();  // the window lost the focus
     runTo(9);
+    // As the program ends a run.
+    rt.quit();
     ASSERT_EQ(rt.finish(0), 0);
     events::emit("exit", {{"status", 0}});
     realAtEnd = Time::realtimeAsDouble();
@@ -343,7 +347,9 @@ TEST_F(Runs, KeysAndPointersQueuedAsTheWindowQueuesThemAResizeAndAStallReplayExa
   RunOptions ro;
   ro.replayPath = rec;
   Runtime replay(ro);
-  EXPECT_EQ(replay.finish(replay.run()), 0);
+  const int replayed = replay.run();
+  replay.quit();
+  EXPECT_EQ(replay.finish(replayed), 0);
   EXPECT_EQ(Engine::get().droppedTicks(), 25u);
   EXPECT_EQ(Time::realtimeAsDouble(), realAtEnd);
 }

@@ -85,6 +85,8 @@ TEST(WindowRecording, APersonsWindowedFightReplaysHeadlessToTheSameEvents) {
     }
     key(SDL_SCANCODE_C, false);
     runTo(9);
+    // As the program ends a run.
+    rt.quit();
     ASSERT_EQ(rt.finish(0), 0);
     events::emit("exit", {{"status", 0}});
   }

@@ -102,11 +102,19 @@ void UiEvent::invoke() const {
 
 // ---- layout ----------------------------------------------------------------------
 
+bool Canvas::portraitFor(int width, int height) const {
+  return portraitReferenceWidth > 0 && portraitReferenceHeight > 0 && height > width;
+}
+
 float Canvas::scaleFor(int width, int height) const {
-  if (!(referenceWidth > 0) || !(referenceHeight > 0) || width <= 0 || height <= 0) return 1;
+  const bool portrait = portraitFor(width, height);
+  const float rw = portrait ? portraitReferenceWidth : referenceWidth;
+  const float rh = portrait ? portraitReferenceHeight : referenceHeight;
+  if (!(rw > 0) || !(rh > 0) || width <= 0 || height <= 0) return 1;
+  if (expand) return std::min(static_cast<float>(width) / rw, static_cast<float>(height) / rh);
   float m = std::clamp(match, 0.0f, 1.0f);
-  float lw = std::log2(static_cast<float>(width) / referenceWidth);
-  float lh = std::log2(static_cast<float>(height) / referenceHeight);
+  float lw = std::log2(static_cast<float>(width) / rw);
+  float lh = std::log2(static_cast<float>(height) / rh);
   return std::exp2(lw + (lh - lw) * m);
 }
 
@@ -114,18 +122,36 @@ void Canvas::reflect(Reflect<Canvas>& r) {
   r.field("referenceWidth", &Canvas::referenceWidth)
       .field("referenceHeight", &Canvas::referenceHeight)
       .field("match", &Canvas::match)
+      .field("expand", &Canvas::expand)
+      .field("portraitReferenceWidth", &Canvas::portraitReferenceWidth)
+      .field("portraitReferenceHeight", &Canvas::portraitReferenceHeight)
       .field("sortOrder", &Canvas::sortOrder);
 }
 
-UiRect UiTransform::layout(const UiRect& p) const {
-  float ax0 = p.x + anchorMin.x * p.w, ax1 = p.x + anchorMax.x * p.w;
-  float ay0 = p.y + anchorMin.y * p.h, ay1 = p.y + anchorMax.y * p.h;
+namespace {
+// A portrait value, or the landscape one where content gave none.
+UiVec2 either(bool portrait, UiVec2 p, UiVec2 l) {
+  if (!portrait) return l;
+  return {std::isnan(p.x) ? l.x : p.x, std::isnan(p.y) ? l.y : p.y};
+}
+}  // namespace
+
+UiVec2 UiTransform::pivotFor(bool portrait) const { return either(portrait, portraitPivot, pivot); }
+
+UiRect UiTransform::layout(const UiRect& p, bool portrait) const {
+  const UiVec2 amin = either(portrait, portraitAnchorMin, anchorMin);
+  const UiVec2 amax = either(portrait, portraitAnchorMax, anchorMax);
+  const UiVec2 piv = pivotFor(portrait);
+  const UiVec2 pos = either(portrait, portraitPosition, position);
+  const UiVec2 sz = either(portrait, portraitSize, size);
+  float ax0 = p.x + amin.x * p.w, ax1 = p.x + amax.x * p.w;
+  float ay0 = p.y + amin.y * p.h, ay1 = p.y + amax.y * p.h;
   // Margins larger than the anchor box leave an empty rectangle, not a flipped one.
-  float w = std::max(0.0f, (ax1 - ax0) + size.x);
-  float h = std::max(0.0f, (ay1 - ay0) + size.y);
-  float px = ax0 + (ax1 - ax0) * pivot.x + position.x;
-  float py = ay0 + (ay1 - ay0) * pivot.y + position.y;
-  return {px - pivot.x * w, py - pivot.y * h, w, h};
+  float w = std::max(0.0f, (ax1 - ax0) + sz.x);
+  float h = std::max(0.0f, (ay1 - ay0) + sz.y);
+  float px = ax0 + (ax1 - ax0) * piv.x + pos.x;
+  float py = ay0 + (ay1 - ay0) * piv.y + pos.y;
+  return {px - piv.x * w, py - piv.y * h, w, h};
 }
 
 void UiTransform::reflect(Reflect<UiTransform>& r) {
@@ -133,7 +159,13 @@ void UiTransform::reflect(Reflect<UiTransform>& r) {
       .field("anchorMax", &UiTransform::anchorMax)
       .field("pivot", &UiTransform::pivot)
       .field("position", &UiTransform::position)
-      .field("size", &UiTransform::size);
+      .field("size", &UiTransform::size)
+      .field("portraitAnchorMin", &UiTransform::portraitAnchorMin)
+      .field("portraitAnchorMax", &UiTransform::portraitAnchorMax)
+      .field("portraitPivot", &UiTransform::portraitPivot)
+      .field("portraitPosition", &UiTransform::portraitPosition)
+      .field("portraitSize", &UiTransform::portraitSize)
+      .field("portraitScale", &UiTransform::portraitScale);
 }
 
 // ---- image -----------------------------------------------------------------------
