@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
 #include "platform/content/loader.h"
+#include "platform/core/reflect.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/log/events.h"
@@ -72,7 +74,7 @@ std::string contentHash(const std::string& dir) {
 
 // Reads and checks a recording; one line (naming the file) when it cannot be played.
 Recording readRecording(const std::string& path) {
-  const std::string what = "cannot replay " + path + ": ";
+  const std::string what = "cannot replay " + clipText(path, 300) + ": ";
   std::error_code ec;
   if (!fs::exists(path, ec)) throw OptionError(what + "no such file");
   if (!fs::is_regular_file(path, ec)) throw OptionError(what + "not a file");
@@ -251,8 +253,8 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   if (!opts_.replayPath.empty() || !opts_.recordPath.empty()) hash = contentHash(dir);
   if (!opts_.replayPath.empty()) {
     if (hash != recorded.contentHash)
-      throw OptionError("cannot replay " + opts_.replayPath + ": it was recorded with other content than " + dir +
-                        " holds now");
+      throw OptionError("cannot replay " + clipText(opts_.replayPath, 300) +
+                        ": it was recorded with other content than " + clipText(dir, 300) + " holds now");
     im->replay = std::move(recorded);
     im->replaying = true;
   }
@@ -260,8 +262,11 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   if (opts_.eventsPath == "-") {
     events::setStream(&std::cout);
   } else if (!opts_.eventsPath.empty()) {
+    errno = 0;
     impl_->eventsFile = std::make_unique<std::ofstream>(opts_.eventsPath);
-    if (!*impl_->eventsFile) throw std::runtime_error("cannot write events to " + opts_.eventsPath);
+    if (!*impl_->eventsFile)
+      throw std::runtime_error("cannot write events to " + clipText(opts_.eventsPath, 300) +
+                               (errno ? std::string(": ") + std::strerror(errno) : std::string()));
     events::setStream(impl_->eventsFile.get());
   } else {
     events::setStream(nullptr);
@@ -334,7 +339,8 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
 
   std::string first = opts_.scene.empty() ? impl_->build.scenes.front() : opts_.scene;
   if (!impl_->lib.hasScene(first))
-    throw OptionError("--scene " + first + ": no such scene (no " + dir + "/scenes/" + first + ".json)");
+    throw OptionError("--scene " + clipText(first) + ": no such scene (no " + clipText(dir, 300) + "/scenes/" +
+                      clipText(first) + ".json)");
   if (opts_.autoplay) autoplay::startMatch(first);
 
   if (!opts_.recordPath.empty()) {
@@ -381,7 +387,6 @@ Runtime::~Runtime() {
   impl_->stopListening();
   Engine& e = Engine::get();
   quit();
-  if (impl_->window && !opts_.screenshot.empty()) impl_->window->saveScreenshot(opts_.screenshot);
   e.reset();
   stopPhysics();
   impl_->window.reset();
@@ -447,14 +452,24 @@ int Runtime::run() {
   }
   std::function<bool()> stop;
   if (limit || reached) stop = [&] { return (limit && limit()) || (reached && reached()); };
+  bool arrived = false;
   for (;;) {
-    if (reached && reached()) return 0;
+    if (reached && reached()) {
+      arrived = true;
+      break;
+    }
     if (opts_.frames && static_cast<int64_t>(e.displayFrameCount()) >= *opts_.frames) break;
     if (limit && limit()) break;
     if (impl_->quitRequested()) break;
     frame(stop);
+    // An event stream cut short is a failed run: nothing after the gap
+    // would be worth having.
+    if (events::failed()) throw std::runtime_error(eventsFailure());
   }
-  if (!reached) return 0;
+  // The frame the run promised; a screenshot that could not be saved is
+  // one error line (the window says why) and a failed run.
+  if (impl_->window && !opts_.screenshot.empty() && !impl_->window->saveScreenshot(opts_.screenshot)) return 1;
+  if (!reached || arrived) return 0;
   log::error(std::string("--until ") + opts_.until + ": the run ended before " +
              (opts_.until == "winner" ? "\"WinnerScene\" loaded" : "a fight was decided"));
   return 1;
@@ -471,11 +486,37 @@ int Runtime::finish(int status) {
   return status;
 }
 
-bool Runtime::eventsWritten() {
-  if (opts_.eventsPath.empty()) return true;
-  std::ostream& out = opts_.eventsPath == "-" ? std::cout : *impl_->eventsFile;
-  out.flush();
-  return out.good();
+std::string Runtime::eventsFailure() const {
+  return "cannot write events to " +
+         (opts_.eventsPath == "-" ? std::string("stdout") : clipText(opts_.eventsPath, 300)) + ": " +
+         events::failureReason();
+}
+
+void Runtime::finishEvents() {
+  if (opts_.eventsPath.empty()) return;
+  if (!events::failed()) {
+    auto why = [] { return std::string(errno ? std::strerror(errno) : "the stream took no more"); };
+    errno = 0;
+    if (impl_->eventsFile) {
+      impl_->eventsFile->close();
+      if (impl_->eventsFile->fail()) {
+        events::setStream(nullptr);
+        throw std::runtime_error("cannot write events to " + clipText(opts_.eventsPath, 300) + ": " + why());
+      }
+    } else {
+      std::cout.flush();
+      if (!std::cout || std::fflush(stdout) != 0) {
+        events::setStream(nullptr);
+        throw std::runtime_error("cannot write events to stdout: " + why());
+      }
+    }
+  }
+  if (events::failed()) {
+    std::string why = eventsFailure();
+    events::setStream(nullptr);
+    throw std::runtime_error(why);
+  }
+  events::setStream(nullptr);
 }
 
 void Runtime::set(const std::string& setting) {

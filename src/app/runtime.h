@@ -64,7 +64,9 @@ class Runtime {
   // that gets there, whatever the display rate).
   void runSeconds(double s);
   // Runs until --seconds / --frames / --until says stop, or the window
-  // closes (a replay: until its recorded last tick). Returns the exit status.
+  // closes (a replay: until its recorded last tick), then saves the
+  // screenshot. Returns the exit status; throws std::runtime_error when the
+  // event stream could not be written.
   int run();
   // The game closes: every component's quit step, once (the destructor
   // does it when this was not called), so what they store comes before
@@ -74,13 +76,14 @@ class Runtime {
   // (throws std::runtime_error when the recording could not be written).
   // Returns the status to exit with (a replay's is the recorded run's).
   int finish(int status);
-  // Whether every line of the --events stream reached its file (or stdout)
-  // so far; flushes it first. True when there is no stream.
-  bool eventsWritten();
+  // Ends the event stream (after its "exit" line): everything written and
+  // closed, or std::runtime_error saying why not.
+  void finishEvents();
   // Applies an OBJECT/PATH:Component.field=VALUE override now.
   void set(const std::string& setting);
 
  private:
+  std::string eventsFailure() const;
   struct Impl;
   RunOptions opts_;
   std::unique_ptr<Impl> impl_;
