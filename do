@@ -52,7 +52,8 @@ usage: ./do COMMAND [options]
   fuzz [SECONDS]                 build the fuzz targets (clang, libFuzzer, ASan, UBSan)
                                  into build-fuzz/ and run each for SECONDS (default 60),
                                  all at once; fails on any finding
-  soak [N]                       N sanitised autoplay matches (default 8) with random
+  soak [N]                       N sanitised autoplay matches (default 8, the two fight
+                                 scenes in turns) with random
                                  seeds, in parallel; fails on a sanitizer report, a
                                  non-zero exit, or non-finite or runaway event values
   killtest [N]                   kill a preferences writer at N random moments (default

@@ -53,8 +53,14 @@ void AutoplayBrain::press(Action a, bool down) {
   // The router forwards to the fighter it was given for this player; where
   // it has none (no router, or not wired yet) the fighter's own handlers take it.
   const bool routed = buttons && (p == 1 ? buttons->tovPlayer1 : buttons->tovPlayer2) == fighter;
-  if (routed) (buttons->*h.router[down ? 0 : 1])();
-  else (fighter->*h.fighter[down ? 0 : 1])();
+  const int i = down ? 0 : 1;
+  if (routed) {
+    auto handler = h.router[i];
+    (buttons->*handler)();
+  } else {
+    auto handler = h.fighter[i];
+    (fighter->*handler)();
+  }
 }
 
 void AutoplayBrain::setWalk(int dir) {
