@@ -6,7 +6,7 @@
 // on the plain ring, to the bit; the wheels, propellers, spinners, boats and
 // swaying decorations move; and in the two arenas with a gun its bullets hit
 // the target, whose handler gets the damage record and which rocks and
-// flashes.
+// flashes. The main menu's pennants sway too.
 //
 // An arena with colliders (the gun's target and backstop) changes the order
 // in which the physics finds the fighters' own contact pairs, so their
@@ -225,6 +225,41 @@ TEST_P(ArenaInAFight, LeavesTheFightAloneWhileItsPropsMoveAndItsGunHitsItsTarget
   EXPECT_EQ(got, k.handlers);
   EXPECT_GT(run.rocked, 0) << "the target rocks when hit";
   EXPECT_GT(run.flashed, 0) << "and flashes";
+}
+
+// The main menu's pennants sway on their string like the arenas' flags
+// (watched for a second: half a sway).
+TEST(MenuDecorations, EveryPennantSways) {
+  const fs::path dir = fs::temp_directory_path() / ("rr-menu-pennants-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  RunOptions o;
+  o.scene = "1_mainMenu";
+  o.seed = 1;
+  o.dataDir = dir.string();
+  {
+    Runtime rt(o);
+    std::map<uint64_t, Quat> first;
+    std::map<uint64_t, float> widest;
+    std::map<uint64_t, float> amplitude;
+    for (int frame = 0; frame < 61; ++frame) {
+      rt.frame([] { return false; });
+      for (auto* d : Engine::get().findComponents<tarafmove>()) {
+        if (d->object().path().find("/Decorations/Pennant") == std::string::npos) continue;
+        const Quat q = d->transform().localRotation;
+        if (!first.count(d->id())) first[d->id()] = q;
+        widest[d->id()] = std::max(widest[d->id()], angle(q, first[d->id()]));
+        amplitude[d->id()] = d->whatrot;
+      }
+    }
+    EXPECT_EQ(widest.size(), 10u);
+    for (auto& [id, turned] : widest) {
+      if (amplitude[id] != 0) {
+        EXPECT_GT(turned, 0.5f) << "a pennant with " << amplitude[id] << " degrees";
+      }
+    }
+  }
+  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
