@@ -1,7 +1,13 @@
 #include "platform/input/input.h"
 
+#include <SDL_keyboard.h>
+#include <SDL_scancode.h>
+
+#include <cctype>
 #include <set>
 #include <vector>
+
+#include "platform/input/pads.h"
 
 namespace rr {
 
@@ -23,6 +29,19 @@ State& st() {
 }
 }  // namespace
 
+bool Input::isKeyName(std::string_view name) {
+  // The window names each key by SDL's name of its position, lower case;
+  // SDL finds a position by name in any case, so the name must also be the
+  // lower-case one it gives back.
+  if (name.empty() || name.size() > 64) return false;
+  std::string n(name);
+  SDL_Scancode sc = SDL_GetScancodeFromName(n.c_str());
+  if (sc == SDL_SCANCODE_UNKNOWN) return false;
+  std::string back = SDL_GetScancodeName(sc);
+  for (char& ch : back) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return back == n;
+}
+
 bool Input::getKey(std::string_view name) { return st().held.count(name) > 0; }
 bool Input::getKeyDown(std::string_view name) { return st().held.count(name) > 0 && st().previous.count(name) == 0; }
 bool Input::getKeyUp(std::string_view name) { return st().held.count(name) == 0 && st().previous.count(name) > 0; }
@@ -37,6 +56,7 @@ void Input::setCursorVisible(bool on) { st().visible = on; }
 bool Input::cursorVisible() { return st().visible; }
 
 void Input::beginTick() {
+  Pads::beginTick();
   State& s = st();
   s.previous = s.held;
   s.mouseX = s.pendingX;
@@ -90,6 +110,33 @@ void Input::setMouseDelta(float dx, float dy) {
   st().mouseX = dx;
   st().mouseY = dy;
 }
-void Input::reset() { st() = State{}; }
+void Input::reset() {
+  st() = State{};
+  Pads::reset();
+}
+
+// ---- key positions -------------------------------------------------------------
+
+// A key's position number is the USB HID usage of its position, which is
+// what SDL's scancodes are: a number that means the same key on every
+// machine and in every SDL version, so it can be stored.
+std::string Input::keyNameOfCode(int code) {
+  if (code <= SDL_SCANCODE_UNKNOWN || code >= SDL_NUM_SCANCODES) return {};
+  std::string n = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+  for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return n;
+}
+
+int Input::keyCodeOf(std::string_view name) {
+  if (!isKeyName(name)) return 0;
+  return static_cast<int>(SDL_GetScancodeFromName(std::string(name).c_str()));
+}
+
+std::vector<std::string> Input::keysWentDown() {
+  std::vector<std::string> out;
+  for (const std::string& k : st().held)
+    if (st().previous.count(k) == 0) out.push_back(k);
+  return out;
+}
 
 }  // namespace rr

@@ -7,16 +7,21 @@
 // up at most once a tick: a press and release that arrive between two ticks
 // are a press in the first tick and a release in the next, so a tap shorter
 // than a tick still counts. A key script or a test sets keys for the tick
-// directly (setKey).
+// directly (setKey). The same tick also takes in what the game controllers
+// did (platform/input/pads.h).
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rr {
 
 class Input {
  public:
+  // A name a key of the keyboard has: its position's name, lower case
+  // ("c", "left", "escape", "space", "left shift", "f1", "1").
+  static bool isKeyName(std::string_view name);
   static bool getKey(std::string_view name);
   static bool getKeyDown(std::string_view name);
   static bool getKeyUp(std::string_view name);
@@ -38,6 +43,13 @@ class Input {
   static void releaseAll();
   static void setMouseDelta(float dx, float dy);
   static void reset();
+
+  // Key positions by number, for storing a key: the name of a position
+  // number ("" for none) and the number of a key name (0 for none).
+  static std::string keyNameOfCode(int code);
+  static int keyCodeOf(std::string_view name);
+  // The keys that went down this tick, by name.
+  static std::vector<std::string> keysWentDown();
 };
 
 }  // namespace rr
