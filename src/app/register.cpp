@@ -3,6 +3,7 @@
 #include "bot/register.h"
 #include "cameras/register.h"
 #include "combat/register.h"
+#include "controls/register.h"
 #include "fighter/register.h"
 #include "frontend/register.h"
 #include "match/register.h"
@@ -30,6 +31,7 @@ void registerGameComponents() {
   registerCombatComponents();
   registerCamerasComponents();
   registerFrontendComponents();
+  registerControlsComponents();
 }
 
 }  // namespace rr

@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "app/register.h"
+#include "controls/key_bindings.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
 #include "platform/content/loader.h"
@@ -45,8 +46,10 @@ struct Runtime::Impl : FrameHooks {
     if (hasKeys) keys.apply(Time::timeAsDouble());
   }
   void pointerEvents() override {
-    // Pointers queued by the window or by a test reach the widgets here.
+    // Pointers queued by the window or by a test reach the widgets here,
+    // then the pads' moves through the menus.
     UiSystem::get().deliverPointerEvents();
+    UiSystem::get().deliverPadNavigation();
   }
   void render() override {
     if (window) window->render();
@@ -112,6 +115,8 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   Impl* im = impl_.get();
   e.setSceneLoader([im](Engine& eng, const std::string& name) {
     im->lib.loadScene(eng, name);
+    // The player's key bindings, before any --set of the run.
+    keys::applyToScene(eng);
     for (const std::string& s : im->sets) {
       // Later scenes may not hold every object a --set names; the first must.
       try {

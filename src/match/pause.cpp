@@ -79,7 +79,11 @@ Sequence gamecontrol::settingsCor() {
 // Escape pauses a running fight and continues a paused one; in between (the
 // countdown, a decided fight, a scene without a match) it does nothing.
 void gamecontrol::escapeKey() {
-  if (!Input::getKeyDown(names::kKeyEscape)) return;
+  if (Input::getKeyDown(names::kKeyEscape)) escapePressed();
+}
+
+// A pad's Start takes this path too.
+void gamecontrol::escapePressed() {
   if (startBool) startSequence(waitForEsc1());
   else if (isGamePaused) startSequence(waitForEsc2());
 }
