@@ -6,6 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "app/content_dir.h"
 #include "app/options.h"
 #include "app/register.h"
 #include "controls/key_bindings.h"
@@ -59,7 +60,7 @@ struct Runtime::Impl : FrameHooks {
 };
 
 Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
-  std::string dir = opts_.contentDir.empty() ? std::string(RR_CONTENT_DIR) : opts_.contentDir;
+  std::string dir = findContentDir(opts_.contentDir);
   impl_ = std::make_unique<Impl>(dir);
   // A start that fails leaves no engine state or event stream behind.
   struct Undo {
