@@ -1,6 +1,7 @@
 #include "sounds/sounds.h"
 
 #include <future>
+#include <map>
 #include <utility>
 
 #include "platform/audio/audio.h"
@@ -63,7 +64,16 @@ std::vector<SynthesisedSound> synthesiseSounds() {
 
 void buildSoundLibrary() {
   static const std::vector<SynthesisedSound> sounds = synthesiseSounds();
-  for (const SynthesisedSound& s : sounds) AudioClip::add(s.name, s.samples, s.sampleRate);
+  // The library outlives a run inside one process (tests, the fuzzers start
+  // run after run): a clip that is still the one added here (its version
+  // unchanged) is not copied in again, megabytes of music each time.
+  static std::map<std::string, uint64_t> added;
+  for (const SynthesisedSound& s : sounds) {
+    const AudioClip* clip = AudioClip::find(s.name);
+    auto it = added.find(s.name);
+    if (clip && it != added.end() && clip->version() == it->second) continue;
+    added[s.name] = AudioClip::add(s.name, s.samples, s.sampleRate).version();
+  }
 }
 
 }  // namespace rr
