@@ -24,6 +24,9 @@ void controlsPage::onStart() {
 }
 
 void controlsPage::onFrame() {
+  // The settings panel closed over the open page (Escape in a fight): the
+  // page closes too, so the panel opens on its own box next time.
+  if (page && page->activeSelf() && !page->activeInHierarchy()) close();
   if (!page || !page->activeInHierarchy()) {
     waiting_ = -1;
     return;
@@ -74,6 +77,7 @@ void controlsPage::say(std::string text) {
 
 void controlsPage::open() {
   waiting_ = -1;
+  show(settingsBox, false);
   show(page, true);
   say("Choose a key, then press the new one");
   refresh();
@@ -82,6 +86,7 @@ void controlsPage::open() {
 void controlsPage::close() {
   waiting_ = -1;
   show(page, false);
+  show(settingsBox, true);
 }
 
 void controlsPage::choose(int index) {
@@ -122,6 +127,7 @@ void controlsPage::vibrateOn() {
 void controlsPage::reflect(Reflect<controlsPage>& r) {
   using T = controlsPage;
   r.field("page", &T::page)
+      .field("settingsBox", &T::settingsBox)
       .field("vibrationOn", &T::vibrationOn)
       .field("vibrationOff", &T::vibrationOff)
       .field("keyTexts", &T::keyTexts)

@@ -5,7 +5,8 @@
 // is bound to it and stored at once. A key another binding has, Escape, F11
 // or F12 is refused, and `message` says why; Escape while waiting keeps the
 // key. RESET KEYS binds the default keys again. A fighter already in the
-// scene takes a new key at once.
+// scene takes a new key at once. While the page is open the settings' own
+// box (`settingsBox`) is hidden, and shown again when the page closes.
 //
 // The vibration switch shows `vibrationOn` while pads rumble and
 // `vibrationOff` while they do not; each one's button flips the setting
@@ -25,6 +26,7 @@ class UiText;
 class controlsPage : public Component {
  public:
   SceneObject* page = nullptr;
+  SceneObject* settingsBox = nullptr;   // the settings' own box, hidden while the page is open
   SceneObject* vibrationOn = nullptr;   // shown while pads rumble
   SceneObject* vibrationOff = nullptr;  // shown while they do not
   // The key shown for each binding: Red's walk left, walk right, left and

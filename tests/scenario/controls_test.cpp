@@ -292,5 +292,68 @@ TEST_F(Controls, ARedRightPunchReboundOnTheControlsPagePunchesAfterARestartAndTh
   EXPECT_TRUE(punchedRight("w@2.5-3.5"));
 }
 
+// The main menu with a pad: the d-pad moves a shown focus ring down the
+// menu's buttons, A presses the focused one, B takes a panel's back
+// button; in the settings the focus comes onto the panel's controls and
+// left / right move a focused slider.
+TEST_F(Controls, APadWorksTheMainMenuAndTheSettingsPanel) {
+  Prefs::get().open(dir.string());
+  RunOptions o;
+  o.scene = "1_mainMenu";
+  o.seed = 1;
+  o.dataDir = dir.string();
+  rt = std::make_unique<Runtime>(o);
+  Engine& e = Engine::get();
+  SceneObject* menu = e.findByPath("/MainMenu/Ui/MenuPanel");
+  SceneObject* settings = e.findByPath("/MainMenu/Settings/Panel");
+  SceneObject* howTo = e.findByPath("/MainMenu/Ui/HowToPlayPanel");
+  ASSERT_TRUE(menu && settings && howTo);
+  for (int i = 0; i < 60 * 5 && !menu->activeInHierarchy(); ++i) ticks(1);
+  ASSERT_TRUE(menu->activeInHierarchy());
+  Pads::queueConnect(0, "pad");
+  ticks(1);
+  UiSystem& ui = UiSystem::get();
+  auto tap = [&](PadButton b) {
+    press(0, b, true);
+    press(0, b, false);
+  };
+  auto focusedName = [&] { return ui.focused() ? ui.focused()->name : std::string("none"); };
+  EXPECT_FALSE(ui.focusShown());
+  tap(PadButton::DpadDown);  // the first use focuses the first control
+  EXPECT_TRUE(ui.focusShown());
+  EXPECT_EQ(focusedName(), "Play");
+  tap(PadButton::DpadDown);
+  EXPECT_EQ(focusedName(), "HowToPlay");
+  tap(PadButton::A);
+  EXPECT_TRUE(howTo->activeInHierarchy());
+  EXPECT_FALSE(menu->activeInHierarchy());
+  tap(PadButton::B);
+  EXPECT_FALSE(howTo->activeInHierarchy());
+  EXPECT_TRUE(menu->activeInHierarchy());
+
+  ui.setFocus(e.findByPath("/MainMenu/Ui/MenuPanel/Settings"));
+  tap(PadButton::A);
+  ASSERT_TRUE(settings->activeInHierarchy());
+  ticks(1);
+  // The focus has come onto the panel; walk it to the music slider.
+  ASSERT_NE(ui.focused(), nullptr);
+  SceneObject* sliderObj = e.findByPath("/MainMenu/Settings/Panel/Box/MusicSlider");
+  for (int i = 0; i < 8 && ui.focused() != sliderObj; ++i) tap(PadButton::DpadDown);
+  ASSERT_EQ(ui.focused(), sliderObj) << focusedName();
+  UiSlider* slider = sliderObj->getComponent<UiSlider>();
+  const float before = slider->value();
+  tap(PadButton::DpadRight);
+  EXPECT_FLOAT_EQ(slider->value(), before + 5);  // a twentieth of 0..100
+  tap(PadButton::B);
+  EXPECT_FALSE(settings->activeInHierarchy());
+  EXPECT_TRUE(menu->activeInHierarchy());
+  EXPECT_FLOAT_EQ(prefkeys::whatmusic.read(), before + 5);  // stored as the back button does
+  // A pointer press hides the ring.
+  ui.pointerDown(0, 5, 5);
+  ui.pointerUp(0, 5, 5);
+  ticks(1);
+  EXPECT_FALSE(ui.focusShown());
+}
+
 }  // namespace
 }  // namespace rr::test
