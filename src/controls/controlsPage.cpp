@@ -28,7 +28,7 @@ void controlsPage::onFrame() {
   // page closes too, so the panel opens on its own box next time.
   if (page && page->activeSelf() && !page->activeInHierarchy()) close();
   if (!page || !page->activeInHierarchy()) {
-    waiting_ = -1;
+    wait(-1);
     return;
   }
   if (waiting_ >= 0) {
@@ -36,7 +36,7 @@ void controlsPage::onFrame() {
       const keys::Binding& b = keys::kBindings[static_cast<size_t>(waiting_)];
       if (key == "escape") {
         say(keys::describe(b) + " stays " + keys::displayName(keys::bound(b)));
-        waiting_ = -1;
+        wait(-1);
         break;
       }
       const std::string was = keys::bound(b);
@@ -45,11 +45,11 @@ void controlsPage::onFrame() {
         case keys::BindResult::Bound:
           keys::rebindLive(Engine::get(), {{was, key}});
           say(keys::describe(b) + ": " + keys::displayName(key));
-          waiting_ = -1;
+          wait(-1);
           break;
         case keys::BindResult::Unchanged:
           say(keys::describe(b) + " stays " + keys::displayName(key));
-          waiting_ = -1;
+          wait(-1);
           break;
         case keys::BindResult::Clash:
           say(keys::displayName(key) + " is " + keys::describe(*r.other) + " already");
@@ -62,6 +62,13 @@ void controlsPage::onFrame() {
   }
   refresh();
 }
+
+void controlsPage::wait(int index) {
+  waiting_ = index;
+  keys::setCapturing(index >= 0);
+}
+
+void controlsPage::onDestroy() { wait(-1); }
 
 void controlsPage::refresh() {
   for (size_t i = 0; i < keyTexts.size() && i < keys::kBindings.size(); ++i) {
@@ -76,7 +83,7 @@ void controlsPage::say(std::string text) {
 }
 
 void controlsPage::open() {
-  waiting_ = -1;
+  wait(-1);
   show(settingsBox, false);
   show(page, true);
   say("Choose a key, then press the new one");
@@ -84,14 +91,14 @@ void controlsPage::open() {
 }
 
 void controlsPage::close() {
-  waiting_ = -1;
+  wait(-1);
   show(page, false);
   show(settingsBox, true);
 }
 
 void controlsPage::choose(int index) {
   if (index < 0 || index >= static_cast<int>(keys::kBindings.size())) return;
-  waiting_ = index;
+  wait(index);
   say("Press a key for " + keys::describe(keys::kBindings[static_cast<size_t>(index)]) + " (Esc keeps it)");
   refresh();
 }
@@ -101,7 +108,7 @@ void controlsPage::resetKeys() {
   for (const keys::Binding& b : keys::kBindings) change[keys::bound(b)] = b.pref->def;
   keys::resetAll();
   keys::rebindLive(Engine::get(), change);
-  waiting_ = -1;
+  wait(-1);
   say("Every key is back to its default");
   refresh();
 }

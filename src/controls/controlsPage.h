@@ -36,6 +36,7 @@ class controlsPage : public Component {
 
   void onStart() override;
   void onFrame() override;
+  void onDestroy() override;
   static void reflect(Reflect<controlsPage>& r);
 
   void open();
@@ -57,6 +58,7 @@ class controlsPage : public Component {
 
  private:
   int waiting_ = -1;
+  void wait(int index);
   void refresh();
   void showVibration();
   void say(std::string text);

@@ -1,9 +1,11 @@
 #include "controls/key_bindings.h"
 
 #include <cctype>
+#include <cstdint>
 
 #include "fighter/TovController.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 
 namespace rr::keys {
 
@@ -81,6 +83,17 @@ void rebindLive(Engine& engine, const std::map<std::string, std::string>& oldToN
       if (auto it = oldToNew.find(*field); it != oldToNew.end()) *field = it->second;
   }
 }
+
+namespace {
+bool waitingForKey = false;
+uint64_t releasedAt = UINT64_MAX;  // the tick the page last stopped waiting
+}  // namespace
+
+void setCapturing(bool waiting) {
+  if (waitingForKey && !waiting) releasedAt = Time::frameCount();
+  waitingForKey = waiting;
+}
+bool capturing() { return waitingForKey || releasedAt == Time::frameCount(); }
 
 std::string fill(const std::string& format) {
   std::string out;

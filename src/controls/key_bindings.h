@@ -68,6 +68,12 @@ void applyToScene(Engine& engine);
 // stays a swap).
 void rebindLive(Engine& engine, const std::map<std::string, std::string>& oldToNew);
 
+// While the controls page waits for a key (and in the tick it took one) the
+// keyboard is the page's: Escape then keeps a key instead of pausing or
+// continuing the fight.
+void setCapturing(bool waiting);
+bool capturing();
+
 // A text with "{back1}" ... "{punchRight2}" in it, each replaced by the
 // display name of the key bound now.
 std::string fill(const std::string& format);

@@ -266,6 +266,9 @@ TEST_F(Controls, ARedRightPunchReboundOnTheControlsPagePunchesAfterARestartAndTh
   ticks(1);
   EXPECT_EQ(page->waitingFor(), -1);
   EXPECT_EQ(keys::bound(*keys::find("punchLeft1")), "s");
+  // That Escape was the page's: the fight stays paused.
+  ticks(12);
+  EXPECT_TRUE(gc()->isGamePaused);
   rt.reset();
 
   // Restarted: e punches with Red's right arm, w does nothing.
