@@ -1,5 +1,6 @@
 #include "app/register.h"
 
+#include "autoplay/register.h"
 #include "bot/register.h"
 #include "cameras/register.h"
 #include "combat/register.h"
@@ -32,6 +33,7 @@ void registerGameComponents() {
   registerCamerasComponents();
   registerFrontendComponents();
   registerControlsComponents();
+  registerAutoplayComponents();
 }
 
 }  // namespace rr

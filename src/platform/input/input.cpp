@@ -27,6 +27,7 @@ State& st() {
   static State s;
   return s;
 }
+Input::QueueListener* gListener = nullptr;
 }  // namespace
 
 bool Input::isKeyName(std::string_view name) {
@@ -95,9 +96,16 @@ void Input::beginTick() {
   s.queue.swap(later);
 }
 
-void Input::queueKey(std::string_view name, bool down) { st().queue.push_back({std::string(name), down}); }
-void Input::queueReleaseAll() { st().queue.push_back({std::string(), false}); }
+void Input::queueKey(std::string_view name, bool down) {
+  st().queue.push_back({std::string(name), down});
+  if (gListener) gListener->keyQueued(name, down);
+}
+void Input::queueReleaseAll() {
+  st().queue.push_back({std::string(), false});
+  if (gListener) gListener->releaseAllQueued();
+}
 void Input::addMouseDelta(float dx, float dy) {
+  if (gListener && (dx != 0 || dy != 0)) gListener->mouseDeltaAdded(dx, dy);
   st().pendingX += dx;
   st().pendingY += dy;
 }
@@ -138,5 +146,6 @@ std::vector<std::string> Input::keysWentDown() {
     if (st().previous.count(k) == 0) out.push_back(k);
   return out;
 }
+void Input::setQueueListener(QueueListener* listener) { gListener = listener; }
 
 }  // namespace rr

@@ -9,6 +9,10 @@
 // than a tick still counts. A key script or a test sets keys for the tick
 // directly (setKey). The same tick also takes in what the game controllers
 // did (platform/input/pads.h).
+//
+// A queue listener (a recorder of the run's input) hears every queued key
+// change, release of everything and mouse move as it is queued; keys set
+// directly are not heard.
 #pragma once
 
 #include <string>
@@ -42,6 +46,8 @@ class Input {
   static void setKey(std::string_view name, bool held);
   static void releaseAll();
   static void setMouseDelta(float dx, float dy);
+  // Forgets held keys, the queue, the mouse and the pads; the queue
+  // listener stays.
   static void reset();
 
   // Key positions by number, for storing a key: the name of a position
@@ -50,6 +56,15 @@ class Input {
   static int keyCodeOf(std::string_view name);
   // The keys that went down this tick, by name.
   static std::vector<std::string> keysWentDown();
+  class QueueListener {
+   public:
+    virtual ~QueueListener() = default;
+    virtual void keyQueued(std::string_view name, bool down) = 0;
+    virtual void releaseAllQueued() = 0;
+    virtual void mouseDeltaAdded(float dx, float dy) = 0;
+  };
+  // Null: nobody listens (the default).
+  static void setQueueListener(QueueListener* listener);
 };
 
 }  // namespace rr
