@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the game into a temporary prefix, moves the installed tree, and
 # runs it headless from another folder; then builds the Debian package,
-# checks its files and dependencies, unpacks it into a scratch root and runs
-# that copy too. Usage: install_test.sh BUILD_DIR
+# checks its files and dependencies, installs it with dpkg into a scratch
+# root and runs that copy too. Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -56,7 +56,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for d in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libbullet3.24 libstdc++6 libgl1 libegl1 fonts-dejavu-core; do
   [[ $depends == *"$d"* ]] || fail "the package does not depend on $d ($depends)"
 done
-# Unpacked into a scratch root (its libraries from this machine), it runs.
-dpkg-deb -x "$deb" "$tmp/root"
+# Installed by dpkg into an empty scratch root (whose missing libraries are
+# this machine's: the dependencies are checked above), it runs.
+mkdir -p "$tmp/root/var/lib/dpkg/info" "$tmp/root/var/lib/dpkg/updates"
+touch "$tmp/root/var/lib/dpkg/status"
+dpkg --root="$tmp/root" --force-depends --force-not-root --log=/dev/null -i "$deb" >/dev/null 2>"$tmp/err" ||
+  fail "dpkg could not install the package: $(cat "$tmp/err")"
 run_headless "$tmp/root/usr/bin/ragdoll-ring"
 echo "install test: ok ($(basename "$deb"))"
