@@ -16,6 +16,7 @@
 #include "platform/core/time.h"
 #include "platform/input/pads.h"
 #include "platform/prefs/prefs.h"
+#include "platform/services/feedback.h"
 #include "window_support.h"
 
 namespace rr {
@@ -57,9 +58,25 @@ class WindowPads : public ::testing::Test {
   }
   // A virtual pad with every game-controller button and axis, which SDL maps
   // as a game controller of its own accord.
-  static int attachPad() {
+  // What a pad's motors were last asked (SDL calls the device's rumble).
+  struct Motors {
+    int calls = 0;
+    Uint16 low = 0, high = 0;
+  };
+  static int SDLCALL rumbled(void* user, Uint16 low, Uint16 high) {
+    auto* m = static_cast<Motors*>(user);
+    ++m->calls;
+    m->low = low;
+    m->high = high;
+    return 0;
+  }
+  static int attachPad(Motors* motors = nullptr) {
     SDL_VirtualJoystickDesc d;
     SDL_zero(d);
+    if (motors) {
+      d.userdata = motors;
+      d.Rumble = rumbled;
+    }
     d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     d.naxes = SDL_CONTROLLER_AXIS_MAX;
@@ -138,6 +155,35 @@ TEST_F(WindowPads, ASecondVirtualPadPlaysBlueAndItsStartPausesAndContinues) {
   SDL_JoystickClose(js);
   SDL_JoystickDetachVirtual(second);
   SDL_JoystickDetachVirtual(first);
+  frames(0.1);
+}
+
+// A punch on Blue rumbles the second pad only, at the set's strength; with
+// vibration off neither pad is asked.
+TEST_F(WindowPads, BluesFeedbackRumblesTheSecondPadAndVibrationOffSilencesIt) {
+  Motors first, second;
+  const int a = attachPad(&first);
+  ASSERT_GE(a, 0) << SDL_GetError();
+  frames(0.2);
+  const int b = attachPad(&second);
+  ASSERT_GE(b, 0) << SDL_GetError();
+  frames(0.2);
+  ASSERT_TRUE(Pads::connected(0) && Pads::connected(1));
+  SceneObject* punchBlue = Engine::get().findByPath("/Feedback/PunchBlue");
+  ASSERT_NE(punchBlue, nullptr);
+  FeedbackEffects* fx = punchBlue->getComponent<FeedbackEffects>();
+  ASSERT_NE(fx, nullptr);
+  fx->play();
+  EXPECT_EQ(first.calls, 0);
+  ASSERT_EQ(second.calls, 1);
+  EXPECT_EQ(second.low, static_cast<Uint16>(fx->vibrationStrength * 65535.0f));
+  EXPECT_EQ(second.high, second.low);
+  setRumbleEnabled(false);
+  fx->play();
+  EXPECT_EQ(second.calls, 1);
+  setRumbleEnabled(true);
+  SDL_JoystickDetachVirtual(b);
+  SDL_JoystickDetachVirtual(a);
   frames(0.1);
 }
 
