@@ -1,5 +1,7 @@
 #include "app/runtime.h"
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -36,6 +38,9 @@ struct Runtime::Impl : FrameHooks {
   std::vector<std::string> sets;
   bool firstLoad = true;
   std::unique_ptr<Window> window;
+  // When the start-up began; the first frame logs how long it took.
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  bool firstFrameDone = false;
 
   void beginTick() override {
     // What the window queued since the last tick, then the key script.
@@ -173,6 +178,15 @@ void Runtime::frame(const std::function<bool()>& stopBefore) {
     Engine::get().runFrame(dt, stopBefore);
   } catch (const ContentError& err) {
     throw std::runtime_error(err.what());
+  }
+  if (!impl_->firstFrameDone) {
+    // The start-up benchmark (bench/startup) times the program to this line.
+    impl_->firstFrameDone = true;
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - impl_->started).count();
+    char line[96];
+    std::snprintf(line, sizeof line, "first frame %s %.1f ms after the start-up began", impl_->window ? "drawn" : "run",
+                  ms);
+    log::info(line);
   }
 }
 
