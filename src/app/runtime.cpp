@@ -55,6 +55,7 @@ struct Runtime::Impl : FrameHooks {
     if (window) window->render();
     updateAudioDevice();  // sources' volume and mute, listener volume
   }
+  bool drawsScene() const override { return window != nullptr; }
   bool quitRequested() override { return window && window->quitRequested(); }
 };
 
