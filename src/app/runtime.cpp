@@ -140,7 +140,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     std::string why;
     impl_->window = Window::open(wo, why);
     if (!impl_->window) throw std::runtime_error(why);
-    startAudioDevice();
+    startAudioDeviceBeside();
   }
 
   std::string first = opts_.scene.empty() ? impl_->build.scenes.front() : opts_.scene;
