@@ -106,6 +106,7 @@ void uiPass(GlResources& gl, const FrameSize& size, const UiDrawList& ui, std::v
     glBindTexture(GL_TEXTURE_2D, b.image);
     glActiveTexture(GL_TEXTURE0);
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    ++gl.drawCalls;
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
