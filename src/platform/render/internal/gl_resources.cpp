@@ -162,7 +162,8 @@ GlResources::~GlResources() {
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   GLuint texs[] = {shadowTex, atlasTex, whiteTex, screenOffTex};
   glDeleteTextures(4, texs);
-  for (Program* p : {&shadowProgram, &outlineProgram, &particleProgram, &beamProgram, &skyProgram, &uiProgram})
+  for (Program* p :
+       {&shadowProgram, &outlineProgram, &particleProgram, &beamProgram, &skyProgram, &uiProgram, &uiImageProgram})
     if (p->id) glDeleteProgram(p->id);
   for (auto& [k, p] : meshPrograms_)
     if (p.id) glDeleteProgram(p.id);
@@ -222,7 +223,8 @@ bool GlResources::init(std::string& error) {
       !buildProgram(particleProgram, es_, shaders::kParticleVs, shaders::kParticleFs, "particle", error) ||
       !buildProgram(beamProgram, es_, shaders::kBeamVs, shaders::kBeamFs, "beam", error) ||
       !buildProgram(skyProgram, es_, shaders::kSkyVs, shaders::kSkyFs, "sky", error) ||
-      !buildProgram(uiProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error))
+      !buildProgram(uiProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error) ||
+      !buildProgram(uiImageProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error, "#define IMAGES 1\n"))
     return false;
 
   glGenBuffers(1, &instVbo);

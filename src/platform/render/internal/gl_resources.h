@@ -80,7 +80,7 @@ class GlResources {
   // window's view is drawn without one.
   bool ensureMsaa(int w, int h);
 
-  Program shadowProgram, outlineProgram, particleProgram, beamProgram, skyProgram, uiProgram;
+  Program shadowProgram, outlineProgram, particleProgram, beamProgram, skyProgram, uiProgram, uiImageProgram;
   GLuint instVbo = 0;  // the instances of the draws, streamed each pass
   int drawCalls = 0;   // draws issued, counted by the passes
   GLuint skyVao = 0, skyVbo = 0;

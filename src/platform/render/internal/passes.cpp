@@ -117,8 +117,9 @@ struct GroupKey {
   bool unlit = false;
   const std::string* texture = nullptr;
   uint8_t spots = 0;
+  bool shadowed = false;  // reads the shadow map
   bool operator==(const GroupKey& o) const {
-    return mesh == o.mesh && unlit == o.unlit && texture == o.texture && spots == o.spots;
+    return mesh == o.mesh && unlit == o.unlit && texture == o.texture && spots == o.spots && shadowed == o.shadowed;
   }
 };
 
@@ -136,7 +137,7 @@ void makeGroups(const SceneFrame& frame, const std::vector<size_t>& items, KeyFn
   groups.clear();
   std::vector<std::vector<size_t>> members;
   for (size_t i : items) {
-    GroupKey k = key(frame.items[i]);
+    GroupKey k = key(i);
     size_t g = 0;
     while (g < groups.size() && !(groups[g].key == k)) ++g;
     if (g == groups.size()) {
@@ -253,7 +254,6 @@ struct Lighting {
   const SceneFrame& frame;
   const ShadowMap& shadow;
   const View& v;
-  bool shadowsOn;
   std::vector<const Program*> ready;
   struct SpotsSet {
     const Program* prog;
@@ -263,7 +263,7 @@ struct Lighting {
 
   Program& use(const GroupKey& k) {
     bool textured = k.texture != nullptr;
-    Program& p = k.unlit ? gl.unlitProgram(textured) : gl.litProgram(std::popcount(k.spots), shadowsOn, textured);
+    Program& p = k.unlit ? gl.unlitProgram(textured) : gl.litProgram(std::popcount(k.spots), k.shadowed, textured);
     glUseProgram(p.id);
     if (std::find(ready.begin(), ready.end(), &p) == ready.end()) {
       ready.push_back(&p);
@@ -330,8 +330,14 @@ void drawLitGroups(GlResources& gl, Lighting& lighting, const std::vector<Group>
   }
 }
 
-GroupKey litKey(const DrawItem& it) { return {it.mesh, it.unlit, it.texture, it.spots}; }
-GroupKey meshKey(const DrawItem& it) { return {it.mesh, false, nullptr, 0}; }
+// Whether a box's texels in the shadow map, widened by the taps' reach and
+// the normal offset of the lookup, meet a caster's.
+bool mayReceive(const TexelRect& r, const std::vector<TexelRect>& casters) {
+  TexelRect wide{r.x0 - 4, r.y0 - 4, r.x1 + 4, r.y1 + 4};
+  for (const TexelRect& c : casters)
+    if (overlaps(wide, c)) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -365,6 +371,7 @@ View makeView(const Camera& cam, int w, int h, bool shake) {
 
 void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, PassScratch& scratch) {
   shadow.casters = 0;
+  shadow.receives.assign(frame.items.size(), 0);
   if (!frame.sun.shadows || frame.items.empty()) {
     shadow.valid = false;
     return;
@@ -429,6 +436,10 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, Pas
     seen[it.id] = {it.mesh, it.model};
   }
   shadow.lastPose.swap(seen);
+  for (size_t i = 0; i < frame.items.size(); ++i) {
+    const DrawItem& it = frame.items[i];
+    shadow.receives[i] = !it.unlit && mayReceive(texelsOf(shadow.lightVP, it), scratch.rects);
+  }
 
   // Everything when the still casters or the box changed; else only the
   // texels where casters moved (last frame's places and this frame's).
@@ -444,7 +455,8 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, Pas
     if (whole || overlaps(scratch.rects[c], redraw)) drawn.push_back(casters[c]);
   std::vector<Group> groups;
   scratch.instances.clear();
-  makeGroups(frame, drawn, meshKey, scratch.instances, groups);
+  makeGroups(
+      frame, drawn, [&frame](size_t i) { return GroupKey{frame.items[i].mesh}; }, scratch.instances, groups);
   upload(gl, scratch.instances);
 
   glBindFramebuffer(GL_FRAMEBUFFER, gl.shadowFbo);
@@ -472,9 +484,9 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
               PassScratch& scratch) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, v.width, v.height);
-  glClearColor(v.background.r, v.background.g, v.background.b, 1);
+  // Only depth: every pixel gets its colour from a mesh or the sky.
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Content is written with +x right in a +z-forward view, the mirror of
@@ -498,11 +510,18 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
 
   // One upload for the view: the opaque groups, the see-through runs (items
   // alike and next to each other in the frame's order) and the outlines.
+  bool shadowsOn = frame.sun.shadows && shadow.casters > 0;
+  auto litKey = [&](size_t i) {
+    const DrawItem& it = frame.items[i];
+    bool shadowed = shadowsOn && i < shadow.receives.size() && shadow.receives[i];
+    return GroupKey{it.mesh, it.unlit, it.texture, it.spots, shadowed};
+  };
+  auto meshKey = [&frame](size_t i) { return GroupKey{frame.items[i].mesh}; };
   scratch.instances.clear();
   std::vector<Group> opaqueGroups, outlineGroups, glassGroups;
   makeGroups(frame, opaque, litKey, scratch.instances, opaqueGroups);
   for (size_t i : glassy) {
-    GroupKey k = litKey(frame.items[i]);
+    GroupKey k = litKey(i);
     if (glassGroups.empty() || !(glassGroups.back().key == k)) glassGroups.push_back({k, scratch.instances.size(), 0});
     toInstance(frame.items[i], scratch.instances.emplace_back());
     ++glassGroups.back().count;
@@ -515,7 +534,7 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
   glCullFace(GL_BACK);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, gl.shadowTex);
-  Lighting lighting{gl, frame, shadow, v, frame.sun.shadows && shadow.casters > 0, {}, {}};
+  Lighting lighting{gl, frame, shadow, v, {}, {}};
   drawLitGroups(gl, lighting, opaqueGroups);
 
   // Sky: the background colour, lighter at the top, where no mesh is.

@@ -55,6 +55,10 @@ struct ShadowMap {
     Mat4 model;
   };
   std::unordered_map<uint64_t, Seen> lastPose;  // each caster's pose in the last frame
+  // Per item of the frame: whether a caster's shadow can fall on some of it
+  // (where none can, the map holds nothing but the far plane under it and
+  // it is drawn without reading the map).
+  std::vector<char> receives;
 };
 
 // Buffers the passes fill each frame.

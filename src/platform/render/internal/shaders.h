@@ -12,7 +12,8 @@ namespace rr::gfx::shaders {
 // The lit shader is built in variants (the renderer puts the #define lines
 // in front): SPOTS, the number of spot lights that can reach the draw's items
 // (their uniforms hold just those, in the frame's order); SHADOWS, whether
-// the sun's shadow map is read; TEXTURED, a texture over the colour; UNLIT,
+// the sun's shadow map is read (for items where a caster's shadow can
+// fall); TEXTURED, a texture over the colour; UNLIT,
 // the colour as it is. A software renderer runs every branch of a shader
 // whatever a uniform says, so what a draw does not need is left out of its
 // program instead of switched off by a uniform.
@@ -128,7 +129,8 @@ void main() {
 #endif
   vec3 H = normalize(L + V);
   float highlight = smoothstep(0.93, 0.96, dot(N, H)) * 0.25 * sh;
-  float rim = pow(1.0 - max(dot(N, V), 0.0), 3.0) * 0.3;
+  float edge = 1.0 - max(dot(N, V), 0.0);
+  float rim = edge * edge * edge * 0.3;
   vec3 col = base.rgb * light + uSunColor * highlight + rim * mix(base.rgb, vec3(1.0), 0.6);
   fragColor = vec4(col, base.a);
 #endif
@@ -268,8 +270,9 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(mix(uBottom, uTop, vY), 1.0); }
 )";
 
-// The UI: rectangles (optionally rounded), text from the glyph atlas and
-// textured rectangles showing render targets. Premultiplied alpha.
+// The UI: rectangles (optionally rounded), text from the glyph atlas and,
+// in the IMAGES variant (for the draws that hold any), textured rectangles
+// showing render targets. Premultiplied alpha.
 inline const char* kUiVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
@@ -295,13 +298,17 @@ in vec4 vColor;
 in vec2 vLocal;
 in vec4 vShape;
 uniform sampler2D uAtlas;
+#ifdef IMAGES
 uniform sampler2D uImage;
+#endif
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 c = vColor;
   int mode = int(vShape.w + 0.5);
   if (mode == 1) c.a *= texture(uAtlas, vUV).r;
+#ifdef IMAGES
   else if (mode == 2) c *= vec4(texture(uImage, vUV).rgb, 1.0);
+#endif
   float radius = vShape.z;
   if (radius > 0.0) {
     vec2 q = abs(vLocal) - vShape.xy + radius;
