@@ -13,9 +13,12 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth xdotool clang-format
 )
 
+# The fuzz build's compiler and libFuzzer (./do fuzz only).
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 need_packages() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if ((${#missing[@]} == 0)); then return 0; fi
@@ -41,6 +44,14 @@ usage: ./do COMMAND [options]
   build [--sanitize]             install what is missing and build everything
   format                         format the C++ with .clang-format (the test run
                                  checks it)
+  fuzz [SECONDS]                 build the fuzz targets (clang, libFuzzer, ASan, UBSan)
+                                 into build-fuzz/ and run each for SECONDS (default 60),
+                                 all at once; fails on any finding
+  soak [N]                       N sanitised autoplay matches (default 8) with random
+                                 seeds, in parallel; fails on a sanitizer report, a
+                                 non-zero exit, or non-finite or runaway event values
+  killtest [N]                   kill a preferences writer at N random moments (default
+                                 200) and load the file after each; fails on a damaged load
   help                           this text
 TXT
 }
@@ -63,6 +74,26 @@ build() {
 }
 
 SANITIZE_CONFIG=(-DRR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+# Warnings are the gcc build's gate; clang has a few of its own (a coroutine
+# that starts itself again reads as endless recursion to it).
+FUZZ_CONFIG=(-DRR_FUZZ=ON -DRR_WERROR=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+
+sanitizer_env() {
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+  export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+}
+
+# A whole number >= 1 or the default.
+count_arg() {
+  local what=$1 default=$2 value=${3:-}
+  if [[ -z $value ]]; then echo "$default"; return; fi
+  if [[ ! $value =~ ^[0-9]+$ ]] || ((value < 1)); then
+    echo "do: $what needs a whole number >= 1, not '$value'" >&2
+    exit 2
+  fi
+  echo "$value"
+}
 
 cmd=${1:-help}; shift || true
 case $cmd in
@@ -94,11 +125,7 @@ case $cmd in
       shift
     done
     need_packages
-    if [[ $dir == build-sanitize ]]; then
-      export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-      export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
-      export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    fi
+    if [[ $dir == build-sanitize ]]; then sanitizer_env; fi
     build "$dir" "${opts[@]}"
     cd "$dir"
     preload=()
@@ -119,6 +146,28 @@ case $cmd in
     if (($#)); then echo "do: format takes no options" >&2; usage >&2; exit 2; fi
     need_packages
     exec tools/format.sh
+    ;;
+  fuzz)
+    if (($# > 1)); then echo "do: fuzz takes at most SECONDS" >&2; usage >&2; exit 2; fi
+    seconds=$(count_arg fuzz 60 "${1:-}")
+    need_packages "${FUZZ_PACKAGES[@]}"
+    build build-fuzz "${FUZZ_CONFIG[@]}"
+    exec tools/fuzz.sh build-fuzz "$seconds"
+    ;;
+  soak)
+    if (($# > 1)); then echo "do: soak takes at most N" >&2; usage >&2; exit 2; fi
+    n=$(count_arg soak 8 "${1:-}")
+    need_packages
+    build build-sanitize "${SANITIZE_CONFIG[@]}" ragdoll-ring soak_check
+    sanitizer_env
+    exec tools/soak.sh build-sanitize "$n"
+    ;;
+  killtest)
+    if (($# > 1)); then echo "do: killtest takes at most N" >&2; usage >&2; exit 2; fi
+    n=$(count_arg killtest 200 "${1:-}")
+    need_packages
+    build build prefs_kill
+    exec build/tools/prefs_kill "$n"
     ;;
   help|--help|-h)
     usage

@@ -42,7 +42,9 @@ bool writeWav(const std::filesystem::path& path, const rr::SynthesisedSound& s) 
     float c = std::fmax(-1.0f, std::fmin(1.0f, v));
     put16(f, static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0f))));
   }
-  return static_cast<bool>(f);
+  // The last bytes reach the file when it closes: a full disk shows there.
+  f.close();
+  return !f.fail();
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "app/options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/core/reflect.h"
 #include "platform/input/input.h"
 
 namespace rr {
@@ -133,7 +135,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
     } else {
-      return fail("unknown option '" + a + "' (see --help)");
+      return fail("unknown option '" + clipText(a) + "' (see --help)");
     }
   }
   // A headless run draws nothing, so it has no frame to save.
@@ -151,22 +153,35 @@ KeyScript KeyScript::parse(const std::string& script) {
     start = comma == std::string::npos ? script.size() + 1 : comma + 1;
     if (item.empty()) {
       if (script.empty()) break;
-      throw std::invalid_argument("empty entry in \"" + script + "\"");
+      throw std::invalid_argument("empty entry in \"" + clipText(script) + "\"");
     }
     size_t at = item.rfind('@');
-    if (at == std::string::npos || at == 0) throw std::invalid_argument("expected KEY@TIME in '" + item + "'");
+    if (at == std::string::npos || at == 0)
+      throw std::invalid_argument("expected KEY@TIME in '" + clipText(item) + "'");
     Press p;
     p.key = item.substr(0, at);
     std::string times = item.substr(at + 1);
-    if (p.key.empty()) throw std::invalid_argument("expected KEY@TIME in '" + item + "'");
+    if (p.key.empty()) throw std::invalid_argument("expected KEY@TIME in '" + clipText(item) + "'");
+    // A name no key has would be pressed by nobody: the script would run
+    // and silently do nothing.
+    if (!Input::isKeyName(p.key)) {
+      std::string lower = p.key;
+      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (Input::isKeyName(lower))
+        throw std::invalid_argument("unknown key '" + clipText(p.key) + "' in '" + clipText(item) +
+                                    "' (key names are lower case: '" + lower + "')");
+      throw std::invalid_argument("unknown key '" + clipText(p.key) + "' in '" + clipText(item) +
+                                  "' (keys are named as \"c\", \"left\", \"escape\", \"space\", \"f1\")");
+    }
     // A range FROM-TO, unless the whole is one time (such as 1e-3).
     size_t dash = parseDouble(times, p.from) ? std::string::npos : times.find('-', 1);
     if (dash == std::string::npos) {
-      if (!parseDouble(times, p.from) || p.from < 0) throw std::invalid_argument("bad time in '" + item + "'");
+      if (!parseDouble(times, p.from) || p.from < 0)
+        throw std::invalid_argument("bad time in '" + clipText(item) + "'");
     } else {
       if (!parseDouble(times.substr(0, dash), p.from) || !parseDouble(times.substr(dash + 1), p.to) || p.from < 0 ||
           p.to < p.from)
-        throw std::invalid_argument("bad time range in '" + item + "'");
+        throw std::invalid_argument("bad time range in '" + clipText(item) + "'");
     }
     ks.presses.push_back(std::move(p));
   }

@@ -1,7 +1,10 @@
 #include "app/runtime.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -12,6 +15,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
 #include "platform/content/loader.h"
+#include "platform/core/reflect.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/log/events.h"
@@ -37,6 +41,7 @@ struct Runtime::Impl : FrameHooks {
   std::unique_ptr<std::ofstream> eventsFile;
   std::vector<std::string> sets;
   bool firstLoad = true;
+  bool quitDone = false;
   std::unique_ptr<Window> window;
   // When the start-up began; the first frame logs how long it took.
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
@@ -81,8 +86,11 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   if (opts_.eventsPath == "-") {
     events::setStream(&std::cout);
   } else if (!opts_.eventsPath.empty()) {
+    errno = 0;
     impl_->eventsFile = std::make_unique<std::ofstream>(opts_.eventsPath);
-    if (!*impl_->eventsFile) throw std::runtime_error("cannot write events to " + opts_.eventsPath);
+    if (!*impl_->eventsFile)
+      throw std::runtime_error("cannot write events to " + clipText(opts_.eventsPath, 300) +
+                               (errno ? std::string(": ") + std::strerror(errno) : std::string()));
     events::setStream(impl_->eventsFile.get());
   } else {
     events::setStream(nullptr);
@@ -136,6 +144,9 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     wo.width = opts_.width;
     wo.height = opts_.height;
     wo.screenshotPath = opts_.screenshot;
+    // F12 screenshots go beside the stored preferences.
+    if (!Prefs::get().filePath().empty())
+      wo.snapshotDir = (std::filesystem::path(Prefs::get().filePath()).parent_path() / "screenshots").string();
     wo.fps = opts_.fps;
     std::string why;
     impl_->window = Window::open(wo, why);
@@ -145,7 +156,8 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
 
   std::string first = opts_.scene.empty() ? impl_->build.scenes.front() : opts_.scene;
   if (!impl_->lib.hasScene(first))
-    throw OptionError("--scene " + first + ": no such scene (no " + dir + "/scenes/" + first + ".json)");
+    throw OptionError("--scene " + clipText(first) + ": no such scene (no " + clipText(dir, 300) + "/scenes/" +
+                      clipText(first) + ".json)");
   try {
     e.loadSceneNow(first);
   } catch (const ContentError& err) {
@@ -154,10 +166,15 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   undo.armed = false;
 }
 
+void Runtime::quit() {
+  if (impl_->quitDone) return;
+  impl_->quitDone = true;
+  Engine::get().quit();
+}
+
 Runtime::~Runtime() {
   Engine& e = Engine::get();
-  e.quit();
-  if (impl_->window && !opts_.screenshot.empty()) impl_->window->saveScreenshot(opts_.screenshot);
+  quit();
   e.reset();
   stopPhysics();
   impl_->window.reset();
@@ -214,8 +231,47 @@ int Runtime::run() {
     if (stop && stop()) break;
     if (impl_->quitRequested()) break;
     frame(stop);
+    // An event stream cut short is a failed run: nothing after the gap
+    // would be worth having.
+    if (events::failed()) throw std::runtime_error(eventsFailure());
   }
+  // The frame the run promised; a screenshot that could not be saved is
+  // one error line (the window says why) and a failed run.
+  if (impl_->window && !opts_.screenshot.empty() && !impl_->window->saveScreenshot(opts_.screenshot)) return 1;
   return 0;
+}
+
+std::string Runtime::eventsFailure() const {
+  return "cannot write events to " +
+         (opts_.eventsPath == "-" ? std::string("stdout") : clipText(opts_.eventsPath, 300)) + ": " +
+         events::failureReason();
+}
+
+void Runtime::finishEvents() {
+  if (opts_.eventsPath.empty()) return;
+  if (!events::failed()) {
+    auto why = [] { return std::string(errno ? std::strerror(errno) : "the stream took no more"); };
+    errno = 0;
+    if (impl_->eventsFile) {
+      impl_->eventsFile->close();
+      if (impl_->eventsFile->fail()) {
+        events::setStream(nullptr);
+        throw std::runtime_error("cannot write events to " + clipText(opts_.eventsPath, 300) + ": " + why());
+      }
+    } else {
+      std::cout.flush();
+      if (!std::cout || std::fflush(stdout) != 0) {
+        events::setStream(nullptr);
+        throw std::runtime_error("cannot write events to stdout: " + why());
+      }
+    }
+  }
+  if (events::failed()) {
+    std::string why = eventsFailure();
+    events::setStream(nullptr);
+    throw std::runtime_error(why);
+  }
+  events::setStream(nullptr);
 }
 
 void Runtime::set(const std::string& setting) {

@@ -54,12 +54,22 @@ class Runtime {
   // Runs ticks until game time has advanced by `s` seconds (ending on the tick
   // that gets there, whatever the display rate).
   void runSeconds(double s);
-  // Runs until --seconds / --frames says stop, or the window closes. Returns the exit status.
+  // Runs until --seconds / --frames says stop, or the window closes, then
+  // saves the screenshot. Returns the exit status; throws
+  // std::runtime_error when the event stream could not be written.
   int run();
+  // The game closes: every component's quit step, once (the destructor
+  // does it when this was not called), so what they store comes before
+  // the run's last event line.
+  void quit();
+  // Ends the event stream (after its "exit" line): everything written and
+  // closed, or std::runtime_error saying why not.
+  void finishEvents();
   // Applies an OBJECT/PATH:Component.field=VALUE override now.
   void set(const std::string& setting);
 
  private:
+  std::string eventsFailure() const;
   struct Impl;
   RunOptions opts_;
   std::unique_ptr<Impl> impl_;

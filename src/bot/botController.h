@@ -1,44 +1,81 @@
-// The computer fighter as the match controller, the hit detectors and the
-// button router see it: only the fields and operations they use. This is the
-// interface the computer fighter's own work fills in (its body, balance,
-// gait, arms and energy); until then it is a stand-in that holds the fields
-// and whose operations do nothing.
+// The computer fighter: Blue of the one-player fight. The same fighter body
+// as a player's (FighterBody), driven only by its brain (botControl) through
+// eight press handlers. It has one energy counter and one arm slot per arm:
+// a held attack keeps its arm out (0.5 energy a frame per arm), a release
+// stops every sequence of the fighter and starts that arm's return, which
+// waits armResetTime of real time. It stands on its drives from creation on;
+// its standing switch and pose reset leave the left arm as its last punch or
+// refill left it. Its frame step does not wait for the fight to start.
 #pragma once
 
-#include "platform/audio/audio.h"
-#include "platform/core/object.h"
+#include "fighter/fighter_body.h"
 #include "platform/core/reflect.h"
-#include "platform/physics/physics.h"
+#include "platform/core/sequence.h"
 #include "platform/render/components.h"
 
 namespace rr {
 
-class botController : public Component {
+class botimpactContact;  // its hit detectors on head and torso
+
+class botController : public FighterBody {
  public:
-  SceneObject* Root = nullptr;  // the fight camera follows it
-  bool startBool = false;       // the fight is running for this fighter
-  // A left or right attack is held (the player hit detectors count these).
-  bool attackl2 = false;
-  bool attackr2 = false;
-  // Energy: the counter the bar shows, its limit flag, and whether it may punch.
+  botController() : FighterBody(/*standsLeftArm=*/false) {}
+
+  // ---- references of the computer fighter ---------------------------------
+  botimpactContact* bodyimpact = nullptr;
+  botimpactContact* headimpact = nullptr;
+  ParticleSystem* stunparticle = nullptr;  // shown while the energy is exhausted
+
+  // ---- energy: one counter ------------------------------------------------
+  float targetPunchlimit2 = 10;
   float punchint2 = 0;
   bool punchlimitbool2 = false;
-  bool canPunch = true;
-  float massforce = 0;
-  Collider* LeftHandCol = nullptr;
-  Collider* RightHandCol = nullptr;
-  ParticleSystem* stunparticle = nullptr;
-  AudioSource* energySource = nullptr;
-  AudioClip* energyOk = nullptr;
 
-  // Full ragdoll at a knock-out, and back to standing.
-  void ActivateRagdoll() {}
-  void DeactivateRagdoll() {}
-  // Arms limp during an energy refill, and driven again after it.
-  void armdeactiveragdoll2() {}
-  void armactiveragdoll2() {}
+  // ---- one arm slot per arm -----------------------------------------------
+  bool attackl2 = false, attackr2 = false;            // an attack is held (the player detectors count these)
+  bool firstattackl2 = false, firstattackr2 = false;  // the fist's throw is still due
+  bool inPunchL = false, inPunchR = false;            // the arm is driven out
+  bool armLockL = false, armLockR = false;            // the arm is returning to the guard pose
+
+  // Energy spent per frame by each driven arm.
+  static constexpr float kDriveCost = 0.5f;
+  static constexpr float kRegeneration = 0.2f;
+
+  // ---- engine steps -------------------------------------------------------
+  void onFrame() override;
+
+  // Setup, then straight onto the standing drives.
+  void PlayerSetup() override;
+
+  // ---- arms and energy ----------------------------------------------------
+  void PlayerPunch();
+  void armReset();
+  Sequence waitForArmL();
+  Sequence waitForArmR();
+  void armdeactiveragdoll2();
+  void armactiveragdoll2();
+  void setTriggersOn();
+
+  // ---- press handlers (the brain) -----------------------------------------
+  void attackL2PressDown() {
+    firstattackl2 = true;
+    attackl2 = true;
+  }
+  void attackL2PressUp() { attackl2 = false; }
+  void attackR2PressDown() {
+    firstattackr2 = true;
+    attackr2 = true;
+  }
+  void attackR2PressUp() { attackr2 = false; }
+  void left2PressDown() { left2 = true; }
+  void left2PressUp() { left2 = false; }
+  void right2PressDown() { right2 = true; }
+  void right2PressUp() { right2 = false; }
 
   static void reflect(Reflect<botController>& r);
+
+ private:
+  void driveArm(ConfigurableJoint* upper, ConfigurableJoint* lower, Quat upperPose, Quat lowerPose);
 };
 
 }  // namespace rr

@@ -1,13 +1,12 @@
 #include "combat/ImpactContact.h"
 
 #include "bot/botController.h"
+#include "combat/hit_rules.h"
 #include "fighter/TovController.h"
 #include "frame/names.h"
 #include "frame/prefkeys.h"
 #include "match/match_state.h"
 #include "platform/core/engine.h"
-#include "platform/log/events.h"
-#include "platform/math/mathf.h"
 #include "platform/services/feedback.h"
 
 namespace rr {
@@ -17,12 +16,7 @@ constexpr float kRedKnockOut = 1000;  // ten full bars: Red is out at once
 constexpr float kPunchEffectSeconds = 2;
 constexpr float kBloodSeconds = 4;
 
-const char* sideName(bool red) { return red ? "red" : "blue"; }
-
-AudioClip* pick(const std::vector<AudioClip*>& clips) {
-  if (clips.empty()) return nullptr;
-  return clips[static_cast<size_t>(random().range(0, static_cast<int>(clips.size())))];
-}
+using combat::pickClip;
 
 void playFeedback(FeedbackEffects* f) {
   if (f) f->play();
@@ -91,25 +85,13 @@ void ImpactContact::healthBlueControl() { healthControl(Side::Blue); }
 
 void ImpactContact::reduce(Side side, float amount, const char* cause, const char* hitPart) {
   if (!Tov_Player || !Tov_Player->gamecontrol) return;
-  MatchState& m = *Tov_Player->gamecontrol;
-  const bool red = side == Side::Red;
-  if (hitPart) {
-    // The health the bar is about to show (the same subtraction the match controller makes).
-    const float health = red ? m.health1float : m.health2float;
-    events::emit("hit", {{"side", sideName(red)}, {"part", hitPart}, {"health", health - amount}});
-  }
-  // Deciding a fight stops every fighter: a running fight that stops here
-  // ended with this hit.
-  const bool wasRunning = Tov_Player->startBool;
-  if (red) m.reduceRedHealth(amount);
-  else m.reduceBlueHealth(amount);
-  if (wasRunning && !Tov_Player->startBool) events::emit("ko", {{"loser", sideName(red)}, {"cause", cause}});
+  combat::reduceHealth(*Tov_Player->gamecontrol, side == Side::Red, amount, cause, hitPart, Tov_Player->startBool);
 }
 
 void ImpactContact::takeHit(Side side) {
   const bool red = side == Side::Red;
   if (soundcalbool && ImpactSource) {
-    if (AudioClip* clip = pick(Impactsounds)) {
+    if (AudioClip* clip = pickClip(Impactsounds)) {
       ImpactSource->clip = clip;
       ImpactSource->play();
     }
@@ -160,7 +142,7 @@ void ImpactContact::deadForce() {
 
 void ImpactContact::hitSound() {
   if (!Tov_Player || !Tov_Player->SoundSource || Tov_Player->SoundSource->isPlaying()) return;
-  AudioClip* clip = pick(Tov_Player->Hits);
+  AudioClip* clip = pickClip(Tov_Player->Hits);
   if (!clip) return;
   Tov_Player->SoundSource->clip = clip;
   Tov_Player->SoundSource->play();

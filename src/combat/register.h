@@ -3,7 +3,7 @@
 
 namespace rr {
 
-// Registers ImpactContact.
+// Registers ImpactContact and botimpactContact.
 void registerCombatComponents();
 
 }  // namespace rr

@@ -1,5 +1,6 @@
 #include "fighter/BackForceControl.h"
 
+#include "bot/botController.h"
 #include "fighter/TovController.h"
 
 namespace rr {
@@ -8,6 +9,7 @@ void BackForceControl::reflect(Reflect<BackForceControl>& r) {
   r.field("isBot", &BackForceControl::isBot)
       .field("inBack", &BackForceControl::inBack)
       .field("Tov_Player", &BackForceControl::Tov_Player)
+      .field("bot", &BackForceControl::bot)
       .field("check", &BackForceControl::check)
       .field("inCor", &BackForceControl::inCor)
       .field("waitTimer", &BackForceControl::waitTimer)

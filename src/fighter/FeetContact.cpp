@@ -1,5 +1,6 @@
 #include "fighter/FeetContact.h"
 
+#include "bot/botController.h"
 #include "fighter/TovController.h"
 
 namespace rr {
@@ -12,9 +13,9 @@ void FeetContact::onFrame() {
 }
 
 void FeetContact::reflect(Reflect<FeetContact>& r) {
-  // botController is filled by the computer fighter's content once that class exists.
   r.field("resetRot", &FeetContact::resetRot)
       .field("Tov_Player", &FeetContact::Tov_Player)
+      .field("botController", &FeetContact::botController)
       .field("ppofparticle", &FeetContact::ppofparticle)
       .field("isbot", &FeetContact::isbot);
 }

@@ -1,12 +1,8 @@
 #include "fighter/TovController.h"
 
-#include <limits>
-
 #include "combat/ImpactContact.h"  // the head and torso detectors, set by content
-#include "fighter/HandContact.h"
 #include "frame/names.h"
 #include "match/match_state.h"
-#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/math/mathf.h"
@@ -14,8 +10,6 @@
 namespace rr {
 
 namespace {
-
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // One arm slot: a player's left or right arm. Both players' left slots drive
 // the same left arm, both right slots the same right arm.
@@ -47,255 +41,10 @@ constexpr Slot kSlots[4] = {
      &TovController::punchlimitbool2, false},
 };
 
-// Slerp step of a joint's target towards q by fraction f (clamped).
-void slerpStep(ConfigurableJoint* j, Quat q, float f) {
-  if (j) j->setTargetRotation(slerp(j->targetRotation(), q, f));
-}
-// Lerp step (normalised linear interpolation).
-void lerpStep(ConfigurableJoint* j, Quat q, float f) {
-  if (j) j->setTargetRotation(nlerp(j->targetRotation(), q, f));
-}
-// Bends a joint by adding k to the raw x of its target; nothing is normalised.
-void bend(ConfigurableJoint* j, float k) {
-  if (!j) return;
-  Quat q = j->targetRotation();
-  q.x += k;
-  j->setTargetRotation(q);
-}
-// Presses a foot down: an impulse of -up × FeetMountForce × t.
-void holdDown(RigidBody* foot, float mountForce, float t) {
-  if (foot) foot->addForce(-Vec3::up() * mountForce * t, ForceMode::Impulse);
-}
 bool key(const std::string& name) { return Input::getKey(name); }
 bool keyDown(const std::string& name) { return Input::getKeyDown(name); }
 
 }  // namespace
-
-// ---- creation and setup -------------------------------------------------------
-
-void TovController::onCreate() {
-  gamecontrol = Engine::get().findComponent<MatchState>();
-  PlayerSetup();
-}
-
-void TovController::PlayerSetup() {
-  BalanceOn = JointDrive{balanceStrength, 0, kInf};
-  PoseOn = JointDrive{limbStrength, 0, kInf};
-  ArmPoseoff = JointDrive{armStrength, 0, kInf};
-  DriveOff = JointDrive{kDriveOffSpring, 0, kInf};
-
-  Tov_Parts = {Root,          Body,          Head,         UpperRightArm, LowerRightArm, UpperLeftArm, LowerLeftArm,
-               UpperRightLeg, LowerRightLeg, UpperLeftLeg, LowerLeftLeg,  RightFoot,     LeftFoot};
-
-  ConfigurableJoint* TovController::*joints[13] = {
-      &TovController::joint0, &TovController::joint1, &TovController::joint2,  &TovController::joint3,
-      &TovController::joint4, &TovController::joint5, &TovController::joint6,  &TovController::joint7,
-      &TovController::joint8, &TovController::joint9, &TovController::joint10, &TovController::joint11,
-      &TovController::joint12};
-  for (size_t i = 0; i < 13; ++i)
-    this->*joints[i] = Tov_Parts[i] ? Tov_Parts[i]->getComponent<ConfigurableJoint>() : nullptr;
-
-  auto rest = [](ConfigurableJoint* j, Quat& out) {
-    if (j) out = j->targetRotation();
-  };
-  rest(joint1, BodyTarget);
-  rest(joint3, UpperRightArmTarget);
-  rest(joint4, LowerRightArmTarget);
-  rest(joint5, UpperLeftArmTarget);
-  rest(joint6, LowerLeftArmTarget);
-  rest(joint7, UpperRightLegTarget);
-  rest(joint8, LowerRightLegTarget);
-  rest(joint9, UpperLeftLegTarget);
-  rest(joint10, LowerLeftLegTarget);
-
-  RigidBody* TovController::*bodies[13] = {&TovController::rigid0, &TovController::bodyRigid, &TovController::headRigid,
-                                           &TovController::rigid3, &TovController::rigid4,    &TovController::rigid5,
-                                           &TovController::rigid6, &TovController::rigid7,    &TovController::rigid8,
-                                           &TovController::rigid9, &TovController::rigid10,   &TovController::rigid11,
-                                           &TovController::rigid12};
-  for (size_t i = 0; i < 13; ++i) this->*bodies[i] = Tov_Parts[i] ? Tov_Parts[i]->getComponent<RigidBody>() : nullptr;
-}
-
-// ---- physics step -------------------------------------------------------------
-
-void TovController::onPhysicsStep() {
-  if (startBool && plColider && RightFoot && LeftFoot) {
-    Vec3 p = plColider->position();
-    p.x = 0.5f * RightFoot->transform().position().x + 0.5f * LeftFoot->transform().position().x;
-    plColider->setPosition(p);
-  }
-  MassForce();
-  if (playerint == 1) Walking1();
-  if (playerint == 2) Walking2();
-  if (useControls) ResetPlayerPose();
-}
-
-void TovController::MassForce() {
-  if (rigid0) rigid0->addForce(Vec3::up() * massforce, ForceMode::Force);
-}
-
-void TovController::ResetPlayerPose() {
-  if (!ResetPose) return;
-  if (!joint1 || !joint3 || !joint4 || !joint5 || !joint6) return;
-  joint1->setTargetRotation(BodyTarget);
-  joint3->setTargetRotation(UpperRightArmTarget);
-  joint4->setTargetRotation(LowerRightArmTarget);
-  joint5->setTargetRotation(UpperLeftArmTarget);
-  joint6->setTargetRotation(LowerLeftArmTarget);
-  ResetPose = false;
-}
-
-// ---- balance --------------------------------------------------------------------
-
-void TovController::StepPrediction() {
-  if (!WalkForward && !WalkBackward) {
-    // No intent left: end whatever step the last walking episode left over.
-    StepRight = StepLeft = false;
-    Alert_Leg_Right = Alert_Leg_Left = false;
-    Step_R_timer = Step_L_timer = 0;
-  }
-  SceneObject* head = part(2);
-  SceneObject* rf = part(11);
-  SceneObject* lf = part(12);
-  if (!head || !rf || !lf) return;
-  float h = head->transform().position().x;
-  float r = rf->transform().position().x;
-  float l = lf->transform().position().x;
-  if (playerint == 1) {
-    // Red faces +x: a head behind both feet steps back, in front steps forward.
-    WalkBackward = h < r && h < l;
-    WalkForward = h > r && h > l;
-  } else if (playerint == 2) {
-    // Blue faces -x.
-    WalkBackward = h > r && h > l;
-    WalkForward = h < r && h < l;
-  }
-}
-
-void TovController::CenterOfMass() {
-  RigidBody* bodies[13] = {rigid0, bodyRigid, headRigid, rigid3,  rigid4,  rigid5, rigid6,
-                           rigid7, rigid8,    rigid9,    rigid10, rigid11, rigid12};
-  Vec3 sum;
-  float total = 0;
-  for (size_t i = 0; i < 13; ++i) {
-    SceneObject* p = part(i);
-    if (!p || !bodies[i]) continue;
-    float m = bodies[i]->mass;
-    sum += p->transform().position() * m;
-    total += m;
-  }
-  // A body without mass has no centre; keep the last one rather than divide by 0.
-  if (total <= 0) return;
-  CenterOfMassPoint = Vec3{sum.x / total, sum.y / total, sum.z / total};
-  if (COMP) COMP->setPosition(CenterOfMassPoint);
-}
-
-void TovController::ActivateRagdoll() {
-  balanced = false;
-  if (!joint0) return;
-  joint0->setDrive(DriveOff);
-  if (joint2) joint2->setDrive(DriveOff);
-  if (!joint3 || !joint4) return;
-  joint3->setDrive(DriveOff);
-  joint4->setDrive(DriveOff);
-  for (ConfigurableJoint* j : {joint7, joint8, joint9, joint10, joint11, joint12})
-    if (j) j->setDrive(DriveOff);
-}
-
-void TovController::DeactivateRagdoll() {
-  balanced = true;
-  ConfigurableJoint* order[13] = {joint0, joint2, joint3,  joint4,  joint5,  joint6, joint7,
-                                  joint8, joint9, joint10, joint11, joint12, nullptr};
-  const JointDrive* drives[12] = {&BalanceOn, &PoseOn, &ArmPoseoff, &ArmPoseoff, &PoseOn, &PoseOn,
-                                  &PoseOn,    &PoseOn, &PoseOn,     &PoseOn,     &PoseOn, &PoseOn};
-  for (size_t i = 0; i < 12; ++i) {
-    if (!order[i]) return;  // content left a joint out: stop here
-    order[i]->setDrive(*drives[i]);
-  }
-  ResetPose = true;
-}
-
-// ---- gait -------------------------------------------------------------------
-
-void TovController::Walking1() { stepLegs(false); }
-void TovController::Walking2() { stepLegs(true); }
-
-void TovController::stepLegs(bool facingMinusX) {
-  const float t = Time::fixedDeltaTime();
-  SceneObject* rf = part(11);
-  SceneObject* lf = part(12);
-
-  // 1. Step starts: at most once per walking episode (the alert flags).
-  if (rf && lf) {
-    if (WalkForward) {
-      // Pick the leg that is behind in the facing direction.
-      float r = rf->transform().position().x, l = lf->transform().position().x;
-      if ((facingMinusX ? r > l : r < l) && !StepLeft && !Alert_Leg_Right)
-        StepRight = Alert_Leg_Right = Alert_Leg_Left = true;
-      r = rf->transform().position().x;
-      l = lf->transform().position().x;
-      if ((facingMinusX ? r < l : r > l) && !StepRight && !Alert_Leg_Left)
-        StepLeft = Alert_Leg_Right = Alert_Leg_Left = true;
-    }
-    if (WalkBackward) {
-      float r = rf->transform().position().z, l = lf->transform().position().z;
-      if ((facingMinusX ? r < l : r > l) && !StepLeft && !Alert_Leg_Right)
-        StepRight = Alert_Leg_Right = Alert_Leg_Left = true;
-      r = rf->transform().position().z;
-      l = lf->transform().position().z;
-      if ((facingMinusX ? r > l : r < l) && !StepRight && !Alert_Leg_Left)
-        StepLeft = Alert_Leg_Right = Alert_Leg_Left = true;
-    }
-  }
-
-  // 2. Right leg.
-  if (StepRight) {
-    Step_R_timer += t;
-    holdDown(rigid11, FeetMountForce, t);
-    if (WalkForward) {
-      bend(joint7, StepHeight * 0.09f);
-      bend(joint8, 2 * StepHeight * -0.09f);
-      bend(joint9, 0.5f * StepHeight * -0.12f);
-    }
-    if (WalkBackward) {
-      bend(joint8, 2 * StepHeight * -0.08f);
-      bend(joint9, 0.5f * StepHeight * 0.02f);
-    }
-    if (Step_R_timer > StepDuration) {
-      Step_R_timer = 0;
-      StepRight = false;
-      if (WalkForward || WalkBackward) StepLeft = true;
-    }
-  } else {
-    lerpStep(joint7, UpperRightLegTarget, t * 8);
-    lerpStep(joint8, LowerRightLegTarget, t * 17);
-    holdDown(rigid11, FeetMountForce, t);
-  }
-
-  // 3. Left leg, the mirror with the same numbers; the easing rates differ.
-  if (StepLeft) {
-    Step_L_timer += t;
-    holdDown(rigid12, FeetMountForce, t);
-    if (WalkForward) {
-      bend(joint9, StepHeight * 0.09f);
-      bend(joint10, 2 * StepHeight * -0.09f);
-      bend(joint7, 0.5f * StepHeight * -0.12f);
-    }
-    if (WalkBackward) {
-      bend(joint10, 2 * StepHeight * -0.08f);
-      bend(joint7, 0.5f * StepHeight * 0.02f);
-    }
-    if (Step_L_timer > StepDuration) {
-      Step_L_timer = 0;
-      StepLeft = false;
-      if (WalkForward || WalkBackward) StepRight = true;
-    }
-  } else {
-    lerpStep(joint9, UpperLeftLegTarget, t * 7);
-    lerpStep(joint10, LowerLeftLegTarget, t * 18);
-    holdDown(rigid12, FeetMountForce, t);
-  }
-}
 
 // ---- arms ---------------------------------------------------------------------
 
@@ -315,10 +64,7 @@ void TovController::startSlot(SlotId id) {
 
 void TovController::throwFist(RigidBody* fist) {
   // Every slot is held back by the first counter's limit, Blue's too.
-  if (punchlimitbool) return;
-  SceneObject* root = part(0);
-  if (!fist || !root) return;
-  fist->addForce(root->transform().forward() * punchForce, ForceMode::VelocityChange);
+  if (!punchlimitbool) throwFistNow(fist);
 }
 
 void TovController::PlayerPunch() {
@@ -332,9 +78,7 @@ void TovController::PlayerPunch() {
     if (!(this->*slot.limit)) {
       if (modeKnown) this->*slot.counter -= 1;
       if (!menubool && inSound && emptySource && !emptClips.empty()) {
-        int i = random().range(0, static_cast<int>(emptClips.size()));
-        emptySource->clip = emptClips[static_cast<size_t>(i)];
-        emptySource->play();
+        playSwing();
         inSound = false;
       }
     }
@@ -360,10 +104,8 @@ void TovController::armReset() {
   const float s = slerpTime;
 
   // 1. Returns towards the guard pose; the left arm at half the right's rate.
-  const Quat upperR{joint1x, joint1y, joint1z, joint1j};
-  const Quat lowerR{joint2x, joint2y, joint2z, joint2j};
-  const Quat upperL{-joint1x, joint1y, -joint1z, joint1j};
-  const Quat lowerL{-joint2x, joint2y, -joint2z, joint2j};
+  const Quat upperR = guardUpperRight(), lowerR = guardLowerRight();
+  const Quat upperL = guardUpperLeft(), lowerL = guardLowerLeft();
   for (const Slot& slot : kSlots) {
     if (this->*slot.engaged || !(this->*slot.lock)) continue;
     float f = dt * s * (slot.left ? 0.1f : 0.2f);
@@ -440,21 +182,11 @@ void TovController::armsOff() {
   slerpStep(joint6, kPunchLowerLeft, f);
   slerpStep(joint3, kPunchUpperRight, f);
   slerpStep(joint4, kPunchLowerRight, f);
-  if (!joint3 || !joint4 || !joint5 || !joint6) return;
-  joint3->setDrive(DriveOff);
-  joint4->setDrive(PoseOn);
-  joint5->setDrive(DriveOff);
-  joint6->setDrive(PoseOn);
+  armDrivesOff();
 }
 
 // Arms driven again after the refill.
-void TovController::armsOn() {
-  if (!joint3 || !joint4 || !joint5 || !joint6) return;
-  joint3->setDrive(ArmPoseoff);
-  joint4->setDrive(ArmPoseoff);
-  joint5->setDrive(PoseOn);
-  joint6->setDrive(PoseOn);
-}
+void TovController::armsOn() { armDrivesOn(); }
 
 // Each switch acts only on the fighter of its own player.
 void TovController::armdeactiveragdoll() {
@@ -470,28 +202,8 @@ void TovController::armactiveragdoll2() {
   if (playerint == 2) armsOn();
 }
 
-// Body colliders to triggers (and back); the feet change layer.
-void TovController::setTriggersOn() {
-  for (SceneObject* o : {Root, Body, Head, UpperRightArm, LowerRightArm, UpperLeftArm, LowerLeftArm, UpperRightLeg,
-                         LowerRightLeg, UpperLeftLeg, LowerLeftLeg, body_2, body_4})
-    if (o)
-      if (auto* c = o->getComponent<Collider>()) c->setTrigger(true);
-  if (RightHandCol) RightHandCol->setTrigger(true);
-  if (LeftHandCol) LeftHandCol->setTrigger(true);
-  if (RightFoot) RightFoot->setLayer(names::kLayerBackforce);
-  if (LeftFoot) LeftFoot->setLayer(names::kLayerBackforce);
-}
-
-void TovController::setTriggersOff() {
-  for (SceneObject* o : {Root, Body, Head, UpperRightArm, LowerRightArm, UpperLeftArm, LowerLeftArm, UpperRightLeg,
-                         LowerRightLeg, UpperLeftLeg, LowerLeftLeg, body_2, body_4})
-    if (o)
-      if (auto* c = o->getComponent<Collider>()) c->setTrigger(false);
-  if (RightHandCol) RightHandCol->setTrigger(false);
-  if (LeftHandCol) LeftHandCol->setTrigger(false);
-  if (RightFoot) RightFoot->setLayer(names::kLayerPlayer1);
-  if (LeftFoot) LeftFoot->setLayer(names::kLayerPlayer1);
-}
+// Body colliders to triggers; the feet go to the layer "backforce".
+void TovController::setTriggersOn() { setBodyTriggers(true, names::kLayerBackforce); }
 
 // ---- frame step ---------------------------------------------------------------
 
@@ -510,11 +222,7 @@ void TovController::raiseLimit(bool second) {
   (second ? punchlimitbool2 : punchlimitbool) = true;
   // Tells the match controller to start this side's refill.
   if (gamecontrol) (second ? gamecontrol->sliderbool2 : gamecontrol->sliderbool1) = true;
-  if (energySource) {
-    energySource->clip = energyLow;
-    energySource->play();
-  }
-  if (StunParticle) StunParticle->play();
+  signalExhausted(StunParticle);
 }
 
 void TovController::EnergyUpkeep() {
@@ -533,10 +241,7 @@ void TovController::EnergyUpkeep() {
 }
 
 void TovController::WalkingPushes() {
-  auto push = [this](float sign) {
-    if (bodyRigid && forceTransform)
-      bodyRigid->addForce(forceTransform->forward() * (sign * force), ForceMode::Impulse);
-  };
+  auto push = [this](float sign) { pushTorso(sign); };
   if (playerint == 1 && gamecontrol && gamecontrol->whatPlayer == 1) {
     if (key(forward1) || right1 || key(forward2) || right2) push(1);
     if (key(back1) || left1 || key(back2) || left2) push(-1);
@@ -554,102 +259,13 @@ void TovController::WalkingPushes() {
 
 void TovController::reflect(Reflect<TovController>& r) {
   using T = TovController;
-  r.field("Root", &T::Root)
-      .field("Body", &T::Body)
-      .field("Head", &T::Head)
-      .field("UpperRightArm", &T::UpperRightArm)
-      .field("LowerRightArm", &T::LowerRightArm)
-      .field("UpperLeftArm", &T::UpperLeftArm)
-      .field("LowerLeftArm", &T::LowerLeftArm)
-      .field("UpperRightLeg", &T::UpperRightLeg)
-      .field("LowerRightLeg", &T::LowerRightLeg)
-      .field("UpperLeftLeg", &T::UpperLeftLeg)
-      .field("LowerLeftLeg", &T::LowerLeftLeg)
-      .field("RightFoot", &T::RightFoot)
-      .field("LeftFoot", &T::LeftFoot)
-      .field("Tov_Parts", &T::Tov_Parts)
-      .field("joint0", &T::joint0)
-      .field("joint1", &T::joint1)
-      .field("joint2", &T::joint2)
-      .field("joint3", &T::joint3)
-      .field("joint4", &T::joint4)
-      .field("joint5", &T::joint5)
-      .field("joint6", &T::joint6)
-      .field("joint7", &T::joint7)
-      .field("joint8", &T::joint8)
-      .field("joint9", &T::joint9)
-      .field("joint10", &T::joint10)
-      .field("joint11", &T::joint11)
-      .field("joint12", &T::joint12)
-      .field("rigid0", &T::rigid0)
-      .field("bodyRigid", &T::bodyRigid)
-      .field("headRigid", &T::headRigid)
-      .field("rigid3", &T::rigid3)
-      .field("rigid4", &T::rigid4)
-      .field("rigid5", &T::rigid5)
-      .field("rigid6", &T::rigid6)
-      .field("rigid7", &T::rigid7)
-      .field("rigid8", &T::rigid8)
-      .field("rigid9", &T::rigid9)
-      .field("rigid10", &T::rigid10)
-      .field("rigid11", &T::rigid11)
-      .field("rigid12", &T::rigid12)
-      .field("BodyTarget", &T::BodyTarget)
-      .field("UpperRightArmTarget", &T::UpperRightArmTarget)
-      .field("LowerRightArmTarget", &T::LowerRightArmTarget)
-      .field("UpperLeftArmTarget", &T::UpperLeftArmTarget)
-      .field("LowerLeftArmTarget", &T::LowerLeftArmTarget)
-      .field("UpperRightLegTarget", &T::UpperRightLegTarget)
-      .field("LowerRightLegTarget", &T::LowerRightLegTarget)
-      .field("UpperLeftLegTarget", &T::UpperLeftLegTarget)
-      .field("LowerLeftLegTarget", &T::LowerLeftLegTarget)
-      .field("body_2", &T::body_2)
-      .field("body_4", &T::body_4)
-      .field("RightHand", &T::RightHand)
-      .field("LeftHand", &T::LeftHand)
-      .field("RightHandCol", &T::RightHandCol)
-      .field("LeftHandCol", &T::LeftHandCol)
-      .field("GrabRight", &T::GrabRight)
-      .field("GrabLeft", &T::GrabLeft)
-      .field("forceTransform", &T::forceTransform)
-      .field("plColider", &T::plColider)
-      .field("COMP", &T::COMP)
+  r.inherit<FighterBody>()
       .field("bodyimpact", &T::bodyimpact)
       .field("headimpact", &T::headimpact)
       .field("StunParticle", &T::StunParticle)
-      .field("SoundSource", &T::SoundSource)
-      .field("Hits", &T::Hits)
-      .field("emptySource", &T::emptySource)
-      .field("emptClips", &T::emptClips)
-      .field("energySource", &T::energySource)
-      .field("energyLow", &T::energyLow)
-      .field("energyOk", &T::energyOk)
-      .field("joint1x", &T::joint1x)
-      .field("joint1y", &T::joint1y)
-      .field("joint1z", &T::joint1z)
-      .field("joint1j", &T::joint1j)
-      .field("joint2x", &T::joint2x)
-      .field("joint2y", &T::joint2y)
-      .field("joint2z", &T::joint2z)
-      .field("joint2j", &T::joint2j)
-      .field("playerint", &T::playerint)
       .field("menubool", &T::menubool)
-      .field("useControls", &T::useControls)
-      .field("useStepPrediction", &T::useStepPrediction)
-      .field("balanceStrength", &T::balanceStrength)
-      .field("limbStrength", &T::limbStrength)
-      .field("armStrength", &T::armStrength)
-      .field("StepDuration", &T::StepDuration)
-      .field("StepHeight", &T::StepHeight)
-      .field("FeetMountForce", &T::FeetMountForce)
-      .field("force", &T::force)
-      .field("massforce", &T::massforce)
-      .field("punchForce", &T::punchForce)
-      .field("slerpTime", &T::slerpTime)
-      .field("armResetTime", &T::armResetTime)
       .field("targetPunchlimit", &T::targetPunchlimit)
       .field("targetPunchlimit2", &T::targetPunchlimit2)
-      .field("canPunch", &T::canPunch)
       .field("back1", &T::back1)
       .field("forward1", &T::forward1)
       .field("back2", &T::back2)
@@ -660,28 +276,15 @@ void TovController::reflect(Reflect<TovController>& r) {
       .field("punchRight2", &T::punchRight2)
       .field("inKick_L1", &T::inKick_L1)
       .field("inKick_R1", &T::inKick_R1)
-      // Run-time state that content or a debugging --set may start from.
-      // (The parts' joints, bodies and rest targets above are rebuilt by setup.)
-      .field("startBool", &T::startBool)
-      .field("balanced", &T::balanced)
-      .field("ResetPose", &T::ResetPose)
-      .field("WalkForward", &T::WalkForward)
-      .field("WalkBackward", &T::WalkBackward)
-      .field("CenterOfMassPoint", &T::CenterOfMassPoint)
       .field("punchint", &T::punchint)
       .field("punchint2", &T::punchint2)
       .field("punchlimitbool", &T::punchlimitbool)
       .field("punchlimitbool2", &T::punchlimitbool2)
-      // Operations callable by name.
-      .method("ActivateRagdoll", &T::ActivateRagdoll)
-      .method("DeactivateRagdoll", &T::DeactivateRagdoll)
-      .method("MassForce", &T::MassForce)
       .method("armdeactiveragdoll", &T::armdeactiveragdoll)
       .method("armactiveragdoll", &T::armactiveragdoll)
       .method("armdeactiveragdoll2", &T::armdeactiveragdoll2)
       .method("armactiveragdoll2", &T::armactiveragdoll2)
       .method("setTriggersOn", &T::setTriggersOn)
-      .method("setTriggersOff", &T::setTriggersOff)
       .method("attackL1PressDown", &T::attackL1PressDown)
       .method("attackR1PressDown", &T::attackR1PressDown)
       .method("attackL2PressDown", &T::attackL2PressDown)

@@ -1,5 +1,7 @@
 #include "fighter/fighter_sampler.h"
 
+#include <cmath>
+
 #include "platform/core/time.h"
 #include "platform/log/events.h"
 
@@ -12,7 +14,12 @@ void FighterSampler::onFrame() {
   const double now = Time::timeAsDouble();
   // Game time moves in frames: a line is due once the frame reaches its time.
   if (now + 1e-9 < next_) return;
-  while (next_ <= now + 1e-9) next_ += interval;
+  // The next line's time, past this frame: one step of the interval, or as
+  // many as the frame skipped at once (a long frame, an interval set short
+  // after the start), without counting them one by one.
+  const double behind = std::floor((now + 1e-9 - next_) / interval);
+  next_ += interval * (behind + 1);
+  if (next_ <= now + 1e-9) next_ = now + interval;
   events::emit("fighter", {{"name", body->name}, {"head", head->position()}, {"root", root->position()}});
 }
 
@@ -20,7 +27,10 @@ void FighterSampler::reflect(Reflect<FighterSampler>& r) {
   r.field("body", &FighterSampler::body);
   r.field("head", &FighterSampler::head);
   r.field("root", &FighterSampler::root);
-  r.field("interval", &FighterSampler::interval);
+  // A line at most every millisecond of game time: far below the one-tick
+  // resolution of the samples, and far above an interval that would need
+  // the whole float range to count to the next line.
+  r.field("interval", &FighterSampler::interval).atLeast(1e-3);
 }
 
 }  // namespace rr

@@ -1,7 +1,14 @@
-// The stored preference keys, each with its one kind and the default every
-// reader passes. A key can only be read and written with its own kind.
+// The stored preference keys, each with its one kind, the default every
+// reader passes and the range its values lie in. A key can only be read and
+// written with its own kind; a stored value outside its range (a hand edit,
+// a damaged file) reads as the default, with one warning.
 #pragma once
 
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 
 namespace rr {
@@ -9,35 +16,51 @@ namespace rr {
 struct IntPref {
   const char* key;
   int def;
-  int read() const { return Prefs::get().getInt(key, def); }
+  int lo, hi;
+  int read() const { return Prefs::get().getInt(key, def, lo, hi); }
   void write(int v) const { Prefs::get().setInt(key, v); }
 };
 
+// A float setting also has the range the game can use: a value that a
+// damaged or hand-edited file left outside it (or not a number at all)
+// reads as the default, with a warning, rather than freezing the game (speed
+// 0), dividing by zero (mass 0) or blowing up the physics.
 struct FloatPref {
   const char* key;
   float def;
-  float read() const { return Prefs::get().getFloat(key, def); }
+  float lo, hi;
+  float read() const { return Prefs::get().getFloat(key, def, lo, hi); }
   void write(float v) const { Prefs::get().setFloat(key, v); }
 };
 
 namespace prefkeys {
-// Match mode: 1 one person against the computer fighter, 2 two people.
-inline constexpr IntPref whatplayer{"whatplayer", 1};
-// Number of the current fight within the match, from 0.
-inline constexpr IntPref roundint{"roundint", 0};
-// Fights won by Red / by Blue in the current match.
-inline constexpr IntPref score1int{"score1int", 0};
-inline constexpr IntPref score2int{"score2int", 0};
-// Side that won the match: 1 Red, 2 Blue.
-inline constexpr IntPref Whowin{"Whowin", 1};
-// 1 sound on, 0 sound off.
-inline constexpr IntPref soundOnOffInt{"soundOnOffInt", 1};
-// Music volume setting; the fight music plays at this × 0.0015.
-inline constexpr FloatPref whatmusic{"whatmusic", 50};
-// Game speed: the time scale; physics step = time scale × 0.02 s.
-inline constexpr FloatPref whatspeed{"whatspeed", 1};
-// Fighter mass setting; each fighter's massforce = 2 ÷ value.
-inline constexpr FloatPref whatmass{"whatmass", 3};
+// The whole int range: for keys whose every value has a defined meaning.
+inline constexpr int kAnyInt = -2147483647 - 1, kAnyIntTop = 2147483647;
+// Match mode: 1 one person against the computer fighter, 2 two people (any
+// other value is a mode the game knows how to ignore).
+inline constexpr IntPref whatplayer{"whatplayer", 1, kAnyInt, kAnyIntTop};
+// Number of the current fight within the match, from 0 (a match has at
+// most nine fights; the bound leaves room and keeps "+ 1" from overflowing).
+inline constexpr IntPref roundint{"roundint", 0, 0, 1000};
+// Fights won by Red / by Blue in the current match: five wins take it (a
+// count past five or below zero is damage, and "+ 1" never overflows).
+inline constexpr IntPref score1int{"score1int", 0, 0, 5};
+inline constexpr IntPref score2int{"score2int", 0, 0, 5};
+// Side that won the match: 1 Red, 2 Blue (any other: no winner shown).
+inline constexpr IntPref Whowin{"Whowin", 1, kAnyInt, kAnyIntTop};
+// 1 sound on, anything else sound off.
+inline constexpr IntPref soundOnOffInt{"soundOnOffInt", 1, kAnyInt, kAnyIntTop};
+// Music volume setting; the fight music plays at this × 0.0015 (the top of
+// the range is full volume).
+inline constexpr float kMusicVolumePerSetting = 0.0015f;  // the default 50 plays at 0.075
+inline constexpr FloatPref whatmusic{"whatmusic", 50, 0, 1 / kMusicVolumePerSetting};
+// Game speed: the time scale; physics step = time scale × 0.02 s. Zero
+// would freeze the game for good; above 4 a physics step (0.08 s) is too
+// long for the fighters' joints.
+inline constexpr FloatPref whatspeed{"whatspeed", 1, 0.1f, 4};
+// Fighter mass setting; each fighter's massforce = 2 ÷ value, so it must
+// stay clear of zero.
+inline constexpr FloatPref whatmass{"whatmass", 3, 0.1f, 100};
 }  // namespace prefkeys
 
 }  // namespace rr

@@ -1,13 +1,21 @@
 #include "frontend/register.h"
 
-#include "frontend/match_starter.h"
-#include "frontend/winner_board.h"
+#include "frontend/DontDestroy.h"
+#include "frontend/introscript.h"
+#include "frontend/menuControl.h"
+#include "frontend/menu_char_control.h"
+#include "frontend/menu_char_control2.h"
+#include "frontend/settingsPanel.h"
 
 namespace rr {
 
 void registerFrontendComponents() {
-  registerComponent<winnerBoard>("winnerBoard");
-  registerComponent<matchStarter>("matchStarter");
+  registerComponent<introscript>("introscript");
+  registerComponent<DontDestroy>("DontDestroy");
+  registerComponent<menuControl>("menuControl");
+  registerComponent<settingsPanel>("settingsPanel");
+  registerComponent<menu_char_control>("menu_char_control");
+  registerComponent<menu_char_control2>("menu_char_control2");
 }
 
 }  // namespace rr

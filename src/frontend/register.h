@@ -1,9 +1,10 @@
-// The front end's component classes (placeholders until the menus are made).
+// The front end's component classes.
 #pragma once
 
 namespace rr {
 
-// Registers winnerBoard and matchStarter.
+// Registers introscript, DontDestroy, menuControl, settingsPanel,
+// menu_char_control and menu_char_control2.
 void registerFrontendComponents();
 
 }  // namespace rr

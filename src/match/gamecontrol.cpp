@@ -8,6 +8,7 @@
 #include "cameras/cameraFollow.h"
 #include "fighter/TovController.h"
 #include "frame/prefkeys.h"
+#include "frontend/settingsPanel.h"
 #include "platform/audio/audio.h"
 #include "platform/core/time.h"
 #include "platform/log/log.h"
@@ -37,7 +38,8 @@ void gamecontrol::zoomTowards(float fov) {
 void gamecontrol::onFrame() {
   // 1. Sound on or off.
   AudioListener::setVolume(prefkeys::soundOnOffInt.read() == 1 ? 1.0f : 0.0f);
-  // (The pause key is tested here, right after the sound switch.)
+  // Escape pauses a running fight and continues a paused one.
+  escapeKey();
 
   // 2. Zoom of a two-player fight.
   if (whatPlayer == 2) {
@@ -90,6 +92,9 @@ void gamecontrol::reflect(Reflect<gamecontrol>& r) {
       .field("score2int", &T::score2int)
       .field("startBool", &T::startBool)
       .field("setRagdoll", &T::setRagdoll)
+      .field("ispause", &T::ispause)
+      .field("musicVolume", &T::musicVolume)
+      .field("charactersMass", &T::charactersMass)
       .field("isWebGL", &T::isWebGL)
       .field("menubool", &T::menubool)
       .field("isbot", &T::isbot)
@@ -100,6 +105,7 @@ void gamecontrol::reflect(Reflect<gamecontrol>& r) {
       .field("bot", &T::bot)
       .field("botcontroller", &T::botcontroller)
       .field("mainCam", &T::mainCam)
+      .field("settingspanel", &T::settingspanel)
       .field("Rountext", &T::Rountext)
       .field("RedScores", &T::RedScores)
       .field("BlueScores", &T::BlueScores)
@@ -114,8 +120,11 @@ void gamecontrol::reflect(Reflect<gamecontrol>& r) {
       .field("winText", &T::winText)
       .field("health1Slider", &T::health1Slider)
       .field("health2Slider", &T::health2Slider)
+      .field("pausebuttonGame", &T::pausebuttonGame)
       .field("healthPanel", &T::healthPanel)
       .field("buttonPanel", &T::buttonPanel)
+      .field("pausePanel", &T::pausePanel)
+      .field("settingsPanel", &T::settingsPanel)
       .field("texts", &T::texts)
       .field("threeGO", &T::threeGO)
       .field("twoGO", &T::twoGO)
@@ -133,6 +142,7 @@ void gamecontrol::reflect(Reflect<gamecontrol>& r) {
       .field("oneSound", &T::oneSound)
       .field("fightSound", &T::fightSound)
       .field("audioOne", &T::audioOne)
+      .field("music", &T::music)
       .field("levels", &T::levels)
       .method("findnewTransform", &T::findnewTransform)
       .method("nextFight1", &T::nextFight1)
@@ -140,7 +150,14 @@ void gamecontrol::reflect(Reflect<gamecontrol>& r) {
       .method("Bluewinner", &T::Bluewinner)
       .method("Redwinner", &T::Redwinner)
       .method("RestartGame", &T::RestartGame)
-      .method("RestartGame2P", &T::RestartGame2P);
+      .method("RestartGame2P", &T::RestartGame2P)
+      .method("pauseFight", &T::pauseFight)
+      .method("continueFight", &T::continueFight)
+      .method("openSettingsPanel", &T::openSettingsPanel)
+      .method("closeSettingsPanel", &T::closeSettingsPanel)
+      .method("setMusic", &T::setMusic)
+      .method("setMass", &T::setMass)
+      .method("setTime", &T::setTime);
 }
 
 }  // namespace rr

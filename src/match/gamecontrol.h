@@ -8,12 +8,16 @@
 // fighter that has run dry. It decides each fight when a health reaches 0,
 // and loads the next fight or, after a side's fifth win, the winner scene.
 //
+// The player can pause the fight (the on-screen pause control or Escape),
+// open the settings panel over the paused fight and continue.
+//
 // The shared state the other components use is MatchState; the behaviour is
 // split by concern:
-//   gamecontrol.cpp     frame step (sound, zoom, energy bars, ragdoll request)
+//   gamecontrol.cpp     frame step (sound, Escape, zoom, energy bars, ragdoll request)
 //   match_start.cpp     first frame, countdown, start of the fighters, wiring
 //   energy_refill.cpp   one refill step of an exhausted fighter
 //   rounds.cpp          health, the fight decision, next fight and winners
+//   pause.cpp           pause, continue, the in-fight settings panel, music and mass
 // In a scene without a match (`menubool`) it only clears the pause flag,
 // applies the sound setting and serves the ragdoll request.
 #pragma once
@@ -38,6 +42,7 @@ class botControl;
 class botController;
 class buttonmanager;
 class cameraFollow;
+class settingsPanel;
 
 class gamecontrol : public MatchState {
  public:
@@ -47,6 +52,9 @@ class gamecontrol : public MatchState {
   int score2int = 0;
   bool startBool = false;   // the fight is running
   bool setRagdoll = false;  // bring every fighter out of full ragdoll next frame
+  bool ispause = false;     // set on pause (nothing reads it)
+  float musicVolume = 0;    // music and mass settings last applied
+  float charactersMass = 0;
 
   // ---- mode and platform flags (designer) ----------------------------------
   bool isWebGL = false;   // keyboard build: the on-screen button panel is hidden
@@ -64,6 +72,7 @@ class gamecontrol : public MatchState {
   botController* bot = nullptr;
   botControl* botcontroller = nullptr;
   Camera* mainCam = nullptr;  // its field of view is zoomed
+  ::rr::settingsPanel* settingspanel = nullptr;
 
   // ---- HUD (designer) ------------------------------------------------------
   UiText* Rountext = nullptr;        // fight number
@@ -80,10 +89,13 @@ class gamecontrol : public MatchState {
   UiText* winText = nullptr;         // result line of the fight
   UiImage* health1Slider = nullptr;  // health bars: fill = health × 0.01
   UiImage* health2Slider = nullptr;
+  SceneObject* pausebuttonGame = nullptr;  // the on-screen pause control
   SceneObject* healthPanel = nullptr;
   SceneObject* buttonPanel = nullptr;
-  std::vector<SceneObject*> texts;  // messages, one shown at a time
-  SceneObject* threeGO = nullptr;   // countdown displays
+  SceneObject* pausePanel = nullptr;
+  SceneObject* settingsPanel = nullptr;  // the settings panel's object
+  std::vector<SceneObject*> texts;       // messages, one shown at a time
+  SceneObject* threeGO = nullptr;        // countdown displays
   SceneObject* twoGO = nullptr;
   SceneObject* oneGO = nullptr;
   SceneObject* fightGO = nullptr;
@@ -101,6 +113,7 @@ class gamecontrol : public MatchState {
   AudioClip* oneSound = nullptr;
   AudioClip* fightSound = nullptr;
   AudioSource* audioOne = nullptr;   // plays the countdown
+  AudioSource* music = nullptr;      // fight music: volume = music setting × 0.0015
   std::vector<SceneObject*> levels;  // arenas; one is switched on
 
   // ---- steps ----------------------------------------------------------------
@@ -117,6 +130,17 @@ class gamecontrol : public MatchState {
   void Redwinner();
   void RestartGame();
   void RestartGame2P();
+  // Pause and continue (the pause control, the pause panel, Escape).
+  void pauseFight();
+  void continueFight();
+  // The settings panel over a paused fight.
+  void openSettingsPanel();
+  void closeSettingsPanel();
+  // Apply one stored setting each; setTime hands over to the game speed
+  // applier (time scale and physics step).
+  void setMusic();
+  void setMass();
+  void setTime();
 
   // The fight number shown (the stored "roundint" once the scene has started).
   int fightNumber() const { return Roundint; }
@@ -129,9 +153,17 @@ class gamecontrol : public MatchState {
   bool winall = false;
   double fightStartedAt_ = 0;  // game time the fighters started, for the fight's duration
 
+  SequenceHandle setCor;          // the settings sequence last started by continue
+  SequenceHandle pauseSequence_;  // the time stop of the last pause, until it has run
+
   Sequence firstFrame();
   Sequence waitForStart();
   Sequence messages();
+  Sequence waitForPause();
+  Sequence waitForEsc1();
+  Sequence waitForEsc2();
+  Sequence settingsCor();
+  void escapeKey();
   void wireMode();
   void setScores();
   void zoomTowards(float fov);

@@ -3,7 +3,7 @@
 
 namespace rr {
 
-// gamecontrol.
+// gamecontrol and timeControl.
 void registerMatchComponents();
 
 }  // namespace rr

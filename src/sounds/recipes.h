@@ -46,6 +46,16 @@ struct GruntShape {
 // A fighter's voice when hit.
 Samples grunt(const GruntShape& g);
 
+struct EffortShape {
+  float length;
+  float mouthHz, hissHz;  // the breath's two bands: open mouth and teeth
+  float pitch, voice;     // the short voiced onset and its share
+  uint32_t seed;
+};
+
+// The short exhale of effort that goes with a punch ("hff!").
+Samples effort(const EffortShape& e);
+
 // ---- signals (signals.cpp) -----------------------------------------------------
 
 // A countdown beep padded with silence to `length` (a stage lasts its clip).

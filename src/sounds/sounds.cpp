@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -36,6 +37,10 @@ const std::vector<Entry>& soundSet() {
     {"grunt1", false, [] { return grunt({0.32f, 135, 160, 95, 640, 1190, 2390, 0.25f, 0.25f, 71}); }},
     {"grunt2", false, [] { return grunt({0.38f, 115, 130, 82, 500, 860, 2500, 0.2f, 0.35f, 83}); }},
     {"grunt3", false, [] { return grunt({0.26f, 155, 185, 120, 760, 1250, 2600, 0.45f, 0.15f, 97}); }},
+    //                            len    mouth hiss  pitch voice seed
+    {"effort1", false, [] { return effort({0.18f, 1100, 3400, 150, 0.25f, 101}); }},
+    {"effort2", false, [] { return effort({0.15f, 1400, 4200, 170, 0.15f, 113}); }},
+    {"effort3", false, [] { return effort({0.21f, 950, 3000, 130, 0.3f, 127}); }},
     {"beep", false, [] { return beep(1.0f, 880, 0.26f, 0.05f, false); }},
     {"beepHigh", false, [] { return beep(1.5f, 1760, 0.7f, 0.12f, true); }},
     // One call a stage, rising so the last count before the fight is the highest.
@@ -87,16 +92,26 @@ void buildSoundLibrary() {
     for (size_t i = 0; i < set.size(); ++i) m.push_back(std::make_shared<Made>());
     return m;
   }();
+  // The library outlives a run inside one process (tests, the fuzzers start
+  // run after run): a clip that is still the one added here (its version
+  // unchanged) is not added again, so a device keeps its converted copy.
+  static std::map<std::string, uint64_t> added;
   for (size_t i = 0; i < set.size(); ++i) {
     std::shared_ptr<Made> slot = made[i];
     const Entry* e = &set[i];
-    AudioClip::add(
-        e->name,
-        [slot, e] {
-          std::call_once(slot->once, [&] { slot->samples = std::make_shared<const std::vector<float>>(e->make()); });
-          return slot->samples;
-        },
-        synth::kRate);
+    const AudioClip* clip = AudioClip::find(e->name);
+    auto it = added.find(e->name);
+    if (clip && it != added.end() && clip->version() == it->second) continue;
+    added[e->name] = AudioClip::add(
+                         e->name,
+                         [slot, e] {
+                           std::call_once(slot->once, [&] {
+                             slot->samples = std::make_shared<const std::vector<float>>(e->make());
+                           });
+                           return slot->samples;
+                         },
+                         synth::kRate)
+                         .version();
   }
 }
 

@@ -4,6 +4,7 @@
 //   punch1 punch2 punch3     impacts of a counted punch (layered thump, smack, snap)
 //   swing1 swing2            a fist cutting the air
 //   grunt1 grunt2 grunt3     a fighter's voice when hit
+//   effort1 effort2 effort3  the computer fighter's exhale as it punches
 //   beep                     3-2-1 countdown stage (1 s long: a stage lasts its clip)
 //   beepHigh                 "fight!" stage (1.5 s)
 //   count3 count2 count1     the fight countdown's stages (1 s each: a thump and a call)

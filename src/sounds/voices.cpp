@@ -1,4 +1,5 @@
-// A fighter's voice when hit.
+// A fighter's voice: hit grunts and the short exhale of effort that goes
+// with a punch.
 #include "sounds/recipes.h"
 
 #include <cmath>
@@ -40,6 +41,27 @@ Samples grunt(const GruntShape& g) {
     s[i] = softClip(2.2f * (voiced * rough + breathy) * env);
   }
   normalize(s, 0.9f);
+  fadeEdges(s, 0.002f, 0.02f);
+  return s;
+}
+
+Samples effort(const EffortShape& e) {
+  Samples s(frames(e.length));
+  Noise n(e.seed);
+  Osc glottis;
+  Svf mouth(e.mouthHz, 2.2f), teeth(e.hissHz, 3.0f), chest(e.mouthHz * 0.45f, 1.2f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = static_cast<float>(i) / kRate;
+    float x = t / e.length;
+    // A sharp onset (the breath pushed out with the punch), then a fast fall.
+    float env = attackRelease(t, 0.006f, e.length * 0.12f, e.length * 0.22f);
+    float w = n();
+    float breath = mouth.bpn(w) + 0.55f * teeth.bpn(w) + 0.35f * chest.bpn(w);
+    // A little voice at the start only: "hff", not a grunt.
+    float voiced = e.voice * std::fmax(0.0f, 1.0f - x * 4.0f) * glottis.saw(e.pitch * (1.0f - 0.2f * x));
+    s[i] = softClip(1.8f * (breath + voiced) * env);
+  }
+  normalize(s, 0.8f);
   fadeEdges(s, 0.002f, 0.02f);
   return s;
 }

@@ -1,7 +1,9 @@
-// A small fighter built in code for the fighter's unit tests: thirteen part
+// A small fighter built in code for the fighters' unit tests: thirteen part
 // objects with a body and a joint each, two fists, the push direction and the
 // markers, and (optionally) the match state a fighter finds at creation. No
-// physics world runs, so the parts stay exactly where a test puts them.
+// physics world runs, so the parts stay exactly where a test puts them. The
+// same rig carries a player fighter (FighterRig) or the computer fighter
+// (BotRig): one body, either controller.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/botController.h"
 #include "engine_test_access.h"
 #include "fighter/TovController.h"
 #include "match/match_state.h"
@@ -54,9 +57,10 @@ struct RigOptions {
   bool startBool = true;
 };
 
-struct FighterRig {
+template <class Controller>
+struct BodyRig {
   MatchStub* gc = nullptr;
-  TovController* tov = nullptr;
+  Controller* fighter = nullptr;
   std::array<SceneObject*, 13> parts{};
   std::array<ConfigurableJoint*, 13> joints{};
   std::array<RigidBody*, 13> bodies{};
@@ -66,7 +70,7 @@ struct FighterRig {
   SceneObject* plColider = nullptr;
   SceneObject* comp = nullptr;
 
-  explicit FighterRig(RigOptions o = {}) {
+  explicit BodyRig(RigOptions o = {}) {
     Engine& e = Engine::get();
     e.reset();
     stopPhysics();
@@ -93,31 +97,31 @@ struct FighterRig {
     comp = &e.createObject("COMP");
 
     SceneObject& f = e.createObject("Fighter");
-    tov = f.addComponent<TovController>();
-    SceneObject** fields[13] = {&tov->Root,          &tov->Body,         &tov->Head,         &tov->UpperRightArm,
-                                &tov->LowerRightArm, &tov->UpperLeftArm, &tov->LowerLeftArm, &tov->UpperRightLeg,
-                                &tov->LowerRightLeg, &tov->UpperLeftLeg, &tov->LowerLeftLeg, &tov->RightFoot,
-                                &tov->LeftFoot};
+    Controller* c = fighter = f.addComponent<Controller>();
+    SceneObject** fields[13] = {&c->Root,          &c->Body,         &c->Head,         &c->UpperRightArm,
+                                &c->LowerRightArm, &c->UpperLeftArm, &c->LowerLeftArm, &c->UpperRightLeg,
+                                &c->LowerRightLeg, &c->UpperLeftLeg, &c->LowerLeftLeg, &c->RightFoot,
+                                &c->LeftFoot};
     for (int i = 0; i < 13; ++i) *fields[i] = parts[i];
-    tov->RightHand = rightHand;
-    tov->LeftHand = leftHand;
-    tov->forceTransform = &forceObj->transform();
-    tov->plColider = &plColider->transform();
-    tov->COMP = &comp->transform();
-    tov->playerint = o.playerint;
-    tov->startBool = o.startBool;
-    tov->slerpTime = 5;
-    tov->armResetTime = 0.1f;
+    c->RightHand = rightHand;
+    c->LeftHand = leftHand;
+    c->forceTransform = &forceObj->transform();
+    c->plColider = &plColider->transform();
+    c->COMP = &comp->transform();
+    c->playerint = o.playerint;
+    c->startBool = o.startBool;
+    c->slerpTime = 5;
+    c->armResetTime = 0.1f;
     e.activatePending();
     setFrameTime(1.0f / 60);
   }
-  ~FighterRig() {
+  ~BodyRig() {
     Engine::get().reset();
     stopPhysics();
     Input::reset();
   }
-  FighterRig(const FighterRig&) = delete;
-  FighterRig& operator=(const FighterRig&) = delete;
+  BodyRig(const BodyRig&) = delete;
+  BodyRig& operator=(const BodyRig&) = delete;
 
   static void setFrameTime(float dt) { EngineTestAccess::setDeltaTime(dt); }
   void setX(int part, float x) {
@@ -131,6 +135,24 @@ struct FighterRig {
     parts[part]->transform().setPosition(p);
   }
   Quat target(int joint) const { return joints[joint]->targetRotation(); }
+};
+
+// A player fighter (Red unless the options say otherwise).
+struct FighterRig : BodyRig<TovController> {
+  TovController* tov;
+  explicit FighterRig(RigOptions o = {}) : BodyRig(o), tov(fighter) {}
+};
+
+// The computer fighter: Blue, in a one-player match.
+struct BotRig : BodyRig<botController> {
+  botController* bot;
+  static RigOptions botOptions() {
+    RigOptions o;
+    o.playerint = 2;
+    o.mode = 1;
+    return o;
+  }
+  explicit BotRig(RigOptions o = botOptions()) : BodyRig(o), bot(fighter) {}
 };
 
 // Keys for a frame: what is held now; went-down is held now and not last frame.

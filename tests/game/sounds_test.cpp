@@ -26,12 +26,12 @@ TEST(Sounds, EveryNamedSoundIsInTheLibraryWithItsLengthAndAnAudibleSafeLevel) {
     float minSeconds, maxSeconds;
   };
   // The countdown stages last as long as their clips: one second a number.
-  const Expect table[] = {{"punch1", 0.15f, 0.5f},     {"punch2", 0.15f, 0.5f},   {"punch3", 0.15f, 0.5f},
-                          {"swing1", 0.1f, 0.4f},      {"swing2", 0.1f, 0.4f},    {"grunt1", 0.15f, 0.6f},
-                          {"grunt2", 0.15f, 0.6f},     {"grunt3", 0.15f, 0.6f},   {"beep", 0.95f, 1.05f},
-                          {"beepHigh", 1.0f, 2.0f},    {"bell", 1.0f, 4.0f},      {"energyLow", 0.3f, 1.2f},
-                          {"energyOk", 0.3f, 1.2f},    {"click", 0.02f, 0.15f},   {"crowd", 3.0f, 10.0f},
-                          {"musicFight", 8.0f, 16.0f}, {"musicMenu", 8.0f, 16.0f}};
+  const Expect table[] = {
+      {"punch1", 0.15f, 0.5f},  {"punch2", 0.15f, 0.5f}, {"punch3", 0.15f, 0.5f},     {"swing1", 0.1f, 0.4f},
+      {"swing2", 0.1f, 0.4f},   {"grunt1", 0.15f, 0.6f}, {"grunt2", 0.15f, 0.6f},     {"grunt3", 0.15f, 0.6f},
+      {"effort1", 0.1f, 0.3f},  {"effort2", 0.1f, 0.3f}, {"effort3", 0.1f, 0.3f},     {"beep", 0.95f, 1.05f},
+      {"beepHigh", 1.0f, 2.0f}, {"bell", 1.0f, 4.0f},    {"energyLow", 0.3f, 1.2f},   {"energyOk", 0.3f, 1.2f},
+      {"click", 0.02f, 0.15f},  {"crowd", 3.0f, 10.0f},  {"musicFight", 8.0f, 16.0f}, {"musicMenu", 8.0f, 16.0f}};
   AudioClip::clearLibrary();
   buildSoundLibrary();
   for (const Expect& e : table) {

@@ -1,5 +1,7 @@
 // The reflection registry and the scene/prefab loader: values of every kind,
 // references, prefab overrides, and errors that name file, object and field.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +18,11 @@ namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
 using Lines = std::vector<std::string>;
 
+// File texts that stand for something other than a file in its place.
+const std::string kFolder = "<a folder>";
+const std::string kFifo = "<a FIFO>";
+const std::string kEndlessDevice = "<a link to /dev/zero>";
+
 // A component with a field of every kind content can set.
 class Fields : public Component {
  public:
@@ -30,8 +37,15 @@ class Fields : public Component {
   AudioClip* sound = nullptr;
   std::vector<SceneObject*> list;
   std::array<float, 3> triple{};
+  // Fields with a range.
+  float weight = 1;         // > 0
+  float share = 0.5f;       // 0 to 1
+  int slots = 3;            // at least 1
+  Vec3 extent{1, 1, 1};     // each > 0
+  std::string mode = "on";  // "on" or "off"
   int hits = 0;
   void hit() { ++hits; }
+  static bool onOrOff(const std::string& m) { return m == "on" || m == "off"; }
 
   static void reflect(Reflect<Fields>& r) {
     r.field("flag", &Fields::flag)
@@ -45,6 +59,16 @@ class Fields : public Component {
         .field("sound", &Fields::sound)
         .field("list", &Fields::list)
         .field("triple", &Fields::triple)
+        .field("weight", &Fields::weight)
+        .positive()
+        .field("share", &Fields::share)
+        .range(0, 1)
+        .field("slots", &Fields::slots)
+        .atLeast(1)
+        .field("extent", &Fields::extent)
+        .positive()
+        .field("mode", &Fields::mode)
+        .check(onOrOff, "\"on\" or \"off\"")
         .method("hit", &Fields::hit);
   }
 };
@@ -68,7 +92,14 @@ class ContentTest : public CoreTest {
     CoreTest::TearDown();
     fs::remove_all(dir);
   }
-  void write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
+  void write(const std::string& name, const std::string& text) {
+    std::string path = dir + "/" + name;
+    fs::remove_all(path);
+    if (text == kFolder) fs::create_directories(path);
+    else if (text == kFifo) ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    else if (text == kEndlessDevice) fs::create_symlink("/dev/zero", path);
+    else std::ofstream(path) << text;
+  }
   // Loads scenes/S.json into the engine; returns the error message, empty when none.
   std::string load(const Files& files) {
     for (auto& [n, t] : files) write(n, t);
@@ -217,6 +248,7 @@ TEST_P(LoaderErrors, NameTheFileTheObjectAndTheField) {
   std::string err = load(c.files);
   ASSERT_NE(err, "") << "must not load";
   EXPECT_EQ(err.find('\n'), std::string::npos) << "one line: " << err;
+  EXPECT_LT(err.size(), 700u) << "a short line, whatever the file holds: " << err.substr(0, 2000);
   for (const std::string& m : c.mentions) {
     std::string want = m;
     if (want.rfind("DIR/", 0) == 0) want = dir + want.substr(3);
@@ -229,6 +261,48 @@ std::string fieldsOn(const std::string& obj, const std::string& fields) {
   return scene(R"({"name": ")" + obj + R"(", "components": [{"type": "Fields", "fields": {)" + fields + "}}]}");
 }
 const std::string kScene = "DIR/scenes/S.json";
+
+// A value nested n lists deep.
+std::string nested(int n) {
+  return std::string(static_cast<size_t>(n), '[') + std::string(static_cast<size_t>(n), ']');
+}
+// An object with children n deep.
+std::string childrenNested(int n) {
+  std::string o;
+  for (int i = 0; i < n; ++i) o += "{\"children\": [";
+  o += "{}";
+  for (int i = 0; i < n; ++i) o += "]}";
+  return o;
+}
+// Prefabs p0 ... p{n-1}, each holding the next; the scene holds p0.
+Files prefabChain(int n) {
+  Files f;
+  for (int i = 0; i < n; ++i)
+    f["prefabs/p" + std::to_string(i) + ".json"] =
+        "{\"name\": \"P\"" +
+        (i + 1 < n ? ", \"children\": [{\"prefab\": \"p" + std::to_string(i + 1) + "\"}]" : std::string()) + "}";
+  f["scenes/S.json"] = scene(R"({"prefab": "p0"})");
+  return f;
+}
+// A scene with `copies` instances of a prefab "wide" of `children` children.
+Files widePrefab(int children, int copies) {
+  std::string kids, inst;
+  for (int i = 0; i < children; ++i) kids += std::string(i ? "," : "") + "{}";
+  for (int i = 0; i < copies; ++i) inst += std::string(i ? "," : "") + R"({"prefab": "wide"})";
+  return {{"prefabs/wide.json", "{\"name\": \"W\", \"children\": [" + kids + "]}"}, {"scenes/S.json", scene(inst)}};
+}
+// A scene with `copies` instances of a prefab of about `bytes` bytes.
+Files bigPrefab(size_t bytes, int copies) {
+  std::string inst;
+  for (int i = 0; i < copies; ++i) inst += std::string(i ? "," : "") + R"({"prefab": "big"})";
+  return {{"prefabs/big.json", "{\"name\": \"B\", \"tag\": \"" + std::string(bytes, 't') + "\"}"},
+          {"scenes/S.json", scene(inst)}};
+}
+std::string layers(int n) {
+  std::string l;
+  for (int i = 0; i < n; ++i) l += std::string(i ? "," : "") + "\"L" + std::to_string(i) + "\"";
+  return R"({"scenes": ["S"], "layers": [)" + l + "]}";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Core, LoaderErrors,
@@ -322,6 +396,30 @@ INSTANTIATE_TEST_SUITE_P(
             {{"prefabs/p.json", R"({"name": "P", "children": [{"prefab": "p"}]})"},
              {"scenes/S.json", scene(R"({"prefab": "p"})")}},
             {"contains itself"}},
+        Bad{"variant_of_itself",
+            {{"prefabs/v.json", R"({"variantOf": "w"})"},
+             {"prefabs/w.json", R"({"variantOf": "v"})"},
+             {"scenes/S.json", scene(R"({"prefab": "v"})")}},
+            {"DIR/prefabs/", "a variant of itself"}},
+        Bad{"variant_of_a_missing_prefab",
+            {{"prefabs/v.json", R"({"variantOf": "ghost"})"}, {"scenes/S.json", scene(R"({"prefab": "v"})")}},
+            {"DIR/prefabs/v.json", "\"variantOf\"", "unknown prefab 'ghost'"}},
+        Bad{"variant_removing_a_missing_component",
+            {{"prefabs/p.json", R"({"name": "P", "children": [{"name": "Arm"}]})"},
+             {"prefabs/v.json", R"({"variantOf": "p", "override": {"Arm": {"remove": ["Fields"]}}})"},
+             {"scenes/S.json", scene(R"({"prefab": "v"})")}},
+            {"DIR/prefabs/v.json", "override 'Arm'", "no component 'Fields' to remove"}},
+        Bad{"variant_override_of_a_missing_part",
+            {{"prefabs/p.json", R"({"name": "P"})"},
+             {"prefabs/v.json", R"({"variantOf": "p", "override": {"Leg": {"tag": "x"}}})"},
+             {"scenes/S.json", scene(R"({"prefab": "v"})")}},
+            {"DIR/prefabs/v.json", "prefab 'p' has no object 'Leg'"}},
+        // The base's own references name its parts: a variant does not rename them.
+        Bad{"variant_renaming_a_part",
+            {{"prefabs/p.json", R"({"name": "P", "children": [{"name": "Arm"}]})"},
+             {"prefabs/v.json", R"({"variantOf": "p", "override": {"Arm": {"name": "Leg"}}})"},
+             {"scenes/S.json", scene(R"({"prefab": "v"})")}},
+            {"DIR/prefabs/v.json", "override 'Arm'", "unknown key \"name\""}},
         Bad{"build_order_names_a_missing_scene",
             {{"build.json", R"({"scenes": ["S", "Gone"], "layers": ["Default"]})"}},
             {"DIR/build.json", "scene 'Gone'"}},
@@ -330,7 +428,88 @@ INSTANTIATE_TEST_SUITE_P(
             {"DIR/build.json", "unknown layer 'Lava'"}},
         Bad{"misspelt_build_key",
             {{"build.json", R"({"scenes": ["S"], "layers": ["Default"], "gravity": [0, 0, 0]})"}},
-            {"DIR/build.json", "unknown key \"gravity\""}}),
+            {"DIR/build.json", "unknown key \"gravity\""}},
+        // Numbers that would turn into something else than written.
+        Bad{"float_past_the_float_range",
+            {{"scenes/S.json", fieldsOn("A", R"("number": 1e39)")}},
+            {kScene, "object 'A'", "field 'Fields.number'", "out of range"}},
+        Bad{"position_past_the_float_range",
+            {{"scenes/S.json", scene(R"({"name": "A", "position": [0, -1e39, 0]})")}},
+            {kScene, "object 'A'", "\"position\"", "out of range"}},
+        Bad{"gravity_past_the_float_range",
+            {{"build.json", R"({"scenes": ["S"], "layers": ["Default"], "physics": {"gravity": [0, -1e39, 0]}})"}},
+            {"DIR/build.json", "\"gravity\"", "out of range"}},
+        Bad{"number_too_large_for_a_double",
+            {{"scenes/S.json", fieldsOn("A", R"("number": 1e400)")}},
+            {kScene, "number overflow"}},
+        Bad{"largest_unsigned_for_an_integer",
+            {{"scenes/S.json", fieldsOn("A", R"("whole": 18446744073709551615)")}},
+            {"field 'Fields.whole'", "out of range"}},
+        Bad{"huge_whole_float_for_an_integer",
+            {{"scenes/S.json", fieldsOn("A", R"("whole": 1e300)")}},
+            {"field 'Fields.whole'", "out of range"}},
+        // A field's own range.
+        Bad{"zero_for_a_positive_field",
+            {{"scenes/S.json", fieldsOn("A", R"("weight": 0)")}},
+            {kScene, "object 'A'", "field 'Fields.weight'", "0 is out of range", "must be > 0"}},
+        Bad{"above_a_fields_range",
+            {{"scenes/S.json", fieldsOn("A", R"("share": 1.5)")}},
+            {"field 'Fields.share'", "must be from 0 to 1"}},
+        Bad{"below_a_fields_least",
+            {{"scenes/S.json", fieldsOn("A", R"("slots": 0)")}},
+            {"field 'Fields.slots'", "must be at least 1"}},
+        Bad{"one_flat_side_of_a_vector",
+            {{"scenes/S.json", fieldsOn("A", R"("extent": [1, 0, 1])")}},
+            {"field 'Fields.extent'", "must be > 0"}},
+        Bad{"a_value_the_field_does_not_know",
+            {{"scenes/S.json", fieldsOn("A", R"("mode": "maybe")")}},
+            {"field 'Fields.mode'", "expected \"on\" or \"off\"", "maybe"}},
+        Bad{"rotation_of_all_zeros",
+            {{"scenes/S.json", scene(R"({"name": "A", "rotation": [0, 0, 0, 0]})")}},
+            {"object 'A'", "\"rotation\"", "all zeros"}},
+        Bad{"scale_of_zero",
+            {{"scenes/S.json", scene(R"({"name": "A", "scale": [1, 0, 1]})")}},
+            {"object 'A'", "\"scale\"", "must be > 0"}},
+        // Files that ask for more than a scene may build.
+        Bad{"value_nested_very_deep",
+            {{"scenes/S.json", fieldsOn("A", "\"vec\": " + nested(100000))}},
+            {kScene, "nested deeper than 64 levels"}},
+        Bad{"children_nested_very_deep",
+            {{"scenes/S.json", "{\"objects\": [" + childrenNested(20000) + "]}"}},
+            {kScene, "nested deeper than 64 levels"}},
+        Bad{"objects_nested_very_deep_through_prefabs",
+            prefabChain(40),
+            {"object 'P/P/P", "nested deeper than 32 levels"}},
+        Bad{"prefab_instances_past_the_object_limit", widePrefab(200, 101), {kScene, "more than 20000 objects"}},
+        Bad{"prefab_instances_past_the_content_limit",
+            bigPrefab(1 << 20, 70),
+            {kScene, "more than 67108864 bytes of content"}},
+        Bad{"more_layers_than_the_physics_keeps",
+            {{"build.json", layers(65)}},
+            {"DIR/build.json", "more than 64 layers"}},
+        // Messages stay one short line whatever the file holds.
+        Bad{"megabyte_long_field_name",
+            {{"scenes/S.json", fieldsOn("A", "\"" + std::string(1 << 20, 'k') + "\": 1")}},
+            {"object 'A'", "field 'Fields.kkkk", "no such field"}},
+        Bad{"megabyte_long_object_name",
+            {{"scenes/S.json",
+              scene("{\"name\": \"" + std::string(1 << 20, 'n') + "\", \"components\": [{\"type\": \"Nope\"}]}")}},
+            {kScene, "object '...nnnn", "unknown component class 'Nope'"}},
+        Bad{"megabyte_long_value",
+            {{"scenes/S.json", fieldsOn("A", "\"vec\": \"" + std::string(1 << 20, 'v') + "\"")}},
+            {"field 'Fields.vec'", "vvvv...\""}},
+        // Something else than a file where one should be.
+        Bad{"a_folder_for_the_scene", {{"scenes/S.json", kFolder}}, {kScene, "is a folder, not a file"}},
+        Bad{"a_fifo_for_the_scene", {{"scenes/S.json", kFifo}}, {kScene, "is not a regular file"}},
+        Bad{"an_endless_device_for_the_build_settings",
+            {{"build.json", kEndlessDevice}},
+            {"DIR/build.json", "is not a regular file"}},
+        Bad{"a_fifo_for_a_prefab",
+            {{"prefabs/p.json", kFifo}, {"scenes/S.json", scene(R"({"prefab": "p"})")}},
+            {"DIR/prefabs/p.json", "is not a regular file"}},
+        Bad{"a_scene_file_past_the_size_limit",
+            {{"scenes/S.json", std::string(9 << 20, ' ') + R"({"objects": []})"}},
+            {kScene, "is larger than 8388608 bytes"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContentTest, SetOverridesAFieldOfALoadedObject) {
@@ -364,7 +543,15 @@ TEST_F(ContentTest, SetOverridesAFieldOfALoadedObject) {
       {"A:Fields.nope=1", "no field 'nope'"},
       {"A:Fields.whole=abc", "expected an integer"},
       {"A:Fields.place=Ghost", "no object 'Ghost'"},
+      {"A:Fields.number=1e39", "out of range"},
+      {"A:Fields.number=1e400", "expected a number"},
+      {"A:Fields.whole=18446744073709551615", "out of range"},
+      {"A:Fields.weight=0", "must be > 0"},
+      {"A:Fields.extent=[1,-1,1]", "must be > 0"},
+      {"A:Fields.mode=maybe", "expected \"on\" or \"off\""},
   };
+  f->weight = 2;
+  f->extent = {2, 2, 2};
   for (auto& b : bad) {
     try {
       ContentLibrary::applySet(engine(), b[0]);
@@ -373,6 +560,16 @@ TEST_F(ContentTest, SetOverridesAFieldOfALoadedObject) {
       EXPECT_NE(std::string(e.what()).find(b[1]), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find(b[0]), std::string::npos) << e.what();
     }
+  }
+  EXPECT_EQ(f->weight, 2.0f) << "a value out of range leaves the field as it was";
+  EXPECT_TRUE(f->extent.exactlyEquals({2, 2, 2}));
+  // A value nested past the limit is refused before anything reads it.
+  try {
+    ContentLibrary::applySet(engine(), "A:Fields.vec=" + nested(100000));
+    ADD_FAILURE() << "a value nested 100000 deep was accepted";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("nested deeper than 64 levels"), std::string::npos) << e.what();
+    EXPECT_LT(std::string(e.what()).size(), 500u);
   }
 }
 
@@ -406,6 +603,44 @@ TEST_F(ContentTest, AnInstanceThatOverridesItsPrefabsReferenceListGetsOnlyItsOwn
   auto* f = p->getComponent<Fields>();
   ASSERT_EQ(f->list.size(), 1u);
   EXPECT_EQ(f->list[0], engine().findByPath("P/B"));
+}
+
+TEST_F(ContentTest, APrefabVariantBuildsAsTheBaseWithItsEditsInTheBasesOwnNames) {
+  ASSERT_EQ(load({{"prefabs/body.json", R"({"name": "Body",
+                     "components": [{"type": "Probe", "fields": {"count": 1}}, {"type": "Fields", "fields": {"whole": 2}}],
+                     "children": [{"name": "Arm", "components": [{"type": "Fields", "fields": {"whole": 3, "place": "."}}]},
+                                  {"name": "Leg"}]})"},
+                  {"prefabs/bot.json", R"({"variantOf": "body", "tag": "Enemy",
+                     "override": {
+                       ".": {"remove": ["Probe"], "add": [{"type": "Probe", "fields": {"count": 7, "target": "Leg"}}]},
+                       "Arm": {"position": [0, 2, 0], "components": {"Fields": {"number": 1.5}}}}})"},
+                  {"scenes/S.json", R"({"objects": [
+                     {"prefab": "body", "name": "Red"},
+                     {"prefab": "bot", "name": "Blue", "override": {"Arm": {"components": {"Fields": {"whole": 9}}}}}]})"}}),
+            "");
+  // The base is untouched by its variant.
+  SceneObject* red = engine().findByPath("Red");
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->components().size(), 2u);
+  EXPECT_EQ(red->getComponent<Probe>()->count, 1);
+  // The variant: the removed class gone, the added one last, fields merged,
+  // references in the base's names resolved, and an instance override on top.
+  SceneObject* blue = engine().findByPath("Blue");
+  ASSERT_NE(blue, nullptr);
+  EXPECT_EQ(blue->tag, "Enemy");
+  ASSERT_EQ(blue->components().size(), 2u);
+  EXPECT_NE(dynamic_cast<Fields*>(blue->components()[0].get()), nullptr);
+  auto* probe = dynamic_cast<Probe*>(blue->components()[1].get());
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->count, 7);
+  EXPECT_EQ(probe->target, engine().findByPath("Blue/Leg"));
+  SceneObject* arm = engine().findByPath("Blue/Arm");
+  ASSERT_NE(arm, nullptr);
+  EXPECT_EQ(arm->transform().localPosition, (Vec3{0, 2, 0}));
+  auto* f = arm->getComponent<Fields>();
+  EXPECT_EQ(f->whole, 9);
+  EXPECT_EQ(f->number, 1.5f);
+  EXPECT_EQ(f->place, &blue->transform());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // key, erase-all, where the file lives, damaged files and a kill mid-write.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -76,13 +80,14 @@ TEST_F(PrefsTest, TheGamesNineKeysHaveTheirKindsAndDefaults) {
     EXPECT_EQ(k.pref.def, k.def) << k.key;
     EXPECT_EQ(k.pref.read(), k.def) << k.key;
   }
-  // Written values come back at once and after a restart.
-  int n = 10;
+  // Written values come back at once and after a restart (2 to 7: inside
+  // every key's range).
+  int n = 1;
   for (auto& k : ints) k.pref.write(++n);
   float f = 0.25f;
   for (auto& k : floats) k.pref.write(f *= 3);
   for (int pass = 0; pass < 2; ++pass) {
-    n = 10;
+    n = 1;
     f = 0.25f;
     for (auto& k : ints) EXPECT_EQ(k.pref.read(), ++n) << k.key << (pass ? " after reopening" : "");
     for (auto& k : floats) EXPECT_EQ(k.pref.read(), f *= 3) << k.key << (pass ? " after reopening" : "");
@@ -232,14 +237,134 @@ INSTANTIATE_TEST_SUITE_P(
                true},
         Damage{"bad_escape_in_key", kHead + "int\tround\\qint\t1\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
         Damage{"extra_word", kHead + "int\troundint\t1\t2\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
-        Damage{"nul_bytes", kHead + "int\twhatplayer\t2\n" + std::string(3, '\0') + "\nfloat\twhatmusic\t75\n", true}),
+        Damage{"nul_bytes", kHead + "int\twhatplayer\t2\n" + std::string(3, '\0') + "\nfloat\twhatmusic\t75\n", true},
+        // Floats a hand edit could write that are no numbers to play with.
+        Damage{"nan", kHead + "float\twhatspeed\tnan\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
+        Damage{"infinity", kHead + "float\twhatmass\tinf\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
+        Damage{"minus_infinity", kHead + "float\twhatmass\t-Infinity\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n",
+               true},
+        Damage{"negative_nan", kHead + "float\twhatspeed\t-nan(0x1)\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n",
+               true}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(PrefsTest, AFolderInPlaceOfTheFileWarnsAndStartsFromDefaults) {
-  fs::create_directories(file());
+// Something else than a file in the file's place: one warning, every key
+// at its default, and no wait (a FIFO) and no endless read (a device).
+TEST_F(PrefsTest, AnythingButAFileInItsPlaceWarnsAndStartsFromDefaults) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directories(file()); }},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file().c_str(), 0644), 0); }},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file()); }},
+      {"a file of 2 MB", [&] { writeFile(kHead + "int\twhatplayer\t2\n" + std::string(2 << 20, '#')); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(file());
+    c.make();
+    warnings.clear();
+    Prefs::get().open(dir);
+    EXPECT_EQ(prefkeys::whatplayer.read(), 1);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(file()), std::string::npos) << warnings[0];
+  }
+}
+
+// A value of the right kind outside its key's range reads as the key's
+// default, with one warning for the key however often it is read.
+TEST_F(PrefsTest, AStoredValueOutsideItsKeysRangeReadsAsTheDefaultWithOneWarning) {
+  writeFile(kHead +
+            "int\tscore1int\t7\nint\tscore2int\t-1\nint\troundint\t2147483647\n"
+            "float\twhatspeed\t0\nfloat\twhatmass\t-3\nfloat\twhatmusic\t1e30\n"
+            "int\twhatplayer\t3\nint\tWhowin\t9\nint\tsoundOnOffInt\t5\n");
   Prefs::get().open(dir);
-  EXPECT_EQ(prefkeys::whatplayer.read(), 1);
-  EXPECT_EQ(warnings.size(), 1u);
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(prefkeys::score1int.read(), 0);
+    EXPECT_EQ(prefkeys::score2int.read(), 0);
+    EXPECT_EQ(prefkeys::roundint.read(), 0) << "its \"+ 1\" would overflow";
+    EXPECT_EQ(prefkeys::whatspeed.read(), 1.0f) << "speed 0 would freeze the game for good";
+    EXPECT_EQ(prefkeys::whatmass.read(), 3.0f) << "massforce = 2 / mass";
+    EXPECT_EQ(prefkeys::whatmusic.read(), 50.0f);
+  }
+  EXPECT_EQ(warnings.size(), 6u) << "one for each key out of range, not one per read";
+  for (auto& w : warnings) EXPECT_NE(w.find(file()), std::string::npos) << w;
+  // Keys whose every value has a meaning the game handles keep theirs.
+  EXPECT_EQ(prefkeys::whatplayer.read(), 3);
+  EXPECT_EQ(prefkeys::Whowin.read(), 9);
+  EXPECT_EQ(prefkeys::soundOnOffInt.read(), 5);
+  // A write in range is read back, and warns no more.
+  prefkeys::score1int.write(4);
+  warnings.clear();
+  EXPECT_EQ(prefkeys::score1int.read(), 4);
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(PrefsTest, ANonFiniteFloatIsNotStored) {
+  Prefs& p = Prefs::get();
+  p.open(dir);
+  p.setFloat("f", 2.5f);
+  for (float bad : {NAN, INFINITY, -INFINITY}) p.setFloat("f", bad);
+  EXPECT_EQ(p.getFloat("f", 0), 2.5f);
+  EXPECT_EQ(warnings.size(), 3u);
+  p.open(dir);
+  EXPECT_EQ(p.getFloat("f", 0), 2.5f);
+}
+
+// The new file is written beside the old one under a name nobody can plant
+// anything at: a link left at the name the store once used (or at any
+// other) is never written through, and never replaced by the store.
+TEST_F(PrefsTest, ASaveNeverWritesThroughALinkPlantedBesideTheFile) {
+  const std::string target = dir + "/precious.txt";
+  std::ofstream(target) << "keep me";
+  for (const char* name : {"prefs.txt.tmp", "prefs.txt.part", "prefs.txt~"})
+    fs::create_symlink(target, dir + "/" + name);
+  Prefs& p = Prefs::get();
+  p.open(dir);
+  p.setInt("a", 1);
+  p.setFloat("b", 2);
+  std::ifstream in(target);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "keep me");
+  EXPECT_TRUE(fs::is_symlink(dir + "/prefs.txt.tmp"));
+  EXPECT_FALSE(fs::is_symlink(file())) << "the file itself is a new regular file";
+  p.open(dir);
+  EXPECT_EQ(p.getInt("a", 0), 1);
+  EXPECT_TRUE(warnings.empty());
+}
+
+// A write that fails half-way (a full disk: here a file size limit, which
+// fails the same way) warns once and leaves the old file as it was.
+TEST_F(PrefsTest, AWriteThatFailsOnAFullDiskWarnsAndKeepsTheOldFile) {
+  Prefs::get().open(dir);
+  prefkeys::whatplayer.write(2);
+  Prefs::get().openInMemory();
+  const std::string before = [&] {
+    std::ifstream in(file());
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    rlimit lim{40, 40};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    int warned = 0;
+    log::setSink([&](log::Level l, std::string_view s) {
+      if (l == log::Level::Warning && s.find("cannot write preferences") != std::string_view::npos) ++warned;
+    });
+    Prefs& p = Prefs::get();
+    p.open(dir);
+    for (int i = 0; i < 20; ++i) p.setInt("long key to pass the limit " + std::to_string(i), i);
+    _exit(warned == 1 && p.getInt("long key to pass the limit 19", -1) == 19 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "one warning, and the values kept for the run";
+  std::ifstream in(file());
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << "no half-written file left";
 }
 
 // A child process writes in a tight loop and is killed at a random moment;

@@ -69,6 +69,79 @@ TEST(CanvasScale, MatchesWidthHeightOrBlend) {
   EXPECT_FLOAT_EQ(c.scaleFor(1280, 720), 1);
 }
 
+TEST(CanvasScale, ExpandFitsTheReferenceInsideAnyWindowAndPortraitTurnsIt) {
+  Canvas c;
+  c.expand = true;
+  c.portraitReferenceWidth = 720;
+  c.portraitReferenceHeight = 1280;
+  struct Case {
+    const char* what;
+    int w, h;
+    bool portrait;
+    float scale;  // the reference (turned in portrait) fits, touching two sides
+  } cases[] = {
+      {"16:9", 1280, 720, false, 1},
+      {"16:9 small", 854, 480, false, 480.0f / 720},
+      {"4:3 gains height", 1024, 768, false, 0.8f},
+      {"21:9 gains width", 2520, 1080, false, 1.5f},
+      {"9:16", 720, 1280, true, 1},
+      {"tall phone 9:19.5", 1080, 2340, true, 1.5f},
+      {"square is landscape", 800, 800, false, 800.0f / 1280},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(c.portraitFor(k.w, k.h), k.portrait);
+    EXPECT_NEAR(c.scaleFor(k.w, k.h), k.scale, 1e-5f);
+  }
+  // Without a portrait reference a tall window keeps the landscape one.
+  c.portraitReferenceWidth = 0;
+  EXPECT_FALSE(c.portraitFor(720, 1280));
+  EXPECT_NEAR(c.scaleFor(720, 1280), 720.0f / 1280, 1e-5f);
+}
+
+TEST(UiTransformLayout, PortraitValuesTakeOverOnlyWhereGiven) {
+  const UiRect parent{0, 0, 720, 1280};
+  UiTransform t;
+  t.anchorMin = t.anchorMax = {0, 1};
+  t.pivot = {0.5f, 0.5f};
+  t.position = {316, -84};
+  t.size = {112, 112};
+  expectRect(t.layout(parent, true), 260, 1140, 112, 112);  // nothing given: the landscape layout
+  t.portraitPosition = {130, UiTransform::kSame};           // only x moves
+  expectRect(t.layout(parent, true), 74, 1140, 112, 112);
+  expectRect(t.layout(parent, false), 260, 1140, 112, 112);
+  t.portraitAnchorMin = t.portraitAnchorMax = {1, 0};
+  t.portraitPivot = {1, 0};
+  t.portraitSize = {50, 20};
+  expectRect(t.layout(parent, true), 720 + 130 - 50, -84, 50, 20);
+}
+
+TEST_F(UiTest, APortraitWindowLaysOutThePortraitLayoutAndScale) {
+  auto* c = canvas->getComponent<Canvas>();
+  c->expand = true;
+  c->portraitReferenceWidth = 720;
+  c->portraitReferenceHeight = 1280;
+  // Red's punch button: right of the walk buttons in landscape, above them
+  // and half the size in portrait.
+  SceneObject& b = widget("Punch", 316, -84, 112, 112);
+  auto* t = b.getComponent<UiTransform>();
+  t->anchorMin = t->anchorMax = {0, 1};
+  t->pivot = {0.5f, 0.5f};
+  t->portraitPosition = {130, -200};
+  t->portraitScale = 0.5f;
+  SceneObject& face = widget("Face", 0, 0, 112, 112, &b);
+  frame();
+  expectRect(*UiSystem::get().screenRect(b), 260, 580, 112, 112);
+  UiSystem::get().setScreenSize(360, 640);  // half of 720 × 1280
+  expectRect(*UiSystem::get().screenRect(b), (130 - 28) * 0.5f, (1080 - 28) * 0.5f, 28, 28);
+  expectRect(*UiSystem::get().screenRect(face), (130 - 28) * 0.5f, (1080 - 28) * 0.5f, 28, 28);
+  // The pointer finds it where it is drawn.
+  EXPECT_EQ(UiSystem::get().targetAt(65, 540), nullptr);  // no pointer target on it yet
+  b.addComponent<PointerProbe>();
+  EXPECT_EQ(UiSystem::get().targetAt(65, 540), &b);
+  EXPECT_EQ(UiSystem::get().targetAt(130, 290), nullptr);  // where landscape had it
+}
+
 TEST_F(UiTest, ScreenRectsFollowCanvasScaleAndNesting) {
   SceneObject& panel = widget("Panel", 100, 100, 400, 200);
   SceneObject& child = widget("Child", 10, 20, 50, 50, &panel);

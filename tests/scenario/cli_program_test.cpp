@@ -1,6 +1,9 @@
 // The ragdoll-ring program run as a user runs it: options, exit statuses,
 // one-line errors, the event stream, preferences on disk, reproducible runs.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -10,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -38,6 +42,13 @@ std::string slurp(const std::string& path) {
   return ss.str();
 }
 
+// How a run's surroundings differ: stdout into a given file (such as
+// /dev/full), files no larger than a limit (a disk that fills up).
+struct Surroundings {
+  std::string stdoutTo;
+  long fileSizeLimit = 0;
+};
+
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,12 +61,20 @@ class Program : public ::testing::Test {
 
   // Runs the program with a clean environment: HOME inside the test folder,
   // no XDG_DATA_HOME unless given, no display.
-  Result run(const std::vector<std::string>& args, std::map<std::string, std::string> env = {}) {
+  Result run(const std::vector<std::string>& args, std::map<std::string, std::string> env = {},
+             const Surroundings& around = Surroundings()) {
     env.emplace("HOME", dir + "/home");
     env.emplace("PATH", "/usr/bin:/bin");
-    std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
+    std::string outPath = around.stdoutTo.empty() ? dir + "/stdout" : around.stdoutTo, errPath = dir + "/stderr";
     pid_t pid = fork();
     if (pid == 0) {
+      if (around.fileSizeLimit > 0) {
+        // A write past the limit then fails as on a full disk (EFBIG)
+        // instead of killing the program.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{static_cast<rlim_t>(around.fileSizeLimit), static_cast<rlim_t>(around.fileSizeLimit)};
+        setrlimit(RLIMIT_FSIZE, &lim);
+      }
       int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(o, 1);
@@ -74,7 +93,7 @@ class Program : public ::testing::Test {
     int status = 0;
     waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = slurp(outPath);
+    r.out = around.stdoutTo.empty() ? slurp(outPath) : "";
     r.err = slurp(errPath);
     return r;
   }
@@ -100,6 +119,11 @@ TEST_F(Program, HelpListsEveryOption) {
   for (const char* opt : {"--help", "--headless", "--fps", "--scene", "--seconds", "--frames", "--seed", "--data-dir",
                           "--set", "--keys", "--events", "--content"})
     EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+  // Help that cannot be written is not a success either.
+  r = run({"--help"}, {}, Surroundings{"/dev/full", 0});
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+  EXPECT_NE(r.err.find("cannot write the help text"), std::string::npos) << r.err;
 }
 
 struct BadArgs {
@@ -124,21 +148,31 @@ TEST_P(BadOptions, GiveOneLineOnStderrAndExitStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, BadOptions,
-    ::testing::Values(BadArgs{"unknown_option", {"--bogus"}, "--bogus"}, BadArgs{"missing_value", {"--fps"}, "--fps"},
-                      BadArgs{"fps_zero", {"--fps", "0"}, "--fps"},
-                      BadArgs{"fps_not_a_number", {"--fps", "fast"}, "--fps"},
-                      BadArgs{"negative_seconds", {"--seconds", "-1"}, "--seconds"},
-                      BadArgs{"endless_seconds", {"--seconds", "inf"}, "--seconds"},
-                      BadArgs{"fractional_frames", {"--frames", "1.5"}, "--frames"},
-                      BadArgs{"negative_seed", {"--seed", "-3"}, "--seed"},
-                      BadArgs{"set_without_a_field", {"--set", "Cam:Camera=3"}, "--set"},
-                      BadArgs{"key_without_a_time", {"--keys", "c@"}, "--keys"},
-                      BadArgs{"key_range_backwards", {"--keys", "c@5-2"}, "--keys"},
-                      BadArgs{"screenshot_of_a_headless_run", {"--screenshot", "shot.png"}, "--screenshot"},
-                      BadArgs{"unknown_scene", {"--scene", "Nowhere"}, "Nowhere"},
-                      BadArgs{"set_names_no_object", {"--set", "Ghost:Camera.fieldOfView=20"}, "no object 'Ghost'"},
-                      BadArgs{"set_names_no_field", {"--set", "Cam:Camera.zoom=20"}, "no field 'zoom'"},
-                      BadArgs{"set_wrong_kind", {"--set", "Cam:Camera.fieldOfView=\"wide\""}, "expected a number"}),
+    ::testing::Values(
+        BadArgs{"unknown_option", {"--bogus"}, "--bogus"}, BadArgs{"missing_value", {"--fps"}, "--fps"},
+        BadArgs{"fps_zero", {"--fps", "0"}, "--fps"}, BadArgs{"fps_not_a_number", {"--fps", "fast"}, "--fps"},
+        BadArgs{"negative_seconds", {"--seconds", "-1"}, "--seconds"},
+        BadArgs{"endless_seconds", {"--seconds", "inf"}, "--seconds"},
+        BadArgs{"fractional_frames", {"--frames", "1.5"}, "--frames"},
+        BadArgs{"negative_seed", {"--seed", "-3"}, "--seed"},
+        BadArgs{"set_without_a_field", {"--set", "Cam:Camera=3"}, "--set"},
+        BadArgs{"key_without_a_time", {"--keys", "c@"}, "--keys"},
+        BadArgs{"key_range_backwards", {"--keys", "c@5-2"}, "--keys"},
+        BadArgs{"screenshot_of_a_headless_run", {"--screenshot", "shot.png"}, "--screenshot"},
+        BadArgs{"unknown_scene", {"--scene", "Nowhere"}, "Nowhere"},
+        BadArgs{"set_names_no_object", {"--set", "Ghost:Camera.fieldOfView=20"}, "no object 'Ghost'"},
+        BadArgs{"set_names_no_field", {"--set", "Cam:Camera.zoom=20"}, "no field 'zoom'"},
+        BadArgs{"set_wrong_kind", {"--set", "Cam:Camera.fieldOfView=\"wide\""}, "expected a number"},
+        BadArgs{"key_in_upper_case", {"--keys", "c@1,C@2"}, "key names are lower case: 'c'"},
+        BadArgs{"key_no_keyboard_has", {"--keys", "jump@1"}, "unknown key 'jump'"},
+        BadArgs{"set_outside_the_fields_range", {"--set", "Cam:Camera.fieldOfView=0"}, "must be from 1 to 170"},
+        BadArgs{"set_past_the_float_range", {"--set", "Cam:Camera.fieldOfView=1e39"}, "out of range"},
+        BadArgs{"set_largest_unsigned_for_an_integer",
+                {"--set", "Cam:Camera.targetWidth=18446744073709551615"},
+                "out of range"},
+        BadArgs{"set_value_nested_very_deep",
+                {"--set", "Cam:Camera.fieldOfView=" + std::string(30000, '[') + std::string(30000, ']')},
+                "nested deeper than 64 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Program, AHeadlessRunOfTheMainMenuPrintsItsSceneLineAndIsTheSameEveryTime) {
@@ -271,8 +305,120 @@ INSTANTIATE_TEST_SUITE_P(
                       BadContent{"unknown_layer",
                                  R"({"objects": [{"name": "Floor", "layer": "Lava"}]})",
                                  {"object 'Floor'", "unknown layer 'Lava'"}},
-                      BadContent{"malformed_json", R"({"objects": [{"name": "Cam"})", {"parse error"}}),
+                      BadContent{"malformed_json", R"({"objects": [{"name": "Cam"})", {"parse error"}},
+                      BadContent{"mass_of_zero",
+                                 R"({"objects": [{"name": "Crate", "components": [
+                                     {"type": "RigidBody", "fields": {"mass": 0}}]}]})",
+                                 {"object 'Crate'", "field 'RigidBody.mass'", "must be > 0"}},
+                      BadContent{"negative_mass",
+                                 R"({"objects": [{"name": "Crate", "components": [
+                                     {"type": "RigidBody", "fields": {"mass": -5}}]}]})",
+                                 {"object 'Crate'", "field 'RigidBody.mass'", "must be > 0"}},
+                      BadContent{"position_past_the_float_range",
+                                 R"({"objects": [{"name": "Crate", "position": [1e39, 0, 0]}]})",
+                                 {"object 'Crate'", "\"position\"", "out of range"}},
+                      BadContent{"spring_past_the_float_range",
+                                 R"({"objects": [{"name": "Arm", "components": [{"type": "RigidBody"},
+                                     {"type": "ConfigurableJoint", "fields": {"angularXDrive": {"spring": 1e39}}}]}]})",
+                                 {"object 'Arm'", "field 'ConfigurableJoint.angularXDrive'", "out of range"}},
+                      BadContent{"largest_unsigned_for_an_integer",
+                                 cam(R"({"type": "Camera", "fields": {"targetWidth": 18446744073709551615}})"),
+                                 {"object 'Cam'", "field 'Camera.targetWidth'", "out of range"}},
+                      BadContent{"number_too_large_for_a_double",
+                                 cam(R"({"type": "Camera", "fields": {"fieldOfView": 1e400}})"),
+                                 {"number overflow"}},
+                      BadContent{"sampling_interval_far_too_short",
+                                 R"({"objects": [{"name": "Red", "components": [
+                                     {"type": "FighterSampler", "fields": {"interval": 1e-30}}]}]})",
+                                 {"object 'Red'", "field 'FighterSampler.interval'", "must be at least 0.001"}},
+                      BadContent{"vector_nested_very_deep",
+                                 R"({"objects": [{"name": "Crate", "position": )" + std::string(30000, '[') +
+                                     std::string(30000, ']') + "}]}",
+                                 {"nested deeper than 64 levels"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Something else than a file where a content file should be: the program
+// ends at once with one line naming the file (no wait on a FIFO, no endless
+// read of a device, no "unexpected end of input" for a folder).
+TEST_F(Program, SomethingElseThanAFileWhereContentShouldBeIsOneLineNamingIt) {
+  struct Case {
+    const char* what;
+    const char* file;  // in the content folder
+    std::function<void(const std::string&)> make;
+    const char* reason;
+  } cases[] = {
+      {"a FIFO for the build settings", "build.json", [](const std::string& p) { mkfifo(p.c_str(), 0644); },
+       "is not a regular file"},
+      {"a link to /dev/zero for the build settings", "build.json",
+       [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "is not a regular file"},
+      {"a folder for the scene", "scenes/Start.json", [](const std::string& p) { fs::create_directories(p); },
+       "is a folder, not a file"},
+      {"a scene file of 9 MB", "scenes/Start.json",
+       [](const std::string& p) { std::ofstream(p) << std::string(9 << 20, ' ') << R"({"objects": []})"; },
+       "is larger than 8388608 bytes"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string content = dir + "/content";
+    fs::remove_all(content);
+    fs::create_directories(content + "/scenes");
+    std::ofstream(content + "/build.json") << R"({"scenes": ["Start"], "layers": ["Default"]})";
+    std::ofstream(content + "/scenes/Start.json") << R"({"objects": []})";
+    fs::remove(content + "/" + c.file);
+    c.make(content + "/" + c.file);
+    Result r = run({"--headless", "--content", content, "--frames", "1", "--data-dir", dir + "/data"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+    EXPECT_NE(r.err.find(content + "/" + c.file + ": " + c.reason), std::string::npos) << r.err;
+  }
+}
+
+// A write the run promised that fails is one error line and exit status 1,
+// never a run that ends with 0 and a short file.
+TEST_F(Program, AnEventStreamThatCannotBeWrittenWholeFailsTheRun) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    Surroundings around;
+    std::string reason;
+  } cases[] = {
+      {"a device that takes nothing", {"--events", "/dev/full"}, {}, "cannot write events to /dev/full: No space"},
+      {"stdout on a device that takes nothing", {"--events", "-"}, {"/dev/full", 0}, "cannot write events to stdout"},
+      {"a disk that fills up in the middle",
+       {"--events", dir + "/events.jsonl"},
+       {"", 3000},
+       "cannot write events to " + dir + "/events.jsonl"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The Sandbox writes two fighter lines a second: 10 s are well past 3000 bytes.
+    std::vector<std::string> args{"--headless", "--scene", "Sandbox", "--seconds", "10", "--data-dir", dir + "/data"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Result r = run(args, {}, c.around);
+    EXPECT_EQ(r.status, 1) << r.err;
+    ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+  }
+  // The same run with room enough ends well, its stream whole.
+  Result r = run({"--headless", "--scene", "Sandbox", "--seconds", "10", "--data-dir", dir + "/data", "--events",
+                  dir + "/events.jsonl"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<json> ev = events(slurp(dir + "/events.jsonl"));
+  ASSERT_FALSE(ev.empty());
+  EXPECT_EQ(ev.back()["ev"], "exit");
+}
+
+// A --set that would make the fighters' sampler count without end (1e-30 s
+// between lines) is refused before the run starts.
+TEST_F(Program, ASamplingIntervalThatWouldNeverEndIsRefused) {
+  Result r = run({"--headless", "--scene", "Sandbox", "--frames", "2", "--data-dir", dir + "/data", "--set",
+                  "Red:FighterSampler.interval=1e-30"});
+  EXPECT_EQ(r.status, 2) << r.err;
+  ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+  EXPECT_NE(r.err.find("FighterSampler.interval=1e-30: 1e-30 is out of range (must be at least 0.001)"),
+            std::string::npos)
+      << r.err;
+}
 
 }  // namespace
 
@@ -309,4 +455,46 @@ TEST_F(Program, TheGamePlaysTheSameAtEveryDisplayRate) {
       EXPECT_TRUE(r.out == first) << "the event stream differs from the one at --fps 20";
     }
   }
+}
+
+// A one-player fight from the command line (an empty store is a one-player
+// match): Red walks in and punches and wins, and the event stream shows it.
+// The match controller's distance line goes to the diagnostic log only: not
+// into the event stream, and onto the terminal only with --verbose.
+TEST_F(Program, AOnePlayerFightWonByRedShowsItsLinesAndTheDistanceOnlyWithVerbose) {
+  const std::vector<std::string> fight = {"--headless",    "--scene",    "3_singlePlayer", "--seconds", "14", "--keys",
+                                          "c@0-14,w@0-14", "--data-dir", dir + "/data",    "--events",  "-"};
+  Result r = run(fight);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::map<std::string, int> kinds;
+  std::string fightLine, koLine;
+  std::istringstream s(r.out);
+  for (std::string l; std::getline(s, l);) {
+    json e = json::parse(l);  // every line is an event: no bare distance numbers
+    ASSERT_TRUE(e.is_object() && e.contains("ev")) << l;
+    ++kinds[e["ev"].get<std::string>()];
+    if (e["ev"] == "fight" && fightLine.empty()) fightLine = l;
+    if (e["ev"] == "ko" && koLine.empty()) koLine = l;
+  }
+  EXPECT_GE(kinds["hit"], 10);
+  EXPECT_NE(fightLine.find("\"winner\":\"red\""), std::string::npos) << fightLine;
+  EXPECT_NE(koLine.find("\"loser\":\"blue\""), std::string::npos) << koLine;
+  EXPECT_EQ(r.err, "") << "nothing on the terminal without --verbose";
+
+  std::vector<std::string> verbose = fight;
+  verbose[8] = dir + "/data2";  // a fresh store: the same first fight
+  verbose.push_back("--verbose");
+  Result v = run(verbose);
+  ASSERT_EQ(v.status, 0) << v.err;
+  EXPECT_EQ(v.out, r.out) << "--verbose changes nothing of the game";
+  int distances = 0;
+  for (const std::string& l : v.errLines()) {
+    const std::string prefix = "ragdoll-ring: ";
+    if (l.rfind(prefix, 0) != 0) continue;
+    char* end = nullptr;
+    const std::string rest = l.substr(prefix.size());
+    const double d = std::strtod(rest.c_str(), &end);
+    distances += end && *end == '\0' && d > 0 && d < 10;
+  }
+  EXPECT_GT(distances, 14 * 60 / 2) << "one distance line a frame of the fight";
 }

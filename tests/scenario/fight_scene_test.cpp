@@ -139,8 +139,12 @@ TEST_F(TwoPlayerFight, EachCountedPunchOnBlueTakesExactlyOnePunchAndTheBarShowsI
   ASSERT_TRUE(g && blue && g->health2Slider);
   float last = g->health2float;
   int changes = 0, wrongStep = 0, wrongBar = 0, bluePunched = 0;
+  // The next fight's controller may take the old one's memory: tell them apart by id.
+  const uint64_t fight = g->id();
+  bool nextFight = false;
   run(12, [&] {
-    if (gc() != g) return;  // the next fight has loaded
+    nextFight = nextFight || !gc() || gc()->id() != fight;
+    if (nextFight) return;  // the next fight has loaded
     bluePunched += blue->inPunchLeft2 || blue->inPunchRight2;
     if (g->health2float != last) {
       ++changes;

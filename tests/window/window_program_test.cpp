@@ -42,6 +42,33 @@ TEST(WindowProgram, AScreenshotThatCannotBeWrittenStopsTheRunAtOnce) {
   EXPECT_NE(r.output.find("/nonexistent-folder"), std::string::npos) << r.output;
 }
 
+// A screenshot written at the end of a run that the disk cannot take (here a
+// file size limit, which fails the same way) is one error line and a
+// failed run, and leaves no half-written file.
+TEST(WindowProgram, AScreenshotThatCannotBeSavedAtTheEndFailsTheRun) {
+  fs::path dir = test::scratchDir("screenshot_full_disk");
+  fs::path shot = dir / "shot.png";
+  // 8 blocks of 512 bytes: room for the preferences, not for a frame.
+  test::RunResult r = test::runShell(
+      "trap '' XFSZ; ulimit -f 8; exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
+      test::quote(RR_BINARY) + " --data-dir " + test::quote((dir / "data").string()) +
+      " --frames 3 --size 640x360 --screenshot " + test::quote(shot.string()));
+  EXPECT_EQ(r.status, 1) << r.output;
+  // (The graphics driver may complain of the limit too, in its own words.)
+  size_t errors = 0;
+  for (size_t at = r.output.find("ragdoll-ring: error: "); at != std::string::npos;
+       at = r.output.find("ragdoll-ring: error: ", at + 1))
+    ++errors;
+  EXPECT_EQ(errors, 1u) << r.output;
+  EXPECT_NE(r.output.find("ragdoll-ring: error: screenshot " + shot.string()), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("File too large"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(shot));
+  size_t files = 0;
+  for (const auto& e : fs::directory_iterator(dir)) files += e.path().filename() != "data";
+  EXPECT_EQ(files, 0u) << "nothing half-written is left beside it";
+  fs::remove_all(dir);
+}
+
 // The render test scene's stand-in fighters: Red left of the middle, Blue
 // right. The region leaves out the corner posts in the fighters' colours.
 void expectFightersOf(const Image& img, double redX, double blueX) {
@@ -230,8 +257,12 @@ TEST(WindowProgram, HoldingCForThreeSecondsInARealWindowWalksRedAMetreAtWhatever
   std::printf(
       "[figure] real window: %llu frames in 9 s of game time (%.1f a second, render %.1f ms); Red walked %.2f m\n",
       frames, static_cast<double>(frames) / 9.0, ms, farthest - first);
-  EXPECT_GT(farthest - first, 1.0) << r.output;
   fs::remove_all(dir);
+  // Past a third of a second a frame the game slows down on purpose (at most
+  // 20 ticks a frame) rather than jump: a machine that loaded cannot show
+  // the real clock at work.
+  if (ms > 250) GTEST_SKIP() << "the machine is too busy to keep the real clock: " << ms << " ms a frame";
+  EXPECT_GT(farthest - first, 1.0) << r.output;
 }
 
 }  // namespace

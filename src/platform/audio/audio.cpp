@@ -201,6 +201,7 @@ void AudioSource::onDisable() {
 void AudioSource::reflect(Reflect<AudioSource>& r) {
   r.field("clip", &AudioSource::clip)
       .field("volume", &AudioSource::volume)
+      .range(0, 1)
       .field("mute", &AudioSource::mute)
       .field("loop", &AudioSource::loop)
       .field("playOnAwake", &AudioSource::playOnAwake)

@@ -1,7 +1,11 @@
 // Loads the build order, scenes and prefabs of the content folder into the
 // engine. A bad file throws ContentError naming the file, the object and the
-// field; nothing is silently defaulted.
+// field; nothing is silently defaulted. What a file may ask for is bounded
+// (ContentLimits), so a damaged or hostile file ends in one clear error, never
+// in a crash, a hang or memory without end.
 #pragma once
+
+#include <cstddef>
 
 #include <memory>
 #include <string>
@@ -13,6 +17,28 @@
 #include "platform/math/vec.h"
 
 namespace rr {
+
+// The bounds of content, each far above what the game's own content uses
+// (noted beside each) and far below what would hurt.
+struct ContentLimits {
+  // Bytes of one file (the largest, the fight HUD, is 60 KB).
+  static constexpr size_t kMaxFileBytes = 8 << 20;
+  // Nesting of JSON values in a file or a --set value (content: 13).
+  static constexpr int kMaxNesting = 64;
+  // Objects inside objects, prefab instances included (content: 7). The
+  // build and every walk over the tree recurse this deep at most.
+  static constexpr int kMaxObjectDepth = 32;
+  // Objects and components one scene builds, prefab instances included
+  // (a fight scene: about 550 objects, 800 components).
+  static constexpr size_t kMaxObjects = 20000;
+  static constexpr size_t kMaxComponents = 100000;
+  // The scene file plus each prefab instance's file size, added up: a
+  // prefab instanced many times over counts every time (a fight scene:
+  // about 200 KB), so a small file cannot build without end.
+  static constexpr size_t kMaxBuiltBytes = 64 << 20;
+  // Collision layers: the physics keeps them in 64-bit masks.
+  static constexpr size_t kMaxLayers = 64;
+};
 
 struct BuildSettings {
   std::vector<std::string> scenes;

@@ -7,14 +7,21 @@
 //     float strength = 10;
 //     void hit();
 //     static void reflect(Reflect<punchBag>& r) {
-//       r.field("strength", &punchBag::strength);
+//       r.field("strength", &punchBag::strength).positive();
 //       r.method("hit", &punchBag::hit);
 //     }
 //   };
 //   registerComponent<punchBag>("punchBag");
+//
+// Every number content gives must be finite (and fit the field's type); a
+// field may also say the range its values lie in (`positive()`,
+// `atLeast(lo)`, `range(lo, hi)`, or any test with `check`). A value outside
+// it is an error where it is read, for content, --set and every other
+// reflected write alike, and the field keeps its old value.
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -51,6 +58,9 @@ class ContentValue {
   bool isObject() const;
   bool asBool() const;  // each throws ContentError naming the expected kind
   double asNumber() const;
+  // A number that a 32-bit float holds as a finite value.
+  float asFloat() const;
+  // A whole number that fits 64 bits (2^64 - 1 is out of range, not -1).
   int64_t asInteger() const;
   std::string asString() const;
   size_t size() const;
@@ -58,6 +68,8 @@ class ContentValue {
   bool has(std::string_view key) const;
   ContentValue operator[](std::string_view key) const;
   std::vector<std::string> keys() const;
+  // The value as JSON, cut short for a message (about 80 characters at
+  // most, however large or deep the value).
   std::string dump() const;
   // "a string", "a number", "a list", ... for error messages.
   const char* kindName() const;
@@ -75,6 +87,10 @@ class LoadContext {
   virtual void resolveObject(const std::string& path, std::function<void(SceneObject*)> set) = 0;
   virtual AudioClip* clip(const std::string& name) = 0;
 };
+
+// A piece of content text (a name, a key, a path) for a one-line message:
+// at most `max` bytes, control characters written as escapes.
+std::string clipText(std::string_view text, size_t max = 80);
 
 // The registered name of a component class ("a component of the needed
 // class" when it has none), for messages.
@@ -101,7 +117,7 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
   static const char* kind() { return "a number"; }
-  static void read(float& out, const ContentValue& v, LoadContext&) { out = static_cast<float>(v.asNumber()); }
+  static void read(float& out, const ContentValue& v, LoadContext&) { out = v.asFloat(); }
 };
 template <>
 struct FieldCodec<std::string> {
@@ -229,12 +245,65 @@ struct RefRemap<std::array<T, N>> {
   }
 };
 
+// The range a number field's values lie in (each number of a vector or a
+// list field): from lo (itself left out when loOpen: "> 0") to hi.
+struct FieldLimits {
+  double lo = -INFINITY, hi = INFINITY;
+  bool loOpen = false;
+  bool any() const { return lo != -INFINITY || hi != INFINITY; }
+  bool admits(double v) const { return (loOpen ? v > lo : v >= lo) && v <= hi; }
+  // "must be > 0", "must be from 0 to 1", "must be at least 0.001".
+  std::string describe() const;
+  // Throws ContentError naming the value and the range when `v` is outside.
+  void check(double v) const;
+};
+
+// How limits reach the numbers inside a field's value.
+template <class F, class = void>
+struct LimitsOf {
+  static constexpr bool kApplies = false;
+};
+template <>
+struct LimitsOf<float> {
+  static constexpr bool kApplies = true;
+  static void check(float v, const FieldLimits& l) { l.check(v); }
+};
+template <>
+struct LimitsOf<int> {
+  static constexpr bool kApplies = true;
+  static void check(int v, const FieldLimits& l) { l.check(v); }
+};
+template <>
+struct LimitsOf<Vec3> {
+  static constexpr bool kApplies = true;
+  static void check(const Vec3& v, const FieldLimits& l) {
+    l.check(v.x);
+    l.check(v.y);
+    l.check(v.z);
+  }
+};
+template <class T>
+struct LimitsOf<std::vector<T>, std::enable_if_t<LimitsOf<T>::kApplies>> {
+  static constexpr bool kApplies = true;
+  static void check(const std::vector<T>& v, const FieldLimits& l) {
+    for (const T& e : v) LimitsOf<T>::check(e, l);
+  }
+};
+template <class T, size_t N>
+struct LimitsOf<std::array<T, N>, std::enable_if_t<LimitsOf<T>::kApplies>> {
+  static constexpr bool kApplies = true;
+  static void check(const std::array<T, N>& v, const FieldLimits& l) {
+    for (const T& e : v) LimitsOf<T>::check(e, l);
+  }
+};
+
 struct FieldInfo {
   std::string name;
   std::string kind;
   std::function<void(Component&, const ContentValue&, LoadContext&)> read;
   // Set for reference fields: points a copy's references at the copied tree.
   std::function<void(Component&, const CopyMap&)> remap;
+  FieldLimits limits;  // of a number field; none by default
 };
 
 class TypeInfo {
@@ -268,12 +337,15 @@ struct IsReference<std::array<F, N>> : IsReference<F> {};
 template <class F>
 constexpr bool kIsReference = IsReference<F>::value;
 
+template <class T, class F>
+class FieldBuilder;
+
 template <class T>
 class Reflect {
  public:
   explicit Reflect(TypeInfo& t) : t_(t) {}
   template <class F>
-  Reflect& field(const char* name, F T::*member) {
+  FieldBuilder<T, F> field(const char* name, F T::*member) {
     FieldInfo info{name,
                    FieldCodec<F>::kind(),
                    [member](Component& c, const ContentValue& v, LoadContext& ctx) {
@@ -283,7 +355,7 @@ class Reflect {
     if constexpr (kIsReference<F>)
       info.remap = [member](Component& c, const CopyMap& m) { RefRemap<F>::apply(static_cast<T&>(c).*member, m); };
     t_.fields.push_back(std::move(info));
-    return *this;
+    return FieldBuilder<T, F>(t_, t_.fields.size() - 1, member);
   }
   Reflect& method(const char* name, void (T::*fn)()) {
     t_.methods[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
@@ -297,8 +369,68 @@ class Reflect {
     return *this;
   }
 
- private:
+ protected:
   TypeInfo& t_;
+};
+
+// The field just added, to say what its values must be:
+//   r.field("mass", &RigidBody::mass).positive()
+//    .field("bounciness", &Collider::bounciness).range(0, 1)
+//    .field("key", &orbit_switch::key).check(Input::isKeyName, "a key name");
+// A value is read into a copy, checked, and only then stored.
+template <class T, class F>
+class FieldBuilder : public Reflect<T> {
+ public:
+  FieldBuilder(TypeInfo& t, size_t index, F T::*member) : Reflect<T>(t), index_(index), member_(member) {}
+
+  // > 0.
+  FieldBuilder& positive() { return limit(0, INFINITY, true); }
+  // >= lo.
+  FieldBuilder& atLeast(double lo) { return limit(lo, INFINITY, false); }
+  // From lo to hi, both included.
+  FieldBuilder& range(double lo, double hi) { return limit(lo, hi, false); }
+  // Any other rule: `ok` must hold for the value read; `what` names what it
+  // must be in the error ("a key name").
+  FieldBuilder& check(bool (*ok)(const F&), const char* what) {
+    ok_ = ok;
+    what_ = what;
+    install();
+    return *this;
+  }
+
+ private:
+  FieldBuilder& limit(double lo, double hi, bool loOpen) {
+    static_assert(LimitsOf<F>::kApplies, "limits are for number fields (and vectors and lists of numbers)");
+    FieldLimits& l = this->t_.fields[index_].limits;
+    l.lo = lo;
+    l.hi = hi;
+    l.loOpen = loOpen;
+    install();
+    return *this;
+  }
+  void install() {
+    static_assert(!kIsReference<F>, "reference fields take no limits");
+    FieldInfo& f = this->t_.fields[index_];
+    F T::*member = member_;
+    FieldLimits limits = f.limits;
+    bool (*ok)(const F&) = ok_;
+    std::string what = what_ ? what_ : "";
+    f.read = [member, limits, ok, what](Component& c, const ContentValue& v, LoadContext& ctx) {
+      F value = static_cast<T&>(c).*member;
+      FieldCodec<F>::read(value, v, ctx);
+      if constexpr (LimitsOf<F>::kApplies) {
+        if (limits.any()) LimitsOf<F>::check(value, limits);
+      } else {
+        (void)limits;  // a field of text or of a kind of its own: its test is `ok`
+      }
+      if (ok && !ok(value)) throw ContentError("expected " + what + ", found " + v.dump());
+      static_cast<T&>(c).*member = std::move(value);
+    };
+  }
+  size_t index_;
+  F T::*member_;
+  bool (*ok_)(const F&) = nullptr;
+  const char* what_ = nullptr;
 };
 
 class Registry {

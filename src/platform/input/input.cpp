@@ -1,5 +1,9 @@
 #include "platform/input/input.h"
 
+#include <SDL_keyboard.h>
+#include <SDL_scancode.h>
+
+#include <cctype>
 #include <set>
 #include <vector>
 
@@ -22,6 +26,19 @@ State& st() {
   return s;
 }
 }  // namespace
+
+bool Input::isKeyName(std::string_view name) {
+  // The window names each key by SDL's name of its position, lower case;
+  // SDL finds a position by name in any case, so the name must also be the
+  // lower-case one it gives back.
+  if (name.empty() || name.size() > 64) return false;
+  std::string n(name);
+  SDL_Scancode sc = SDL_GetScancodeFromName(n.c_str());
+  if (sc == SDL_SCANCODE_UNKNOWN) return false;
+  std::string back = SDL_GetScancodeName(sc);
+  for (char& ch : back) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return back == n;
+}
 
 bool Input::getKey(std::string_view name) { return st().held.count(name) > 0; }
 bool Input::getKeyDown(std::string_view name) { return st().held.count(name) > 0 && st().previous.count(name) == 0; }

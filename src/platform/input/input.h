@@ -17,6 +17,9 @@ namespace rr {
 
 class Input {
  public:
+  // A name a key of the keyboard has: its position's name, lower case
+  // ("c", "left", "escape", "space", "left shift", "f1", "1").
+  static bool isKeyName(std::string_view name);
   static bool getKey(std::string_view name);
   static bool getKeyDown(std::string_view name);
   static bool getKeyUp(std::string_view name);

@@ -27,9 +27,16 @@ struct Field {
   Field(std::string k, Vec3 v) : key(std::move(k)), value(v) {}
 };
 
-// Where events go; nullptr (the default) writes nothing.
+// Where events go; nullptr (the default) writes nothing. Setting a stream
+// clears a failure seen on the last one.
 void setStream(std::ostream* out);
 bool enabled();
 void emit(std::string_view ev, std::initializer_list<Field> fields = {});
+// True once a line could not be written whole (a full disk, a device that
+// takes nothing): the stream a run promised is cut short, and the run
+// reports it and ends. The reason is the system's ("No space left on
+// device").
+bool failed();
+const std::string& failureReason();
 
 }  // namespace rr::events

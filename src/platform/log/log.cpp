@@ -1,7 +1,9 @@
 #include "platform/log/log.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -12,17 +14,24 @@
 namespace rr::log {
 namespace {
 bool gVerbose = false;
+bool gStderr = true;
 Sink gSink;
 }  // namespace
 
 void write(Level level, std::string_view line) {
   if (gSink) gSink(level, line);
-  if (level == Level::Info && !gVerbose) return;
+  if (!gStderr || (level == Level::Info && !gVerbose)) return;
   const char* tag = level == Level::Error ? "error: " : (level == Level::Warning ? "warning: " : "");
-  std::fprintf(stderr, "ragdoll-ring: %s%.*s\n", tag, static_cast<int>(line.size()), line.data());
+  // One message, one line, whatever text it quotes.
+  std::string text(line.substr(0, 2000));
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  if (line.size() > 2000) text += "...";
+  std::fprintf(stderr, "ragdoll-ring: %s%s\n", tag, text.c_str());
 }
 
 void setVerbose(bool on) { gVerbose = on; }
+void setStderr(bool on) { gStderr = on; }
 
 Sink setSink(Sink sink) {
   Sink old = std::move(gSink);
@@ -35,6 +44,8 @@ Sink setSink(Sink sink) {
 namespace rr::events {
 namespace {
 std::ostream* gOut = nullptr;
+bool gFailed = false;
+std::string gFailure;
 
 void writeNumber(std::ostream& o, double d) {
   if (!std::isfinite(d)) {
@@ -68,8 +79,14 @@ void writeString(std::ostream& o, std::string_view s) {
 }
 }  // namespace
 
-void setStream(std::ostream* out) { gOut = out; }
+void setStream(std::ostream* out) {
+  gOut = out;
+  gFailed = false;
+  gFailure.clear();
+}
 bool enabled() { return gOut != nullptr; }
+bool failed() { return gFailed; }
+const std::string& failureReason() { return gFailure; }
 
 void emit(std::string_view ev, std::initializer_list<Field> fields) {
   if (!gOut) return;
@@ -102,8 +119,14 @@ void emit(std::string_view ev, std::initializer_list<Field> fields) {
         f.value);
   }
   o << "}\n";
+  if (gFailed) return;  // the stream is cut short already; the run is ending
+  errno = 0;
   *gOut << o.str();
   gOut->flush();
+  if (!*gOut) {
+    gFailed = true;
+    gFailure = errno ? std::strerror(errno) : "the stream took no more";
+  }
 }
 
 }  // namespace rr::events

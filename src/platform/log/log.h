@@ -16,6 +16,9 @@ inline void warn(std::string_view line) { write(Level::Warning, line); }
 inline void error(std::string_view line) { write(Level::Error, line); }
 
 void setVerbose(bool on);
+// Whether lines also go to stderr (on by default; fuzz targets turn it off
+// and read every line through a sink).
+void setStderr(bool on);
 // Receives every line; returns the previous sink. Pass {} to remove.
 using Sink = std::function<void(Level, std::string_view)>;
 Sink setSink(Sink sink);

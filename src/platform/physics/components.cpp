@@ -31,7 +31,7 @@ void FieldCodec<ColliderShape>::read(ColliderShape& out, const ContentValue& v, 
   if (s == "box") out = ColliderShape::Box;
   else if (s == "sphere") out = ColliderShape::Sphere;
   else if (s == "capsule") out = ColliderShape::Capsule;
-  else throw ContentError("unknown shape '" + s + "' (box, sphere or capsule)");
+  else throw ContentError("unknown shape '" + clipText(s) + "' (box, sphere or capsule)");
 }
 
 void FieldCodec<JointDrive>::read(JointDrive& out, const ContentValue& v, LoadContext&) {
@@ -41,21 +41,21 @@ void FieldCodec<JointDrive>::read(JointDrive& out, const ContentValue& v, LoadCo
     ContentValue f = v[key];
     try {
       if (key == "spring") {
-        d.positionSpring = float(f.asNumber());
+        d.positionSpring = f.asFloat();
       } else if (key == "damper") {
-        d.positionDamper = float(f.asNumber());
+        d.positionDamper = f.asFloat();
       } else if (key == "maxForce") {
         if (f.isNull()) {
           d.maximumForce = std::numeric_limits<float>::infinity();
         } else if (f.isString()) {
           std::string s = f.asString();
-          if (s != "inf" && s != "infinity") throw ContentError("a number or \"inf\", found \"" + s + "\"");
+          if (s != "inf" && s != "infinity") throw ContentError("a number or \"inf\", found \"" + clipText(s) + "\"");
           d.maximumForce = std::numeric_limits<float>::infinity();
         } else {
-          d.maximumForce = float(f.asNumber());
+          d.maximumForce = f.asFloat();
         }
       } else {
-        throw ContentError("unknown drive field '" + key + "' (spring, damper, maxForce)");
+        throw ContentError("unknown drive field '" + clipText(key) + "' (spring, damper, maxForce)");
       }
     } catch (const ContentError& e) {
       if (key != "spring" && key != "damper" && key != "maxForce") throw;
@@ -273,9 +273,11 @@ void RigidBody::teleport(Vec3 p, Quat r) {
 }
 
 void RigidBody::reflect(Reflect<RigidBody>& r) {
-  r.field("mass", &RigidBody::mass);
-  r.field("drag", &RigidBody::drag);
-  r.field("angularDrag", &RigidBody::angularDrag);
+  // A mass of zero or below has no physics meaning (the body would be
+  // clamped to a feather and fall out of the world): an error, not a clamp.
+  r.field("mass", &RigidBody::mass).positive();
+  r.field("drag", &RigidBody::drag).atLeast(0);
+  r.field("angularDrag", &RigidBody::angularDrag).atLeast(0);
   r.field("useGravity", &RigidBody::useGravity);
   r.field("isKinematic", &RigidBody::isKinematic);
 }
@@ -330,12 +332,12 @@ RigidBody* Collider::attachedBody() const {
 void Collider::reflect(Reflect<Collider>& r) {
   r.field("shape", &Collider::shape);
   r.field("center", &Collider::center);
-  r.field("size", &Collider::size);
-  r.field("radius", &Collider::radius);
-  r.field("height", &Collider::height);
-  r.field("direction", &Collider::direction);
-  r.field("friction", &Collider::friction);
-  r.field("bounciness", &Collider::bounciness);
+  r.field("size", &Collider::size).positive();
+  r.field("radius", &Collider::radius).positive();
+  r.field("height", &Collider::height).atLeast(0);
+  r.field("direction", &Collider::direction).range(0, 2);
+  r.field("friction", &Collider::friction).atLeast(0);
+  r.field("bounciness", &Collider::bounciness).range(0, 1);
   r.field("isTrigger", &Collider::isTrigger_);
 }
 

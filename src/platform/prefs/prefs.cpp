@@ -1,8 +1,5 @@
 #include "platform/prefs/prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -14,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/log/events.h"
 #include "platform/log/log.h"
 
@@ -23,6 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kHeader = "ragdoll-ring preferences 1";
+// The game writes a few hundred bytes; a file far larger than that is not
+// one of ours, and is not read at all.
+constexpr size_t kMaxFileBytes = 1 << 20;
 
 // One entry per line: KIND KEY VALUE, separated by white space (tabs when
 // written; a hand edit with spaces reads as well). Keys are escaped so that
@@ -61,18 +62,6 @@ bool unescape(std::string_view s, std::string& out) {
   return true;
 }
 
-bool writeAll(int fd, const std::string& data) {
-  size_t off = 0;
-  while (off < data.size()) {
-    ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    off += static_cast<size_t>(n);
-  }
-  return true;
-}
 }  // namespace
 
 Prefs& Prefs::get() {
@@ -94,23 +83,26 @@ void Prefs::open(const std::string& dir) {
   path_ = d + "/prefs.txt";
   entries_.clear();
   warnedWrite_ = false;
+  warnedRange_.clear();
+  files::removeLeftoverTemporaries(path_);
   load();
 }
 
 void Prefs::openInMemory() {
   path_.clear();
   entries_.clear();
+  warnedRange_.clear();
 }
 
 void Prefs::load() {
   std::error_code ec;
   if (!fs::exists(path_, ec)) return;  // first launch: an empty store
-  std::ifstream in;
-  if (fs::is_regular_file(path_, ec)) in.open(path_);
-  if (!in.is_open()) {
-    log::warn("cannot read preferences file " + path_ + "; every setting starts at its default");
+  std::string text, why;
+  if (!files::readRegularFile(path_, kMaxFileBytes, text, why)) {
+    log::warn("cannot read preferences file " + path_ + " (" + why + "); every setting starts at its default");
     return;
   }
+  std::istringstream in(text);
   std::string line;
   int bad = 0;
   bool first = true;
@@ -150,9 +142,9 @@ void Prefs::load() {
       e.i = static_cast<int>(v);
     } else if (kind == "float") {
       float v = std::strtof(s, &end);
-      // Too large for a float is damage; a tiny (subnormal) value is kept.
-      bool overflow = errno == ERANGE && std::isinf(v);
-      if (overflow || end == s || *end) {
+      // Too large for a float, "nan" and "inf" are damage; a tiny
+      // (subnormal) value is kept.
+      if (!std::isfinite(v) || end == s || *end) {
         ++bad;
         continue;
       }
@@ -178,27 +170,12 @@ void Prefs::save() {
     else std::snprintf(buf, sizeof buf, "%d", e.i);
     data += (e.isFloat ? "float\t" : "int\t") + escape(k) + "\t" + buf + "\n";
   }
-  // Write a new file beside the old one and rename it over: a crash at any
-  // moment leaves either the old or the new file.
-  std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0 && writeAll(fd, data) && ::fsync(fd) == 0;
-  if (fd >= 0) ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(tmp.c_str(), path_.c_str()) == 0;
-  if (ok) {
-    std::string dir = fs::path(path_).parent_path().string();
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-      ::fsync(dfd);
-      ::close(dfd);
-    }
-  } else {
-    ::unlink(tmp.c_str());
-    if (!warnedWrite_) {
-      warnedWrite_ = true;
-      log::warn("cannot write preferences to " + path_ + ": " + std::strerror(errno) +
-                "; settings are kept for this run only");
-    }
+  // A new file beside the old one, renamed over it: a crash at any moment
+  // leaves either the old or the new file, and a failed write keeps the old.
+  std::string why;
+  if (!files::writeFileAtomically(path_, data, why) && !warnedWrite_) {
+    warnedWrite_ = true;
+    log::warn("cannot write preferences to " + path_ + " (" + why + "); settings are kept for this run only");
   }
 }
 
@@ -212,21 +189,55 @@ float Prefs::getFloat(std::string_view key, float def) const {
   return it == entries_.end() || !it->second.isFloat ? def : it->second.f;
 }
 
+void Prefs::warnOutOfRange(std::string_view key, const std::string& value, const std::string& range) const {
+  if (!warnedRange_.insert(std::string(key)).second) return;
+  log::warn("preferences file " + path_ + ": \"" + std::string(key) + "\" holds " + value + ", outside " + range +
+            "; it reads as its default");
+}
+
+int Prefs::getInt(std::string_view key, int def, int lo, int hi) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end() || it->second.isFloat) return def;
+  int v = it->second.i;
+  if (v >= lo && v <= hi) return v;
+  warnOutOfRange(key, std::to_string(v), std::to_string(lo) + " to " + std::to_string(hi));
+  return def;
+}
+
+float Prefs::getFloat(std::string_view key, float def, float lo, float hi) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end() || !it->second.isFloat) return def;
+  float v = it->second.f;
+  if (v >= lo && v <= hi) return v;
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%g to %g", static_cast<double>(lo), static_cast<double>(hi));
+  char val[32];
+  std::snprintf(val, sizeof val, "%.9g", static_cast<double>(v));
+  warnOutOfRange(key, val, buf);
+  return def;
+}
+
 bool Prefs::hasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
 
 void Prefs::setInt(std::string_view key, int value) {
   Entry e;
   e.i = value;
   entries_[std::string(key)] = e;
+  warnedRange_.erase(std::string(key));
   save();
   events::emit("pref", {{"key", std::string(key)}, {"value", value}});
 }
 
 void Prefs::setFloat(std::string_view key, float value) {
+  if (!std::isfinite(value)) {
+    log::warn("preferences: refused a non-finite value for \"" + std::string(key) + "\"; it keeps its value");
+    return;
+  }
   Entry e;
   e.isFloat = true;
   e.f = value;
   entries_[std::string(key)] = e;
+  warnedRange_.erase(std::string(key));
   save();
   events::emit("pref", {{"key", std::string(key)}, {"value", value}});
 }

@@ -2,10 +2,13 @@
 // caller's default for a missing key, and erase-all. It lives in one small
 // file under $XDG_DATA_HOME/ragdoll-ring/ (or a folder given at start), and
 // every write replaces that file atomically. A damaged file loses no valid
-// entry: the rest read as their defaults, and one warning is logged.
+// entry: the rest read as their defaults, and one warning is logged. A
+// reader may give the range its key's values must lie in: a stored value
+// outside it reads as the default, with one warning for that key.
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -23,7 +26,12 @@ class Prefs {
   // A key read with the other kind than it holds reads as the default.
   int getInt(std::string_view key, int def) const;
   float getFloat(std::string_view key, float def) const;
+  // The same, with the range [lo, hi] a stored value must lie in.
+  int getInt(std::string_view key, int def, int lo, int hi) const;
+  float getFloat(std::string_view key, float def, float lo, float hi) const;
   void setInt(std::string_view key, int value);
+  // Only finite values are stored: a NaN or an infinity is refused with a
+  // warning and the key keeps its value.
   void setFloat(std::string_view key, float value);
   bool hasKey(std::string_view key) const;
   void deleteAll();
@@ -38,9 +46,11 @@ class Prefs {
   };
   void load();
   void save();
+  void warnOutOfRange(std::string_view key, const std::string& value, const std::string& range) const;
   std::map<std::string, Entry, std::less<>> entries_;
   std::string path_;
   bool warnedWrite_ = false;
+  mutable std::set<std::string, std::less<>> warnedRange_;  // keys already warned about
 };
 
 }  // namespace rr

@@ -9,27 +9,50 @@ namespace rr {
 void FieldCodec<Color>::read(Color& out, const ContentValue& v, LoadContext&) {
   if (!v.isArray() || (v.size() != 3 && v.size() != 4))
     throw ContentError("expected a colour [r, g, b] or [r, g, b, a], found " + v.dump());
-  out.r = static_cast<float>(v[0].asNumber());
-  out.g = static_cast<float>(v[1].asNumber());
-  out.b = static_cast<float>(v[2].asNumber());
-  out.a = v.size() == 4 ? static_cast<float>(v[3].asNumber()) : 1.0f;
+  out.r = v[0].asFloat();
+  out.g = v[1].asFloat();
+  out.b = v[2].asFloat();
+  out.a = v.size() == 4 ? v[3].asFloat() : 1.0f;
 }
 
 void FieldCodec<Animation::Key>::read(Animation::Key& out, const ContentValue& v, LoadContext& ctx) {
   if (!v.isObject()) throw ContentError("expected a key {time, position, rotation, scale}");
-  out.time = static_cast<float>(v["time"].asNumber());
+  for (const std::string& k : v.keys())
+    if (k != "time" && k != "position" && k != "rotation" && k != "scale")
+      throw ContentError("unknown key \"" + clipText(k) + "\" in a key (time, position, rotation, scale)");
+  out.time = v["time"].asFloat();
+  if (out.time < 0) throw ContentError("a key's time must be at least 0, found " + v["time"].dump());
   if (v.has("position")) FieldCodec<Vec3>::read(out.position, v["position"], ctx);
   if (v.has("rotation")) FieldCodec<Quat>::read(out.rotation, v["rotation"], ctx);
   if (v.has("scale")) FieldCodec<Vec3>::read(out.scale, v["scale"], ctx);
 }
 
+namespace {
+// The names content may give; another would draw nothing without a word.
+bool meshShape(const std::string& s) {
+  return s == "box" || s == "sphere" || s == "capsule" || s == "cylinder" || s == "plane";
+}
+bool lightKind(const std::string& s) { return s == "directional" || s == "spot" || s == "point"; }
+bool particleEffect(const std::string& s) { return s == "sparks" || s == "blood" || s == "stars" || s == "confetti"; }
+bool keysInTimeOrder(const std::vector<Animation::Key>& keys) {
+  for (size_t i = 1; i < keys.size(); ++i)
+    if (keys[i].time < keys[i - 1].time) return false;
+  return true;
+}
+}  // namespace
+
 void MeshRenderer::reflect(Reflect<MeshRenderer>& r) {
   r.field("shape", &MeshRenderer::shape)
+      .check(meshShape, "a shape: box, sphere, capsule, cylinder or plane")
       .field("center", &MeshRenderer::center)
       .field("size", &MeshRenderer::size)
+      .atLeast(0)
       .field("radius", &MeshRenderer::radius)
+      .atLeast(0)
       .field("height", &MeshRenderer::height)
+      .atLeast(0)
       .field("direction", &MeshRenderer::direction)
+      .range(0, 2)
       .field("color", &MeshRenderer::color)
       .field("castShadows", &MeshRenderer::castShadows)
       .field("unlit", &MeshRenderer::unlit)
@@ -47,22 +70,33 @@ Camera* Camera::main() {
 }
 
 void Camera::reflect(Reflect<Camera>& r) {
+  // The ranges the renderer can draw: a field of view of 0 or 180 degrees
+  // has no picture, and a target texture is 8 to 4096 pixels a side.
   r.field("fieldOfView", &Camera::fieldOfView)
+      .range(1, 170)
       .field("nearClip", &Camera::nearClip)
+      .positive()
       .field("farClip", &Camera::farClip)
+      .positive()
       .field("isMain", &Camera::isMain)
       .field("renderTarget", &Camera::renderTarget)
       .field("targetWidth", &Camera::targetWidth)
+      .range(8, 4096)
       .field("targetHeight", &Camera::targetHeight)
+      .range(8, 4096)
       .field("background", &Camera::background);
 }
 
 void Light::reflect(Reflect<Light>& r) {
   r.field("kind", &Light::kind)
+      .check(lightKind, "a light kind: directional, spot or point")
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
+      .atLeast(0)
       .field("range", &Light::range)
+      .positive()
       .field("spotAngle", &Light::spotAngle)
+      .range(1, 179)
       .field("shadows", &Light::shadows);
 }
 
@@ -79,10 +113,14 @@ void ParticleSystem::onEnable() {
   if (playOnAwake) play();
 }
 void ParticleSystem::reflect(Reflect<ParticleSystem>& r) {
+  // The renderer draws 4000 particles of one system at most.
   r.field("effect", &ParticleSystem::effect)
+      .check(particleEffect, "an effect: sparks, blood, stars or confetti")
       .field("color", &ParticleSystem::color)
       .field("count", &ParticleSystem::count)
+      .range(0, 4000)
       .field("duration", &ParticleSystem::duration)
+      .atLeast(0)
       .field("loop", &ParticleSystem::loop)
       .field("playOnAwake", &ParticleSystem::playOnAwake)
       .method("Play", &ParticleSystem::play)
@@ -120,6 +158,7 @@ void Animation::onFrame() {
 }
 void Animation::reflect(Reflect<Animation>& r) {
   r.field("keys", &Animation::keys)
+      .check(keysInTimeOrder, "keys in time order")
       .field("playOnAwake", &Animation::playOnAwake)
       .field("loop", &Animation::loop)
       .method("Play", &Animation::play);

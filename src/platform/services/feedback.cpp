@@ -43,10 +43,15 @@ void FeedbackEffects::play() {
 
 void FeedbackEffects::reflect(Reflect<FeedbackEffects>& r) {
   r.field("shakeStrength", &FeedbackEffects::shakeStrength)
+      .atLeast(0)
       .field("shakeDuration", &FeedbackEffects::shakeDuration)
+      .atLeast(0)
       .field("shakeFrequency", &FeedbackEffects::shakeFrequency)
+      .atLeast(0)
       .field("vibrationStrength", &FeedbackEffects::vibrationStrength)
+      .atLeast(0)
       .field("vibrationDuration", &FeedbackEffects::vibrationDuration)
+      .atLeast(0)
       .method("PlayFeedbacks", &FeedbackEffects::play);
 }
 

@@ -27,10 +27,11 @@ struct Xf {
 struct Node {
   SceneObject* obj;
   uint64_t id;
-  int parent;     // index of the parent node, -1 for a canvas root
-  UiRect local;   // in the canvas's reference units, before scaling
-  Xf xf;          // this object's units to window pixels
-  UiRect screen;  // window pixels
+  int parent;             // index of the parent node, -1 for a canvas root
+  UiRect local;           // in the canvas's reference units, before scaling
+  Xf xf;                  // this object's units to window pixels
+  UiRect screen;          // window pixels
+  bool portrait = false;  // the canvas lays out its portrait layout
 };
 
 bool hasPointerHandler(const SceneObject& o) {
@@ -94,7 +95,8 @@ struct UiSystem::Impl {
                 -1,
                 UiRect{0, 0, static_cast<float>(width) / s, static_cast<float>(height) / s},
                 Xf{s, s, 0, 0},
-                UiRect{}};
+                UiRect{},
+                c->portraitFor(width, height)};
       root.screen = root.xf.apply(root.local);
       nodes.push_back(root);
       int rootIndex = static_cast<int>(nodes.size()) - 1;
@@ -109,15 +111,20 @@ struct UiSystem::Impl {
     for (auto& c : o.components())
       if (auto* s = dynamic_cast<UiSlider*>(c.get()); s && s->enabled()) s->syncVisuals();
     const Node& parent = nodes[static_cast<size_t>(parentIndex)];
-    Node n{&o, o.id(), parentIndex, parent.local, parent.xf, UiRect{}};
+    Node n{&o, o.id(), parentIndex, parent.local, parent.xf, UiRect{}, parent.portrait};
     float px = n.local.x + n.local.w * 0.5f, py = n.local.y + n.local.h * 0.5f;
+    Vec3 sc = o.transform().localScale;
     if (auto* t = o.getComponent<UiTransform>()) {
-      n.local = t->layout(parent.local);
-      px = n.local.x + t->pivot.x * n.local.w;
-      py = n.local.y + t->pivot.y * n.local.h;
+      n.local = t->layout(parent.local, n.portrait);
+      const UiVec2 piv = t->pivotFor(n.portrait);
+      px = n.local.x + piv.x * n.local.w;
+      py = n.local.y + piv.y * n.local.h;
+      if (n.portrait) {
+        sc.x *= t->portraitScale;
+        sc.y *= t->portraitScale;
+      }
     }
     // Local scale about the pivot, for this widget and everything below it.
-    Vec3 sc = o.transform().localScale;
     const Xf& p = parent.xf;
     n.xf = Xf{p.sx * sc.x, p.sy * sc.y, p.sx * px * (1 - sc.x) + p.tx, p.sy * py * (1 - sc.y) + p.ty};
     n.screen = n.xf.apply(n.local);

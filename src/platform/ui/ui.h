@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -188,14 +189,27 @@ struct FieldCodec<UiVec2> {
 
 // The root of a UI tree: covers the window; `referenceWidth` ×
 // `referenceHeight` reference pixels scale to the window, matching its width
-// (`match` 0), its height (1) or a blend in between. Canvases draw in
-// `sortOrder`, then scene order; later ones are on top.
+// (`match` 0), its height (1) or a blend in between. With `expand` the
+// reference rectangle always fits inside the window instead (the smaller of
+// the two ratios), so a layout made for it never runs off a window of
+// another shape: the window's longer side only gains room.
+//
+// Phones are held both ways. A canvas with a portrait reference
+// (`portraitReferenceWidth` × `portraitReferenceHeight`, both above 0) uses
+// it in a window taller than wide, and its widgets use their portrait
+// layout (see UiTransform). Canvases draw in `sortOrder`, then scene order;
+// later ones are on top.
 class Canvas : public Component {
  public:
   float referenceWidth = 1280;
   float referenceHeight = 720;
   float match = 0.5f;
+  bool expand = false;
+  float portraitReferenceWidth = 0;
+  float portraitReferenceHeight = 0;
   int sortOrder = 0;
+  // Whether a window of this size gets the portrait layout.
+  bool portraitFor(int width, int height) const;
   // Reference pixels to window pixels for a window size.
   float scaleFor(int width, int height) const;
   static void reflect(Reflect<Canvas>& r);
@@ -205,6 +219,11 @@ class Canvas : public Component {
 // (equal anchors make a point), `size` is added to that box's size, and the
 // `pivot` point of the widget sits `position` away from the same fraction of
 // the anchor box.
+//
+// Under a canvas in its portrait layout the `portrait…` values take the
+// place of the ones above; each that content leaves out (not a number, the
+// default) keeps the landscape value. `portraitScale` multiplies the
+// object's local scale there, about the pivot, children included.
 class UiTransform : public Component {
  public:
   UiVec2 anchorMin{0.5f, 0.5f};
@@ -212,8 +231,18 @@ class UiTransform : public Component {
   UiVec2 pivot{0.5f, 0.5f};
   UiVec2 position;
   UiVec2 size{100, 100};
-  // The rectangle inside a parent rectangle, in the parent's units.
-  UiRect layout(const UiRect& parent) const;
+  static constexpr float kSame = std::numeric_limits<float>::quiet_NaN();
+  UiVec2 portraitAnchorMin{kSame, kSame};
+  UiVec2 portraitAnchorMax{kSame, kSame};
+  UiVec2 portraitPivot{kSame, kSame};
+  UiVec2 portraitPosition{kSame, kSame};
+  UiVec2 portraitSize{kSame, kSame};
+  float portraitScale = 1;
+  // The rectangle inside a parent rectangle, in the parent's units, in the
+  // landscape or the portrait layout.
+  UiRect layout(const UiRect& parent, bool portrait = false) const;
+  // The pivot of that layout.
+  UiVec2 pivotFor(bool portrait) const;
   static void reflect(Reflect<UiTransform>& r);
 };
 

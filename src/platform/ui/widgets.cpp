@@ -15,8 +15,8 @@ namespace rr {
 
 void FieldCodec<UiVec2>::read(UiVec2& out, const ContentValue& v, LoadContext&) {
   if (!v.isArray() || v.size() != 2) throw ContentError("expected a pair [x, y], found " + v.dump());
-  out.x = static_cast<float>(v[0].asNumber());
-  out.y = static_cast<float>(v[1].asNumber());
+  out.x = v[0].asFloat();
+  out.y = v[1].asFloat();
 }
 
 void FieldCodec<UiAlign>::read(UiAlign& out, const ContentValue& v, LoadContext&) {
@@ -24,14 +24,14 @@ void FieldCodec<UiAlign>::read(UiAlign& out, const ContentValue& v, LoadContext&
   if (s == "left") out = UiAlign::Left;
   else if (s == "center") out = UiAlign::Center;
   else if (s == "right") out = UiAlign::Right;
-  else throw ContentError("expected \"left\", \"center\" or \"right\", found \"" + s + "\"");
+  else throw ContentError("expected \"left\", \"center\" or \"right\", found \"" + clipText(s) + "\"");
 }
 
 void FieldCodec<UiFill>::read(UiFill& out, const ContentValue& v, LoadContext&) {
   std::string s = v.asString();
   if (s == "none") out = UiFill::None;
   else if (s == "horizontal") out = UiFill::Horizontal;
-  else throw ContentError("expected \"none\" or \"horizontal\", found \"" + s + "\"");
+  else throw ContentError("expected \"none\" or \"horizontal\", found \"" + clipText(s) + "\"");
 }
 
 void FieldCodec<UiCall>::read(UiCall& out, const ContentValue& v, LoadContext& ctx) {
@@ -39,15 +39,15 @@ void FieldCodec<UiCall>::read(UiCall& out, const ContentValue& v, LoadContext& c
     throw ContentError("expected a call {\"object\", \"component\", \"operation\"}, found " + v.dump());
   for (const std::string& k : v.keys())
     if (k != "object" && k != "component" && k != "operation")
-      throw ContentError("a call has no key \"" + k + "\" (object, component, operation)");
+      throw ContentError("a call has no key \"" + clipText(k) + "\" (object, component, operation)");
   for (const char* k : {"object", "component", "operation"})
     if (!v.has(k)) throw ContentError(std::string("a call needs \"") + k + "\"");
   std::string path = v["object"].asString();
   std::string cls = v["component"].asString();
   std::string op = v["operation"].asString();
   const TypeInfo* t = Registry::get().find(cls);
-  if (!t) throw ContentError("unknown component class '" + cls + "'");
-  if (!t->hasMethod(op)) throw ContentError(cls + " has no operation '" + op + "'");
+  if (!t) throw ContentError("unknown component class '" + clipText(cls) + "'");
+  if (!t->hasMethod(op)) throw ContentError(cls + " has no operation '" + clipText(op) + "'");
   out.component = cls;
   out.operation = op;
   // The reference resolves after the whole scene is built; it writes into
@@ -56,7 +56,7 @@ void FieldCodec<UiCall>::read(UiCall& out, const ContentValue& v, LoadContext& c
   auto ref = std::make_shared<UiCall::Ref>();
   out.ref_ = ref;
   ctx.resolveObject(path, [ref, path, cls](SceneObject* o) {
-    if (!o->getComponent(cls)) throw ContentError("object '" + path + "' has no " + cls);
+    if (!o->getComponent(cls)) throw ContentError("object '" + clipText(path) + "' has no " + cls);
     ref->object = o;
     ref->id = o->id();
   });
@@ -102,30 +102,61 @@ void UiEvent::invoke() const {
 
 // ---- layout ----------------------------------------------------------------------
 
+bool Canvas::portraitFor(int width, int height) const {
+  return portraitReferenceWidth > 0 && portraitReferenceHeight > 0 && height > width;
+}
+
 float Canvas::scaleFor(int width, int height) const {
-  if (!(referenceWidth > 0) || !(referenceHeight > 0) || width <= 0 || height <= 0) return 1;
+  const bool portrait = portraitFor(width, height);
+  const float rw = portrait ? portraitReferenceWidth : referenceWidth;
+  const float rh = portrait ? portraitReferenceHeight : referenceHeight;
+  if (!(rw > 0) || !(rh > 0) || width <= 0 || height <= 0) return 1;
+  if (expand) return std::min(static_cast<float>(width) / rw, static_cast<float>(height) / rh);
   float m = std::clamp(match, 0.0f, 1.0f);
-  float lw = std::log2(static_cast<float>(width) / referenceWidth);
-  float lh = std::log2(static_cast<float>(height) / referenceHeight);
+  float lw = std::log2(static_cast<float>(width) / rw);
+  float lh = std::log2(static_cast<float>(height) / rh);
   return std::exp2(lw + (lh - lw) * m);
 }
 
 void Canvas::reflect(Reflect<Canvas>& r) {
   r.field("referenceWidth", &Canvas::referenceWidth)
+      .positive()
       .field("referenceHeight", &Canvas::referenceHeight)
+      .positive()
       .field("match", &Canvas::match)
+      .range(0, 1)
+      .field("expand", &Canvas::expand)
+      .field("portraitReferenceWidth", &Canvas::portraitReferenceWidth)
+      .atLeast(0)
+      .field("portraitReferenceHeight", &Canvas::portraitReferenceHeight)
+      .atLeast(0)
       .field("sortOrder", &Canvas::sortOrder);
 }
 
-UiRect UiTransform::layout(const UiRect& p) const {
-  float ax0 = p.x + anchorMin.x * p.w, ax1 = p.x + anchorMax.x * p.w;
-  float ay0 = p.y + anchorMin.y * p.h, ay1 = p.y + anchorMax.y * p.h;
+namespace {
+// A portrait value, or the landscape one where content gave none.
+UiVec2 either(bool portrait, UiVec2 p, UiVec2 l) {
+  if (!portrait) return l;
+  return {std::isnan(p.x) ? l.x : p.x, std::isnan(p.y) ? l.y : p.y};
+}
+}  // namespace
+
+UiVec2 UiTransform::pivotFor(bool portrait) const { return either(portrait, portraitPivot, pivot); }
+
+UiRect UiTransform::layout(const UiRect& p, bool portrait) const {
+  const UiVec2 amin = either(portrait, portraitAnchorMin, anchorMin);
+  const UiVec2 amax = either(portrait, portraitAnchorMax, anchorMax);
+  const UiVec2 piv = pivotFor(portrait);
+  const UiVec2 pos = either(portrait, portraitPosition, position);
+  const UiVec2 sz = either(portrait, portraitSize, size);
+  float ax0 = p.x + amin.x * p.w, ax1 = p.x + amax.x * p.w;
+  float ay0 = p.y + amin.y * p.h, ay1 = p.y + amax.y * p.h;
   // Margins larger than the anchor box leave an empty rectangle, not a flipped one.
-  float w = std::max(0.0f, (ax1 - ax0) + size.x);
-  float h = std::max(0.0f, (ay1 - ay0) + size.y);
-  float px = ax0 + (ax1 - ax0) * pivot.x + position.x;
-  float py = ay0 + (ay1 - ay0) * pivot.y + position.y;
-  return {px - pivot.x * w, py - pivot.y * h, w, h};
+  float w = std::max(0.0f, (ax1 - ax0) + sz.x);
+  float h = std::max(0.0f, (ay1 - ay0) + sz.y);
+  float px = ax0 + (ax1 - ax0) * piv.x + pos.x;
+  float py = ay0 + (ay1 - ay0) * piv.y + pos.y;
+  return {px - piv.x * w, py - piv.y * h, w, h};
 }
 
 void UiTransform::reflect(Reflect<UiTransform>& r) {
@@ -133,7 +164,13 @@ void UiTransform::reflect(Reflect<UiTransform>& r) {
       .field("anchorMax", &UiTransform::anchorMax)
       .field("pivot", &UiTransform::pivot)
       .field("position", &UiTransform::position)
-      .field("size", &UiTransform::size);
+      .field("size", &UiTransform::size)
+      .field("portraitAnchorMin", &UiTransform::portraitAnchorMin)
+      .field("portraitAnchorMax", &UiTransform::portraitAnchorMax)
+      .field("portraitPivot", &UiTransform::portraitPivot)
+      .field("portraitPosition", &UiTransform::portraitPosition)
+      .field("portraitSize", &UiTransform::portraitSize)
+      .field("portraitScale", &UiTransform::portraitScale);
 }
 
 // ---- image -----------------------------------------------------------------------
@@ -145,9 +182,11 @@ void UiImage::setFillAmount(float f) { fillAmount_ = std::isnan(f) ? 0.0f : std:
 void UiImage::reflect(Reflect<UiImage>& r) {
   r.field("color", &UiImage::color)
       .field("cornerRadius", &UiImage::cornerRadius)
+      .atLeast(0)
       .field("fillMethod", &UiImage::fillMethod)
       .field("fillOrigin", &UiImage::fillOrigin)
       .field("fillAmount", &UiImage::fillAmount_)
+      .range(0, 1)
       .field("raycastTarget", &UiImage::raycastTarget)
       .field("texture", &UiImage::texture);
 }
@@ -247,11 +286,13 @@ void UiText::setNumber(double value, std::string_view format) { text = formatNum
 void UiText::reflect(Reflect<UiText>& r) {
   r.field("text", &UiText::text)
       .field("fontSize", &UiText::fontSize)
+      .positive()
       .field("bold", &UiText::bold)
       .field("color", &UiText::color)
       .field("alignment", &UiText::alignment)
       .field("bestFit", &UiText::bestFit)
       .field("minFontSize", &UiText::minFontSize)
+      .positive()
       .field("raycastTarget", &UiText::raycastTarget);
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -97,6 +98,7 @@ class SdlWindow final : public Window {
   void pointerMove(int id, float x, float y);
   void pointerUp(int id, float x, float y);
   bool rumbleAll(float strength, float seconds);
+  void saveSnapshot();
 
   SDL_Window* win_ = nullptr;
   SDL_GLContext ctx_ = nullptr;
@@ -113,6 +115,8 @@ class SdlWindow final : public Window {
   uint64_t lastTick_ = 0;
   FrameSmoother smoother_;
   bool haveFrame_ = false;
+  std::string snapshotDir_;
+  bool snapshotWanted_ = false;
   uint64_t frames_ = 0;
   double renderSeconds_ = 0;
   bool lockApplied_ = false, visibleApplied_ = true;
@@ -150,6 +154,7 @@ bool SdlWindow::create(const WindowOptions& o, bool offscreenDriver, std::string
   offscreen_ = offscreenDriver;
   fixedClock_ = !o.screenshotPath.empty() || o.offscreen;
   fixedStep_ = 1.0 / std::clamp(o.fps, 1, 1000);
+  snapshotDir_ = o.snapshotDir;
 
   // Desktop GL 3.3 core first, then OpenGL ES 3.0 (RR_GL=es tries ES only).
   const char* want = std::getenv("RR_GL");
@@ -316,6 +321,7 @@ void SdlWindow::pollEvents() {
       case SDL_KEYDOWN:
         if (ev.key.repeat) break;
         if (ev.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
+        if (ev.key.keysym.scancode == SDL_SCANCODE_F12 && !snapshotDir_.empty()) snapshotWanted_ = true;
         Input::queueKey(keyName(ev.key.keysym.scancode), true);
         break;
       case SDL_KEYUP: Input::queueKey(keyName(ev.key.keysym.scancode), false); break;
@@ -399,6 +405,26 @@ void SdlWindow::render() {
   ++frames_;
   renderSeconds_ +=
       static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+  if (snapshotWanted_) {
+    snapshotWanted_ = false;
+    saveSnapshot();
+  }
+}
+
+// The next free shot-NNN.png of the snapshot folder.
+void SdlWindow::saveSnapshot() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(snapshotDir_, ec);
+  for (int n = 1; n < 10000; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "shot-%03d.png", n);
+    fs::path p = fs::path(snapshotDir_) / name;
+    if (fs::exists(p, ec)) continue;
+    if (saveScreenshot(p.string())) log::info("screenshot saved: " + p.string());
+    return;
+  }
+  log::error("screenshots: " + snapshotDir_ + " is full");
 }
 
 double SdlWindow::waitFrame() {

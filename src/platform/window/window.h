@@ -5,7 +5,7 @@
 // the game's names and mouse axes to rr::Input, pointers for the UI (mouse id
 // 0, touch fingers 1 and up, in window pixels); it applies cursor lock and
 // visibility. render() draws the scene and the UI's draw list. F11 toggles
-// desktop full screen.
+// desktop full screen; F12 saves a screenshot (see snapshotDir).
 #pragma once
 
 #include <memory>
@@ -20,6 +20,9 @@ struct WindowOptions {
   // A screenshot run with no display does so on its own.
   bool offscreen = false;
   std::string screenshotPath;  // PNG written at exit
+  // F12 saves the next frame here as shot-001.png, shot-002.png, … (the
+  // folder is made when needed); empty: F12 does nothing.
+  std::string snapshotDir;
   std::string title = "Ragdoll Ring";
   // Screenshot runs draw this many frames per second of the fixed clock
   // whatever the machine's speed, so a frame count always shows the same moment.

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files/files.h"
+
 namespace rr {
 
 bool savePng(const std::string& path, const Image& image, std::string& error) {
@@ -16,18 +18,21 @@ bool savePng(const std::string& path, const Image& image, std::string& error) {
   std::vector<uint8_t> rgb(static_cast<size_t>(image.width) * image.height * 3);
   for (size_t i = 0, n = static_cast<size_t>(image.width) * image.height; i < n; ++i)
     std::memcpy(&rgb[i * 3], &image.rgba[i * 4], 3);
-  // Written beside the target and renamed over it, so a reader never sees
-  // half a file.
-  std::string part = path + ".part";
+  // Encoded in memory, then written beside the target (a new file, created
+  // exclusively) and renamed over it: a reader never sees half a file, and
+  // a full disk is reported, not saved as a short file.
+  std::string png;
   stbi_flip_vertically_on_write(0);
-  if (!stbi_write_png(part.c_str(), image.width, image.height, 3, rgb.data(), image.width * 3)) {
-    std::remove(part.c_str());
-    error = "cannot write " + path;
+  auto append = [](void* ctx, void* data, int size) {
+    static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 3, rgb.data(), image.width * 3)) {
+    error = "cannot encode the frame as PNG";
     return false;
   }
-  if (std::rename(part.c_str(), path.c_str()) != 0) {
-    std::remove(part.c_str());
-    error = "cannot write " + path;
+  std::string why;
+  if (!files::writeFileAtomically(path, png, why)) {
+    error = why;
     return false;
   }
   return true;

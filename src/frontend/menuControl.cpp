@@ -1,0 +1,243 @@
+#include "frontend/menuControl.h"
+
+#include <algorithm>
+
+#include "fighter/TovController.h"
+#include "frame/names.h"
+#include "frame/prefkeys.h"
+#include "frontend/DontDestroy.h"
+#include "frontend/settingsPanel.h"
+#include "match/match_state.h"
+#include "match/timeControl.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/render/components.h"
+#include "platform/services/ads.h"
+
+namespace rr {
+
+namespace {
+constexpr float kMenuPanelSeconds = 1.5f;  // the menu panel and the banner
+constexpr float kShakeSeconds = 0.6f;      // the menu's animation
+constexpr float kLoadingSeconds = 3;       // the loading screen
+constexpr float kInterstitialSeconds = 1;  // the winner scene's advertisement moment
+
+void show(SceneObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+}  // namespace
+
+void menuControl::onStart() { startSequence(firstFrame()); }
+
+Sequence menuControl::firstFrame() {
+  MatchState::isGamePaused = false;
+  const bool menu = !isloading && !iswinner;
+  if (menu) {
+    if (tov1) tov1->startBool = true;
+    if (tov2) tov2->startBool = true;
+    settingspanel = Engine::get().findComponent<::rr::settingsPanel>();
+    campos = posreset;
+    startSequence(waitForStart());
+    startSequence(waitforshake());
+  }
+  if (isloading) {
+    whatplayer = prefkeys::whatplayer.read();
+    if (whatplayer == 1) startSequence(waitForSingleLoad());
+    if (whatplayer == 2) startSequence(waitForTwoLoad());
+  }
+  if (iswinner) {
+    if (tov1) tov1->startBool = true;
+    if (tov2) tov2->startBool = true;
+    whatplayerwin = prefkeys::Whowin.read();
+    invoke(names::kWaitforInterstitial, kInterstitialSeconds);
+    if (whatplayerwin == 2) BlueWin();
+    if (whatplayerwin == 1) RedWin();
+  }
+  if (menu) {
+    // The music plays on when the winner scene started it.
+    SceneObject* bg = Engine::get().find(names::kBgPlayMusic);
+    dontdest = bg ? bg->getComponent<DontDestroy>() : nullptr;
+    if (dontdest && !dontdest->audioplay && dontdest->music) dontdest->music->play();
+  }
+  for (;;) {
+    glide();
+    co_await nextFrame();
+  }
+}
+
+// The camera covers a fixed fraction of the way to its target each frame;
+// the fraction is divided by the time scale so the glide keeps its pace in
+// real time whatever the game speed.
+void menuControl::glide() {
+  if (!cameraMain || !campos) return;
+  Transform& cam = cameraMain->transform();
+  const Vec3 p = cam.position(), q = campos->position();
+  if (p == q) return;
+  const float scale = Time::timeScale();
+  // At time scale 0 (never in these scenes) the glide jumps rather than divide by 0.
+  const float k = scale > 0 ? std::clamp(lerpFloat * (1 / scale), 0.0f, 1.0f) : (lerpFloat > 0 ? 1.0f : 0.0f);
+  cam.setPosition(p + (q - p) * k);
+}
+
+Sequence menuControl::waitForStart() {
+  co_await seconds(kMenuPanelSeconds);
+  show(menuPanel, true);
+  AdService::get().showBanner();
+}
+
+Sequence menuControl::waitforshake() {
+  co_await seconds(kShakeSeconds);
+  if (twoAnim) twoAnim->play();
+}
+
+Sequence menuControl::waitForSingleLoad() {
+  show(loadingPanel, true);
+  show(cpu, true);
+  co_await seconds(kLoadingSeconds);
+  AdService::get().showInterstitial();
+  Engine::get().loadScene(names::kSceneSinglePlayer);
+}
+
+Sequence menuControl::waitForTwoLoad() {
+  show(player2, true);
+  show(loadingPanel, true);
+  co_await seconds(kLoadingSeconds);
+  Engine::get().loadScene(names::kSceneTwoPlayer);
+  AdService::get().showInterstitial();
+}
+
+// ---- main menu controls -----------------------------------------------------
+
+void menuControl::playButton() {
+  if (isloading) return;
+  show(menuPanel, false);
+  show(scenePanel, true);
+  lerpFloat = lerpReset;
+  campos = pos1;
+}
+
+// Back keeps the glide fraction of the panel it leaves.
+void menuControl::backToMenuButton() {
+  if (isloading) return;
+  show(howToPlayPanel, false);
+  show(scenePanel, false);
+  show(menuPanel, true);
+  campos = posreset;
+}
+
+void menuControl::backToSceneButton() {
+  if (isloading) return;
+  show(scenePanel, true);
+  show(selectPanel, false);
+}
+
+void menuControl::howToPlayButton() {
+  if (isloading) return;
+  show(menuPanel, false);
+  show(howToPlayPanel, true);
+  lerpFloat = lerpHigh;
+  campos = pos2;
+}
+
+void menuControl::settingsButton() {
+  if (isloading) return;
+  if (settingspanel) settingspanel->getSettings();
+  show(settingsPanel, true);
+  show(menuPanel, false);
+  lerpFloat = lerpReset;
+  campos = pos3;
+}
+
+void menuControl::settingsBackButton() {
+  if (isloading) return;
+  show(settingsPanel, false);
+  if (settingspanel) settingspanel->saveSettings();
+  timeControl::FindTime();
+  show(menuPanel, true);
+  campos = posreset;
+}
+
+// A new match: the counters and the mode are stored before anything else.
+void menuControl::startMatch(int mode) {
+  if (isloading) return;
+  prefkeys::roundint.write(0);
+  prefkeys::score1int.write(0);
+  prefkeys::score2int.write(0);
+  show(menuPanel, false);
+  prefkeys::whatplayer.write(mode);
+  if (settingspanel) settingspanel->saveSettings();
+  campos = pos4;
+  Engine::get().loadScene(names::kSceneLoading);
+  AdService::get().hideBanner();
+}
+
+void menuControl::singlePlayerButton() { startMatch(1); }
+void menuControl::twoPlayerButton() { startMatch(2); }
+
+// ---- controls of every scene -------------------------------------------------
+
+void menuControl::goToMenu() { Engine::get().loadScene(names::kSceneMainMenu); }
+
+void menuControl::GoToLevel() {
+  if (whatplayer == 1) Engine::get().loadScene(names::kSceneSinglePlayer);
+  if (whatplayer == 2) Engine::get().loadScene(names::kSceneTwoPlayer);
+}
+
+void menuControl::RedWin() {
+  if (campos && pos1) campos->setRotation(pos1->rotation());
+  show(WinnerPanel1, true);
+}
+
+void menuControl::BlueWin() {
+  if (campos && pos2) campos->setRotation(pos2->rotation());
+  show(Winnerpanel2, true);
+}
+
+void menuControl::reflect(Reflect<menuControl>& r) {
+  using T = menuControl;
+  r.field("iswinner", &T::iswinner)
+      .field("whatplayer", &T::whatplayer)
+      .field("whatplayerwin", &T::whatplayerwin)
+      .field("isloading", &T::isloading)
+      .field("twoAnim", &T::twoAnim)
+      .field("cameraMain", &T::cameraMain)
+      .field("lerpFloat", &T::lerpFloat)
+      .field("lerpReset", &T::lerpReset)
+      .field("lerpHigh", &T::lerpHigh)
+      .field("campos", &T::campos)
+      .field("posreset", &T::posreset)
+      .field("pos1", &T::pos1)
+      .field("pos2", &T::pos2)
+      .field("pos3", &T::pos3)
+      .field("pos4", &T::pos4)
+      .field("settingspanel", &T::settingspanel)
+      .field("player2", &T::player2)
+      .field("cpu", &T::cpu)
+      .field("tov1", &T::tov1)
+      .field("tov2", &T::tov2)
+      .field("dontdest", &T::dontdest)
+      .field("settingsPanel", &T::settingsPanel)
+      .field("howToPlayPanel", &T::howToPlayPanel)
+      .field("menuPanel", &T::menuPanel)
+      .field("scenePanel", &T::scenePanel)
+      .field("selectPanel", &T::selectPanel)
+      .field("loadingPanel", &T::loadingPanel)
+      .field("WinnerPanel1", &T::WinnerPanel1)
+      .field("Winnerpanel2", &T::Winnerpanel2)
+      .method("playButton", &T::playButton)
+      .method("backToMenuButton", &T::backToMenuButton)
+      .method("backToSceneButton", &T::backToSceneButton)
+      .method("howToPlayButton", &T::howToPlayButton)
+      .method("settingsButton", &T::settingsButton)
+      .method("settingsBackButton", &T::settingsBackButton)
+      .method("singlePlayerButton", &T::singlePlayerButton)
+      .method("twoPlayerButton", &T::twoPlayerButton)
+      .method("goToMenu", &T::goToMenu)
+      .method("GoToLevel", &T::GoToLevel)
+      .method("RedWin", &T::RedWin)
+      .method("BlueWin", &T::BlueWin)
+      .method("waitforInterstitial", &T::waitforInterstitial);
+}
+
+}  // namespace rr

@@ -1,0 +1,101 @@
+// Checks the event stream of one soak match (tools/soak.sh):
+//
+//   soak_check EVENTS.jsonl
+//
+// Every line must be a JSON object with "ev", "frame" and "t"; every number
+// in it finite (the stream writes a non-finite number as null); game time
+// and frames never going back; every fighter's head and root inside a box
+// far around the ring (a body flung out of the world, or drifting without
+// end, is runaway state); a "match" line (the match was played to its
+// winner); and an "exit" line with status 0 last. Prints the first fault
+// and exits 1, or prints nothing and exits 0.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+using json = nlohmann::json;
+
+// Metres from the ring's centre: the arenas reach about 20 m out; a fighter
+// is never a hundred metres away, nor far below the floor.
+constexpr double kFar = 100, kBelow = -20;
+
+// The first null (a non-finite number) or absurd number inside `j`, as a path.
+bool findBadNumber(const json& j, const std::string& at, std::string& where) {
+  if (j.is_null()) {
+    where = at + " is null (a non-finite number)";
+    return true;
+  }
+  if (j.is_number_float() && !std::isfinite(j.get<double>())) {
+    where = at + " is not finite";
+    return true;
+  }
+  if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i)
+      if (findBadNumber(j[i], at + "[" + std::to_string(i) + "]", where)) return true;
+  } else if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (findBadNumber(it.value(), at + "." + it.key(), where)) return true;
+  }
+  return false;
+}
+
+bool inWorld(const json& p) {
+  if (!p.is_array() || p.size() != 3) return false;
+  for (const json& v : p)
+    if (!v.is_number()) return false;
+  double x = p[0].get<double>(), y = p[1].get<double>(), z = p[2].get<double>();
+  return std::fabs(x) < kFar && std::fabs(z) < kFar && y > kBelow && y < kFar;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: soak_check EVENTS.jsonl\n");
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::printf("cannot read %s\n", argv[1]);
+    return 1;
+  }
+  std::string line, last;
+  long n = 0;
+  double lastT = 0;
+  long long lastFrame = 0;
+  bool match = false;
+  auto fail = [&](const std::string& why) {
+    std::printf("line %ld: %s\n", n, why.c_str());
+    return 1;
+  };
+  while (std::getline(in, line)) {
+    ++n;
+    json e = json::parse(line, nullptr, false);
+    if (e.is_discarded() || !e.is_object()) return fail("not a JSON object");
+    if (!e.contains("ev") || !e["ev"].is_string() || !e.contains("frame") || !e["frame"].is_number_integer() ||
+        !e.contains("t") || !e["t"].is_number())
+      return fail("no \"ev\", \"frame\" and \"t\"");
+    std::string where;
+    if (findBadNumber(e, e["ev"].get<std::string>(), where)) return fail(where);
+    double t = e["t"].get<double>();
+    long long frame = e["frame"].get<long long>();
+    if (t < lastT || frame < lastFrame) return fail("time or frame went back");
+    lastT = t;
+    lastFrame = frame;
+    const std::string ev = e["ev"].get<std::string>();
+    if (ev == "fighter" && (!inWorld(e["head"]) || !inWorld(e["root"])))
+      return fail("fighter " + e.value("name", std::string("?")) + " out of the world: " + line);
+    if (ev == "match") match = true;
+    last = line;
+  }
+  if (n == 0) return fail("no events");
+  json end = json::parse(last, nullptr, false);
+  if (end.value("ev", std::string()) != "exit") return fail("the last line is not \"exit\" (the run was cut short)");
+  if (end.value("status", -1) != 0) return fail("exit status " + std::to_string(end.value("status", -1)));
+  if (!match) return fail("no \"match\" line: the match was not played to its winner");
+  return 0;
+}
