@@ -44,10 +44,16 @@ usage: ./do COMMAND [options]
   build [--sanitize]             install what is missing and build everything
   format                         format the C++ with .clang-format (the test run
                                  checks it)
+  stats [N] [options]            play N autoplay matches (default 20) of each fight
+                                 scene in parallel, headless, one seed a match, and
+                                 print their statistics (--json, --scene NAME,
+                                 --jobs J, --seed S, --keep DIR; game options
+                                 after --; see tools/fight_stats.cpp)
   fuzz [SECONDS]                 build the fuzz targets (clang, libFuzzer, ASan, UBSan)
                                  into build-fuzz/ and run each for SECONDS (default 60),
                                  all at once; fails on any finding
-  soak [N]                       N sanitised autoplay matches (default 8) with random
+  soak [N]                       N sanitised autoplay matches (default 8, the two fight
+                                 scenes in turns) with random
                                  seeds, in parallel; fails on a sanitizer report, a
                                  non-zero exit, or non-finite or runaway event values
   killtest [N]                   kill a preferences writer at N random moments (default
@@ -141,6 +147,14 @@ case $cmd in
       fi
     fi
     "${preload[@]}" ctest --output-on-failure -j "$(njobs)" --timeout 600 "${ctest_args[@]}"
+    ;;
+  stats)
+    need_packages
+    # The build's lines go to stderr: stdout is the table (or the JSON).
+    build build ragdoll-ring fight_stats >&2
+    n=20
+    if [[ ${1:-} =~ ^[0-9]+$ ]]; then n=$1; shift; fi
+    exec build/tools/fight_stats --matches "$n" "$@"
     ;;
   format)
     if (($#)); then echo "do: format takes no options" >&2; usage >&2; exit 2; fi

@@ -24,9 +24,12 @@ mkdir -p "$out"
 limit=${SOAK_TIMEOUT:-3600}
 
 one() {
-  local seed=$1 dir=$out/$1 status=0
+  local i=$1 seed=$2 dir=$out/$2 status=0 scene
+  # Both fight scenes in turns: two autoplayed fighters, or an autoplayed
+  # Red against the computer fighter.
+  if ((i % 2 == 0)); then scene=2_twoPlayer; else scene=3_singlePlayer; fi
   mkdir -p "$dir/data"
-  timeout "$limit" "$game" --headless --autoplay --until winner --seed "$seed" --data-dir "$dir/data" \
+  timeout "$limit" "$game" --headless --scene "$scene" --autoplay --until winner --seed "$seed" --data-dir "$dir/data" \
     --events "$dir/events.jsonl" >"$dir/stdout" 2>"$dir/stderr" || status=$?
   local why=""
   if ((status == 124)); then
@@ -39,11 +42,11 @@ one() {
     why="events: $res"
   fi
   if [[ -n $why ]]; then
-    echo "soak: seed $seed FAILED: $why"
+    echo "soak: seed $seed ($scene) FAILED: $why"
     return 1
   fi
   rm -rf "$dir"
-  echo "soak: seed $seed passed"
+  echo "soak: seed $seed ($scene) passed"
 }
 export -f one
 export out game check limit
@@ -53,9 +56,9 @@ seeds=$(od -An -N$((4 * n)) -tu4 /dev/urandom | tr -s ' ' '\n' | sed '/^$/d' | a
 while (($(wc -l <<<"$seeds") < n)); do seeds=$(printf '%s\n%s\n' "$seeds" "$RANDOM$RANDOM" | sort -un); done
 
 jobs=$(nproc 2>/dev/null || echo 2)
-results=$(xargs -P "$jobs" -I{} bash -c 'one {}' <<<"$seeds" || true)
+results=$(awk '{print NR, $1}' <<<"$seeds" | xargs -P "$jobs" -I{} bash -c 'one {}' || true)
 echo "$results" | grep FAILED || true
-passed=$(grep -c ' passed$' <<<"$results" || true)
+passed=$(grep -c ') passed$' <<<"$results" || true)
 failed=$((n - passed))
 echo "soak: $n matches: $passed passed, $failed failed"
 ((failed == 0))

@@ -4,9 +4,11 @@
 //
 // Every line must be a JSON object with "ev", "frame" and "t"; every number
 // in it finite (the stream writes a non-finite number as null); game time
-// and frames never going back; every fighter's head and root inside a box
-// far around the ring (a body flung out of the world, or drifting without
-// end, is runaway state); a "match" line (the match was played to its
+// and frames never going back; while a fight is undecided, every fighter's
+// head and root inside a box far around the ring (a body flung out of the
+// world, or drifting without end, is runaway state; after a knockout the
+// loser is thrown off the floor and falls until the next fight loads, which
+// is the game's own doing); a "match" line (the match was played to its
 // winner); and an "exit" line with status 0 last. Prints the first fault
 // and exits 1, or prints nothing and exits 0.
 #include <cmath>
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
   double lastT = 0;
   long long lastFrame = 0;
   bool match = false;
+  bool decided = false;  // from a "ko" line until the next scene loads
   auto fail = [&](const std::string& why) {
     std::printf("line %ld: %s\n", n, why.c_str());
     return 1;
@@ -87,7 +90,9 @@ int main(int argc, char** argv) {
     lastT = t;
     lastFrame = frame;
     const std::string ev = e["ev"].get<std::string>();
-    if (ev == "fighter" && (!inWorld(e["head"]) || !inWorld(e["root"])))
+    if (ev == "ko") decided = true;
+    if (ev == "scene") decided = false;
+    if (ev == "fighter" && !decided && (!inWorld(e["head"]) || !inWorld(e["root"])))
       return fail("fighter " + e.value("name", std::string("?")) + " out of the world: " + line);
     if (ev == "match") match = true;
     last = line;

@@ -27,11 +27,13 @@ void printError(const char* what) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   rr::ParsedOptions p = rr::parseOptions(args);
-  if (p.help) {
-    std::fputs(rr::usageText(), stdout);
+  if (p.help || p.version) {
+    if (p.help) std::fputs(rr::usageText(), stdout);
+    else std::printf("ragdoll-ring build %s\n", rr::programBuildId());
     // The text asked for must arrive whole (a full disk, a closed device).
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-      printError((std::string("cannot write the help text: ") + std::strerror(errno)).c_str());
+      printError(
+          (std::string("cannot write the ") + (p.help ? "help text: " : "build id: ") + std::strerror(errno)).c_str());
       return 1;
     }
     return 0;
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
     rr::Runtime runtime(p.run);
     int status = runtime.run();
     runtime.quit();
+    status = runtime.finish(status);
     // The last line of the event stream: where and when the run stopped.
     rr::events::emit("exit", {{"status", status}});
     runtime.finishEvents();

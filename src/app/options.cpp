@@ -15,6 +15,7 @@ namespace rr {
 const char* usageText() {
   return "usage: ragdoll-ring [options]\n"
          "  --help                 this text\n"
+         "  --version              the program's build id (recordings carry it)\n"
          "  --headless             no window and no audio device; fixed frame clock\n"
          "  --fps N                displayed frames a second of the fixed clock (default 60);\n"
          "                         the game itself always ticks 60 times a second\n"
@@ -35,7 +36,15 @@ const char* usageText() {
          "  --screenshot FILE      save the last rendered frame as PNG at exit\n"
          "  --ads demo|none        advertising service (default demo)\n"
          "  --size WxH             window size (default 1280x720)\n"
-         "  --verbose              print informational log lines\n";
+         "  --verbose              print informational log lines\n"
+         "  --autoplay             computer brains steer the fighters a person would; started in a\n"
+         "                         fight scene, the run plays a fresh match of that scene's mode\n"
+         "                         (stored preferences stay in memory unless --data-dir is given)\n"
+         "  --until winner|fight   end the run (status 0) when \"WinnerScene\" loads, or after the\n"
+         "                         first decided fight; status 1 when --seconds or --frames end it first\n"
+         "  --record FILE          write what is needed to play the run again (inputs by tick)\n"
+         "  --replay FILE          play a recording again, headless; only --events and --verbose\n"
+         "                         may be given with it\n";
 }
 
 namespace {
@@ -63,6 +72,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     p.error = std::move(msg);
     return p;
   };
+  std::string shaping;  // the last option given that shapes the run
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -73,6 +83,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--help" || a == "-h") {
       p.help = true;
+    } else if (a == "--version") {
+      p.version = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--verbose") {
@@ -134,10 +146,27 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return fail("--size needs WIDTHxHEIGHT, e.g. 1280x720");
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--until") {
+      if (!value(v) || (v != "winner" && v != "fight")) return fail("--until needs winner or fight");
+      o.until = v;
+    } else if (a == "--record") {
+      if (!value(v) || v.empty()) return fail("--record needs a file name");
+      o.recordPath = v;
+    } else if (a == "--replay") {
+      if (!value(v) || v.empty()) return fail("--replay needs a recording's file name");
+      o.replayPath = v;
     } else {
       return fail("unknown option '" + clipText(a) + "' (see --help)");
     }
+    if (a != "--replay" && a != "--events" && a != "--verbose" && a != "--headless" && a != "--help" && a != "-h")
+      shaping = a;
   }
+  // A replay plays the recorded run's options, so none may be given again.
+  if (!o.replayPath.empty() && !shaping.empty())
+    return fail("--replay plays the recorded run's own options; " + shaping + " cannot be given with it");
+  if (!o.replayPath.empty()) o.headless = true;
   // A headless run draws nothing, so it has no frame to save.
   if (o.headless && !o.screenshot.empty())
     return fail("--screenshot needs a rendered run; drop --headless (with no display it renders offscreen)");

@@ -12,6 +12,7 @@ namespace rr {
 struct ParsedOptions {
   RunOptions run;
   bool help = false;
+  bool version = false;
   std::string error;  // one line; non-empty means exit status 2
 };
 

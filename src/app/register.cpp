@@ -1,5 +1,6 @@
 #include "app/register.h"
 
+#include "autoplay/register.h"
 #include "bot/register.h"
 #include "cameras/register.h"
 #include "combat/register.h"
@@ -30,6 +31,7 @@ void registerGameComponents() {
   registerCombatComponents();
   registerCamerasComponents();
   registerFrontendComponents();
+  registerAutoplayComponents();
 }
 
 }  // namespace rr

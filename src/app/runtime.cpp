@@ -1,5 +1,6 @@
 #include "app/runtime.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -8,10 +9,16 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "app/options.h"
+#include "app/recording.h"
 #include "app/register.h"
+#include "autoplay/autoplay.h"
+#include "build_id.h"
+#include "frame/names.h"
+#include "match/gamecontrol.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
 #include "platform/content/loader.h"
@@ -32,7 +39,64 @@
 
 namespace rr {
 
-struct Runtime::Impl : FrameHooks {
+const char* programBuildId() { return RR_BUILD_ID; }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A recording is text of a few lines a second of play; anything far larger
+// is not one.
+constexpr std::uintmax_t kMaxRecordingBytes = 512ull << 20;
+
+// A hash of every file of the content folder (paths and bytes), so that a
+// recording is only played on the content it was made with.
+std::string contentHash(const std::string& dir) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), dir, ec).generic_string());
+  std::sort(files.begin(), files.end());
+  uint64_t h = fnv1a({});
+  for (const std::string& f : files) {
+    std::ifstream in(dir + "/" + f, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    h = fnv1a(f, h);
+    h = fnv1a(std::string_view("\0", 1), h);
+    h = fnv1a(bytes.str(), h);
+    h = fnv1a(std::string_view("\0", 1), h);
+  }
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+// Reads and checks a recording; one line (naming the file) when it cannot be played.
+Recording readRecording(const std::string& path) {
+  const std::string what = "cannot replay " + clipText(path, 300) + ": ";
+  std::error_code ec;
+  if (!fs::exists(path, ec)) throw OptionError(what + "no such file");
+  if (!fs::is_regular_file(path, ec)) throw OptionError(what + "not a file");
+  if (fs::file_size(path, ec) > kMaxRecordingBytes) throw OptionError(what + "far too large for a recording");
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) throw OptionError(what + "cannot read it (" + std::strerror(errno) + ")");
+  std::stringstream text;
+  text << in.rdbuf();  // an empty file reads as nothing, and is no recording
+  Recording r;
+  const std::string err = parseRecording(text.str(), r);
+  // Another build may read the same inputs differently: said first.
+  if (!r.version.empty() && r.version != RR_BUILD_ID)
+    throw OptionError(what + "it was recorded by another build of ragdoll-ring (build " + r.version +
+                      "; this is build " + RR_BUILD_ID + ")");
+  if (!err.empty()) throw OptionError(what + err);
+  return r;
+}
+
+}  // namespace
+
+struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener {
   explicit Impl(const std::string& contentDir) : lib(contentDir) {}
   ContentLibrary lib;
   BuildSettings build;
@@ -41,13 +105,98 @@ struct Runtime::Impl : FrameHooks {
   std::unique_ptr<std::ofstream> eventsFile;
   std::vector<std::string> sets;
   bool firstLoad = true;
+  bool autoplay = false;
   bool quitDone = false;
   std::unique_ptr<Window> window;
   // When the start-up began; the first frame logs how long it took.
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   bool firstFrameDone = false;
 
+  // Recording: every input as it is queued, stamped with the tick that takes it in.
+  RecordingWriter recorder;
+  bool recording = false;
+  uint64_t droppedSeen = 0;
+  // Replaying: the recorded inputs, fed before the tick they are stamped with.
+  Recording replay;
+  bool replaying = false;
+  size_t nextInput = 0;
+
+  static uint64_t nextTick() { return Engine::get().frameCount() + 1; }
+  void record(RecordedInput in) {
+    in.tick = nextTick();
+    recorder.add(in);
+  }
+  void keyQueued(std::string_view name, bool down) override {
+    RecordedInput in;
+    in.kind = RecordedInput::Kind::Key;
+    in.key = std::string(name);
+    in.down = down;
+    record(std::move(in));
+  }
+  void releaseAllQueued() override {
+    RecordedInput in;
+    in.kind = RecordedInput::Kind::ReleaseAll;
+    record(std::move(in));
+  }
+  void mouseDeltaAdded(float dx, float dy) override {
+    RecordedInput in;
+    in.kind = RecordedInput::Kind::Mouse;
+    in.x = dx;
+    in.y = dy;
+    record(std::move(in));
+  }
+  void pointerQueued(UiSystem::PointerAction action, int pointerId, float x, float y) override {
+    RecordedInput in;
+    in.kind = action == UiSystem::PointerAction::Down   ? RecordedInput::Kind::PointerDown
+              : action == UiSystem::PointerAction::Move ? RecordedInput::Kind::PointerMove
+                                                        : RecordedInput::Kind::PointerUp;
+    in.id = pointerId;
+    in.x = x;
+    in.y = y;
+    record(std::move(in));
+  }
+  void screenSizeChanged(int width, int height) override {
+    RecordedInput in;
+    in.kind = RecordedInput::Kind::Size;
+    in.width = width;
+    in.height = height;
+    record(std::move(in));
+  }
+  void stopListening() {
+    Input::setQueueListener(nullptr);
+    UiSystem::get().setInputListener(nullptr);
+  }
+
+  // Feeds the recorded inputs of every tick up to `tick`, in recorded order.
+  void feed(uint64_t tick) {
+    using K = RecordedInput::Kind;
+    UiSystem& ui = UiSystem::get();
+    for (; nextInput < replay.inputs.size() && replay.inputs[nextInput].tick <= tick; ++nextInput) {
+      const RecordedInput& in = replay.inputs[nextInput];
+      switch (in.kind) {
+        case K::Size: ui.setScreenSize(in.width, in.height); break;
+        case K::Key: Input::queueKey(in.key, in.down); break;
+        case K::ReleaseAll: Input::queueReleaseAll(); break;
+        case K::Mouse: Input::addMouseDelta(in.x, in.y); break;
+        case K::PointerDown: ui.pointerDown(in.id, in.x, in.y); break;
+        case K::PointerMove: ui.pointerMove(in.id, in.x, in.y); break;
+        case K::PointerUp: ui.pointerUp(in.id, in.x, in.y); break;
+        case K::Stall: Engine::get().dropTicks(in.ticks); break;
+      }
+    }
+  }
+
   void beginTick() override {
+    // A stalled frame before this tick dropped real time: recorded, as a
+    // replay must drop the same before the same tick.
+    if (recording && Engine::get().droppedTicks() != droppedSeen) {
+      RecordedInput in;
+      in.kind = RecordedInput::Kind::Stall;
+      in.tick = Engine::get().frameCount();
+      in.ticks = Engine::get().droppedTicks() - droppedSeen;
+      droppedSeen = Engine::get().droppedTicks();
+      recorder.add(in);
+    }
     // What the window queued since the last tick, then the key script.
     Input::beginTick();
     if (hasKeys) keys.apply(Time::timeAsDouble());
@@ -65,23 +214,55 @@ struct Runtime::Impl : FrameHooks {
 };
 
 Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
+  // A replay runs the recorded run's own options.
+  Recording recorded;
+  if (!opts_.replayPath.empty()) {
+    recorded = readRecording(opts_.replayPath);
+    opts_.scene = recorded.scene;
+    opts_.seed = recorded.seed;
+    opts_.contentDir = recorded.contentDir;
+    opts_.sets = recorded.sets;
+    opts_.keys = recorded.keys;
+    opts_.ads = recorded.ads;
+    opts_.autoplay = recorded.autoplay;
+    opts_.headless = true;
+    opts_.fps = 60;  // one tick a frame: each tick's inputs go in before it
+    opts_.seconds.reset();
+    opts_.frames.reset();
+    opts_.until.clear();
+    opts_.recordPath.clear();
+  }
   std::string dir = opts_.contentDir.empty() ? std::string(RR_CONTENT_DIR) : opts_.contentDir;
   impl_ = std::make_unique<Impl>(dir);
-  // A start that fails leaves no engine state or event stream behind.
+  // A start that fails leaves no engine state, listener or event stream behind.
+  Impl* im = impl_.get();
   struct Undo {
+    Impl* im;
     bool armed = true;
     ~Undo() {
       if (!armed) return;
+      im->stopListening();
       Engine::get().reset();
       events::setStream(nullptr);
     }
-  } undo;
+  } undo{im};
   Engine& e = Engine::get();
   e.reset();
   Input::reset();
+  UiSystem::get().reset();
   AudioListener::setVolume(1);
   log::setVerbose(opts_.verbose);
   random().reseed(opts_.seed);
+
+  std::string hash;
+  if (!opts_.replayPath.empty() || !opts_.recordPath.empty()) hash = contentHash(dir);
+  if (!opts_.replayPath.empty()) {
+    if (hash != recorded.contentHash)
+      throw OptionError("cannot replay " + clipText(opts_.replayPath, 300) +
+                        ": it was recorded with other content than " + clipText(dir, 300) + " holds now");
+    im->replay = std::move(recorded);
+    im->replaying = true;
+  }
 
   if (opts_.eventsPath == "-") {
     events::setStream(&std::cout);
@@ -106,7 +287,12 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   AdService::select(opts_.ads);
   resetCameraShake();
 
-  Prefs::get().open(opts_.dataDir);
+  // A replay starts from the recorded store, kept in memory; an autoplay run
+  // keeps a person's stored match and settings out of it unless a folder is given.
+  if (im->replaying) Prefs::get().openInMemory(im->replay.prefs);
+  else if (opts_.autoplay && opts_.dataDir.empty()) Prefs::get().openInMemory();
+  else Prefs::get().open(opts_.dataDir);
+  const std::string prefsAtStart = Prefs::get().contents();
 
   try {
     impl_->build = impl_->lib.loadBuild();
@@ -121,9 +307,11 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   startPhysics(ps);
 
   impl_->sets = opts_.sets;
-  Impl* im = impl_.get();
+  impl_->autoplay = opts_.autoplay;
   e.setSceneLoader([im](Engine& eng, const std::string& name) {
     im->lib.loadScene(eng, name);
+    // The brains come with the scene, so that a --set may tune them too.
+    if (im->autoplay) autoplay::attach(eng, im->lib);
     for (const std::string& s : im->sets) {
       // Later scenes may not hold every object a --set names; the first must.
       try {
@@ -158,6 +346,34 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   if (!impl_->lib.hasScene(first))
     throw OptionError("--scene " + clipText(first) + ": no such scene (no " + clipText(dir, 300) + "/scenes/" +
                       clipText(first) + ".json)");
+  if (opts_.autoplay) autoplay::startMatch(first);
+
+  if (!opts_.recordPath.empty()) {
+    Recording header;
+    header.version = RR_BUILD_ID;
+    header.contentHash = hash;
+    header.scene = first;
+    header.seed = opts_.seed;
+    if (!opts_.contentDir.empty()) header.contentDir = fs::absolute(opts_.contentDir).lexically_normal().string();
+    header.sets = opts_.sets;
+    header.keys = opts_.keys;
+    header.ads = opts_.ads;
+    header.autoplay = opts_.autoplay;
+    header.prefs = prefsAtStart;
+    std::string why;
+    if (!im->recorder.open(opts_.recordPath, header, why)) throw std::runtime_error(why);
+    // The screen size the first scene loads with; later changes come as they happen.
+    RecordedInput size;
+    size.kind = RecordedInput::Kind::Size;
+    size.tick = 0;
+    size.width = UiSystem::get().screenWidth();
+    size.height = UiSystem::get().screenHeight();
+    im->recorder.add(size);
+    im->recording = true;
+    Input::setQueueListener(im);
+    UiSystem::get().setInputListener(im);
+  }
+  if (im->replaying) im->feed(0);
   try {
     e.loadSceneNow(first);
   } catch (const ContentError& err) {
@@ -173,6 +389,7 @@ void Runtime::quit() {
 }
 
 Runtime::~Runtime() {
+  impl_->stopListening();
   Engine& e = Engine::get();
   quit();
   e.reset();
@@ -193,6 +410,11 @@ void Runtime::frame(const std::function<bool()>& stopBefore) {
     impl_->window->pollEvents();
   }
   try {
+    if (impl_->replaying) {
+      // A replay runs its ticks one by one, each after its recorded inputs.
+      impl_->feed(Engine::get().frameCount() + 1);
+      dt = Engine::kTickSeconds;
+    }
     Engine::get().runFrame(dt, stopBefore);
   } catch (const ContentError& err) {
     throw std::runtime_error(err.what());
@@ -221,14 +443,37 @@ void Runtime::runSeconds(double s) {
 
 int Runtime::run() {
   Engine& e = Engine::get();
-  std::function<bool()> stop;
+  if (impl_->replaying) {
+    const uint64_t end = impl_->replay.endTick;
+    auto done = [&e, end] { return e.frameCount() >= end; };
+    while (!done()) frame(done);
+    return impl_->replay.status;
+  }
+  // --until: the winner scene has loaded, or a fight has been decided.
+  std::function<bool()> reached;
+  if (opts_.until == "winner") {
+    reached = [&e] { return e.activeSceneName() == names::kSceneWinner; };
+  } else if (opts_.until == "fight") {
+    reached = [&e] {
+      const gamecontrol* g = e.findComponent<gamecontrol>();
+      return g && g->endFight;
+    };
+  }
+  std::function<bool()> limit;
   if (opts_.seconds) {
     double end = *opts_.seconds;
-    stop = [end] { return Time::timeAsDouble() + 1e-9 >= end; };
+    limit = [end] { return Time::timeAsDouble() + 1e-9 >= end; };
   }
+  std::function<bool()> stop;
+  if (limit || reached) stop = [&] { return (limit && limit()) || (reached && reached()); };
+  bool arrived = false;
   for (;;) {
+    if (reached && reached()) {
+      arrived = true;
+      break;
+    }
     if (opts_.frames && static_cast<int64_t>(e.displayFrameCount()) >= *opts_.frames) break;
-    if (stop && stop()) break;
+    if (limit && limit()) break;
     if (impl_->quitRequested()) break;
     frame(stop);
     // An event stream cut short is a failed run: nothing after the gap
@@ -238,7 +483,21 @@ int Runtime::run() {
   // The frame the run promised; a screenshot that could not be saved is
   // one error line (the window says why) and a failed run.
   if (impl_->window && !opts_.screenshot.empty() && !impl_->window->saveScreenshot(opts_.screenshot)) return 1;
-  return 0;
+  if (!reached || arrived) return 0;
+  log::error(std::string("--until ") + opts_.until + ": the run ended before " +
+             (opts_.until == "winner" ? "\"WinnerScene\" loaded" : "a fight was decided"));
+  return 1;
+}
+
+int Runtime::finish(int status) {
+  if (impl_->replaying) return impl_->replay.status;
+  if (impl_->recording) {
+    impl_->stopListening();
+    impl_->recording = false;
+    std::string why;
+    if (!impl_->recorder.finish(Engine::get().frameCount(), status, why)) throw std::runtime_error(why);
+  }
+  return status;
 }
 
 std::string Runtime::eventsFailure() const {

@@ -34,7 +34,16 @@ struct RunOptions {
   std::string ads = "demo";       // advertising service: demo | none
   int width = 1280, height = 720;
   bool verbose = false;
+  // Computer brains steer the fighters a person would; a run that starts in
+  // a fight scene plays a fresh match of that scene's mode.
+  bool autoplay = false;
+  std::string until;       // "" | "winner" | "fight": end the run there (status 0)
+  std::string recordPath;  // write a recording of the run here
+  std::string replayPath;  // play this recording again (its options replace the above)
 };
+
+// The build id of this program: a hash of its sources. Recordings carry it.
+const char* programBuildId();
 
 class Runtime {
  public:
@@ -54,14 +63,19 @@ class Runtime {
   // Runs ticks until game time has advanced by `s` seconds (ending on the tick
   // that gets there, whatever the display rate).
   void runSeconds(double s);
-  // Runs until --seconds / --frames says stop, or the window closes, then
-  // saves the screenshot. Returns the exit status; throws
-  // std::runtime_error when the event stream could not be written.
+  // Runs until --seconds / --frames / --until says stop, or the window
+  // closes (a replay: until its recorded last tick), then saves the
+  // screenshot. Returns the exit status; throws std::runtime_error when the
+  // event stream could not be written.
   int run();
   // The game closes: every component's quit step, once (the destructor
   // does it when this was not called), so what they store comes before
   // the run's last event line.
   void quit();
+  // Ends the run with `status`, after quit(): writes the recording's end
+  // (throws std::runtime_error when the recording could not be written).
+  // Returns the status to exit with (a replay's is the recorded run's).
+  int finish(int status);
   // Ends the event stream (after its "exit" line): everything written and
   // closed, or std::runtime_error saying why not.
   void finishEvents();

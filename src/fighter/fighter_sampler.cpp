@@ -1,13 +1,30 @@
 #include "fighter/fighter_sampler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/log/events.h"
+#include "platform/physics/physics.h"
 
 namespace rr {
 
+namespace {
+void collectBodies(const Transform& t, std::vector<uint64_t>& out) {
+  for (auto& c : t.object().components())
+    if (dynamic_cast<RigidBody*>(c.get())) out.push_back(c->id());
+  for (const Transform* ch : t.children()) collectBodies(*ch, out);
+}
+}  // namespace
+
 void FighterSampler::onCreate() { next_ = Time::timeAsDouble() + interval; }
+
+void FighterSampler::onStart() {
+  bodies_.clear();
+  collectBodies(transform(), bodies_);
+}
 
 void FighterSampler::onFrame() {
   if (!body || !head || !root || !(interval > 0)) return;
@@ -20,7 +37,24 @@ void FighterSampler::onFrame() {
   const double behind = std::floor((now + 1e-9 - next_) / interval);
   next_ += interval * (behind + 1);
   if (next_ <= now + 1e-9) next_ = now + interval;
-  events::emit("fighter", {{"name", body->name}, {"head", head->position()}, {"root", root->position()}});
+  if (!events::enabled()) return;  // nobody reads the line: skip the work
+  float far = 0;
+  for (uint64_t id : bodies_) {
+    const Component* rb = Engine::get().componentById(id);
+    if (!rb) continue;  // removed since the first frame
+    const Vec3 p = rb->transform().position();
+    const float d = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    if (!std::isfinite(d)) {
+      far = std::numeric_limits<float>::quiet_NaN();  // written as null
+      break;
+    }
+    far = std::max(far, d);
+  }
+  events::emit("fighter", {{"name", body->name},
+                           {"head", head->position()},
+                           {"root", root->position()},
+                           {"body", body->transform().position()},
+                           {"far", far}});
 }
 
 void FighterSampler::reflect(Reflect<FighterSampler>& r) {

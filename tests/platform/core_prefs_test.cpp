@@ -115,6 +115,29 @@ TEST_F(PrefsTest, ValuesRoundTripExactlyAndKeysMayHoldAnyText) {
   EXPECT_EQ(p.getInt("#not a note", 0), 6);
   EXPECT_EQ(p.getInt("Whatplayer", -7), -7) << "keys are case-sensitive";
   EXPECT_TRUE(warnings.empty());
+
+  // The same store as text (what a recording keeps), read into memory: the
+  // same values, and nothing written anywhere.
+  const std::string text = p.contents();
+  EXPECT_EQ(text, [&] {
+    std::ifstream in(dir + "/prefs.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }());
+  p.openInMemory(text);
+  EXPECT_EQ(p.filePath(), "");
+  for (size_t i = 0; i < std::size(floats); ++i) {
+    float got = p.getFloat("f" + std::to_string(i), 99);
+    EXPECT_EQ(std::memcmp(&got, &floats[i], sizeof got), 0) << floats[i];
+  }
+  EXPECT_EQ(p.getInt("with space\tand tab\nnewline \\ backslash", 0), 5);
+  p.setInt("i0", 42);
+  EXPECT_EQ(p.contents(), text.substr(0, text.find("int\ti0\t0")) + "int\ti0\t42" +
+                              text.substr(text.find("int\ti0\t0") + std::string("int\ti0\t0").size()));
+  p.open(dir);
+  EXPECT_EQ(p.getInt("i0", 99), 0) << "the store in memory wrote to the file";
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(PrefsTest, AKeyHoldsOneKindAndTheOtherKindReadsAsTheDefault) {

@@ -116,8 +116,9 @@ TEST_F(Program, HelpListsEveryOption) {
   Result r = run({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  for (const char* opt : {"--help", "--headless", "--fps", "--scene", "--seconds", "--frames", "--seed", "--data-dir",
-                          "--set", "--keys", "--events", "--content"})
+  for (const char* opt :
+       {"--help", "--headless", "--fps", "--scene", "--seconds", "--frames", "--seed", "--data-dir", "--set", "--keys",
+        "--events", "--content", "--autoplay", "--until", "--record", "--replay", "--version"})
     EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
   // Help that cannot be written is not a success either.
   r = run({"--help"}, {}, Surroundings{"/dev/full", 0});
@@ -159,6 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"key_without_a_time", {"--keys", "c@"}, "--keys"},
         BadArgs{"key_range_backwards", {"--keys", "c@5-2"}, "--keys"},
         BadArgs{"screenshot_of_a_headless_run", {"--screenshot", "shot.png"}, "--screenshot"},
+        BadArgs{"until_nowhere", {"--until", "dinner"}, "--until"},
+        BadArgs{"record_without_a_file", {"--record"}, "--record"},
+        BadArgs{"replay_with_a_seed", {"--replay", "run.rec", "--seed", "3"}, "--seed cannot be given"},
         BadArgs{"unknown_scene", {"--scene", "Nowhere"}, "Nowhere"},
         BadArgs{"set_names_no_object", {"--set", "Ghost:Camera.fieldOfView=20"}, "no object 'Ghost'"},
         BadArgs{"set_names_no_field", {"--set", "Cam:Camera.zoom=20"}, "no field 'zoom'"},

@@ -741,6 +741,22 @@ void ContentLibrary::loadScene(Engine& engine, const std::string& name) {
   im.rootIndexBuilt = false;
 }
 
+SceneObject& ContentLibrary::instantiatePrefab(Engine& engine, const std::string& prefab, Transform* parent) {
+  Impl& im = *impl_;
+  im.engine = &engine;
+  im.refs.clear();
+  im.lastRead.clear();
+  im.prefabStack.clear();
+  im.base = nullptr;
+  // One instance counts against the limits of a scene on its own.
+  im.objects = im.components = 0;
+  im.bytes = 0;
+  const json entry = {{"prefab", prefab}};
+  SceneObject& root = im.build(entry, parent, "instance of prefab '" + clipText(prefab) + "'", 0);
+  im.resolve(0, nullptr, /*all=*/true);
+  return root;
+}
+
 void ContentLibrary::applySet(Engine& engine, const std::string& entry) {
   const std::string shown = "--set " + clipText(entry, 200);
   auto colon = entry.find(':');

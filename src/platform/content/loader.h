@@ -60,6 +60,10 @@ class ContentLibrary {
   void loadScene(Engine& engine, const std::string& name);
   // OBJECT/PATH:Component.field=VALUE on the loaded objects.
   static void applySet(Engine& engine, const std::string& setting);
+  // Creates one instance of a prefab (not yet live, like a scene's objects)
+  // as a root object or under `parent`; its references are resolved inside
+  // the instance, or from the scene's top for paths that start with '/'.
+  SceneObject& instantiatePrefab(Engine& engine, const std::string& prefab, Transform* parent = nullptr);
 
  private:
   struct Impl;

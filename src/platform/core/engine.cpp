@@ -49,6 +49,7 @@ void Engine::reset() {
   clock_ = Clock{};
   frame_ = 0;
   displayFrames_ = 0;
+  droppedTicks_ = 0;
   physics_ = nullptr;
   frameHooks_ = nullptr;
   loader_ = nullptr;
@@ -581,8 +582,8 @@ int Engine::runFrame(double realSeconds, const std::function<bool()>& stopBefore
   if (due > kMaxTicksPerFrame) {
     // A stall (window dragged, debugger, a machine far too slow): the game
     // slows down rather than spiralling; the lost time still counts as real.
-    k.realTime += static_cast<double>(due - kMaxTicksPerFrame) * kTickSeconds;
     k.tickAccumulator -= static_cast<double>(due - kMaxTicksPerFrame) * kTickSeconds;
+    dropTicks(static_cast<uint64_t>(due - kMaxTicksPerFrame));
     due = kMaxTicksPerFrame;
   }
   int ran = 0;
@@ -604,6 +605,11 @@ int Engine::runFrame(double realSeconds, const std::function<bool()>& stopBefore
     if (shown) physics_->endInterpolation();
   }
   return ran;
+}
+
+void Engine::dropTicks(uint64_t n) {
+  clock_.realTime += static_cast<double>(n) * kTickSeconds;
+  droppedTicks_ += n;
 }
 
 float Engine::renderAlpha() const {

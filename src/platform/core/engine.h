@@ -131,6 +131,13 @@ class Engine {
   // One game tick of `realSeconds` (the fixed tick unless a test asks for
   // another length), without rendering.
   void runTick(double realSeconds = kTickSeconds);
+  // Ticks that stalled frames dropped so far (real time that passed beyond
+  // kMaxTicksPerFrame ticks in one frame: it counts as real time, but no tick
+  // ran for it).
+  uint64_t droppedTicks() const { return droppedTicks_; }
+  // Drops `n` ticks' worth of real time now, as a stalled frame does: a
+  // replay puts a recorded stall back before the tick that followed it.
+  void dropTicks(uint64_t n);
   // Where the bodies are drawn between their last two physics states.
   float renderAlpha() const;
   uint64_t displayFrameCount() const { return displayFrames_; }
@@ -232,6 +239,7 @@ class Engine {
   Clock clock_;
   uint64_t frame_ = 0;
   uint64_t displayFrames_ = 0;
+  uint64_t droppedTicks_ = 0;
   uint64_t ids_ = 0;
   uint64_t componentGeneration_ = 0;
   uint64_t layerGeneration_ = 0;

@@ -25,6 +25,7 @@ State& st() {
   static State s;
   return s;
 }
+Input::QueueListener* gListener = nullptr;
 }  // namespace
 
 bool Input::isKeyName(std::string_view name) {
@@ -92,9 +93,16 @@ void Input::beginTick() {
   s.queue.swap(later);
 }
 
-void Input::queueKey(std::string_view name, bool down) { st().queue.push_back({std::string(name), down}); }
-void Input::queueReleaseAll() { st().queue.push_back({std::string(), false}); }
+void Input::queueKey(std::string_view name, bool down) {
+  st().queue.push_back({std::string(name), down});
+  if (gListener) gListener->keyQueued(name, down);
+}
+void Input::queueReleaseAll() {
+  st().queue.push_back({std::string(), false});
+  if (gListener) gListener->releaseAllQueued();
+}
 void Input::addMouseDelta(float dx, float dy) {
+  if (gListener && (dx != 0 || dy != 0)) gListener->mouseDeltaAdded(dx, dy);
   st().pendingX += dx;
   st().pendingY += dy;
 }
@@ -109,5 +117,6 @@ void Input::setMouseDelta(float dx, float dy) {
   st().mouseY = dy;
 }
 void Input::reset() { st() = State{}; }
+void Input::setQueueListener(QueueListener* listener) { gListener = listener; }
 
 }  // namespace rr

@@ -8,6 +8,10 @@
 // are a press in the first tick and a release in the next, so a tap shorter
 // than a tick still counts. A key script or a test sets keys for the tick
 // directly (setKey).
+//
+// A queue listener (a recorder of the run's input) hears every queued key
+// change, release of everything and mouse move as it is queued; keys set
+// directly are not heard.
 #pragma once
 
 #include <string>
@@ -40,7 +44,18 @@ class Input {
   static void setKey(std::string_view name, bool held);
   static void releaseAll();
   static void setMouseDelta(float dx, float dy);
+  // Forgets held keys, the queue and the mouse; the queue listener stays.
   static void reset();
+
+  class QueueListener {
+   public:
+    virtual ~QueueListener() = default;
+    virtual void keyQueued(std::string_view name, bool down) = 0;
+    virtual void releaseAllQueued() = 0;
+    virtual void mouseDeltaAdded(float dx, float dy) = 0;
+  };
+  // Null: nobody listens (the default).
+  static void setQueueListener(QueueListener* listener);
 };
 
 }  // namespace rr

@@ -94,6 +94,12 @@ void Prefs::openInMemory() {
   warnedRange_.clear();
 }
 
+void Prefs::openInMemory(std::string_view contents) {
+  openInMemory();
+  std::istringstream in{std::string(contents)};
+  parse(in, "preferences of the recording");
+}
+
 void Prefs::load() {
   std::error_code ec;
   if (!fs::exists(path_, ec)) return;  // first launch: an empty store
@@ -103,6 +109,10 @@ void Prefs::load() {
     return;
   }
   std::istringstream in(text);
+  parse(in, "preferences file " + path_);
+}
+
+void Prefs::parse(std::istream& in, const std::string& where) {
   std::string line;
   int bad = 0;
   bool first = true;
@@ -157,12 +167,11 @@ void Prefs::load() {
     entries_[key] = e;
   }
   if (bad > 0)
-    log::warn("preferences file " + path_ + " is damaged: " + std::to_string(bad) + " entr" + (bad == 1 ? "y" : "ies") +
+    log::warn(where + " is damaged: " + std::to_string(bad) + " entr" + (bad == 1 ? "y" : "ies") +
               " ignored; the rest loaded");
 }
 
-void Prefs::save() {
-  if (path_.empty()) return;
+std::string Prefs::contents() const {
   std::string data = std::string(kHeader) + "\n";
   char buf[64];
   for (auto& [k, e] : entries_) {
@@ -170,6 +179,12 @@ void Prefs::save() {
     else std::snprintf(buf, sizeof buf, "%d", e.i);
     data += (e.isFloat ? "float\t" : "int\t") + escape(k) + "\t" + buf + "\n";
   }
+  return data;
+}
+
+void Prefs::save() {
+  if (path_.empty()) return;
+  const std::string data = contents();
   // A new file beside the old one, renamed over it: a crash at any moment
   // leaves either the old or the new file, and a failed write keeps the old.
   std::string why;

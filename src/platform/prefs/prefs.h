@@ -7,6 +7,7 @@
 // outside it reads as the default, with one warning for that key.
 #pragma once
 
+#include <iosfwd>
 #include <map>
 #include <set>
 #include <string>
@@ -19,9 +20,14 @@ class Prefs {
   static Prefs& get();
   // Opens the store in `dir` (created when missing); empty: the default folder.
   void open(const std::string& dir);
-  // Keeps the store in memory only (no file); for tests.
+  // Keeps the store in memory only (no file), starting empty or from
+  // `contents` in the file's own form (a recorded run's store); a damaged
+  // entry is skipped with one warning, as in a file.
   void openInMemory();
+  void openInMemory(std::string_view contents);
   const std::string& filePath() const { return path_; }
+  // The store in the file's form, whether it has a file or not.
+  std::string contents() const;
 
   // A key read with the other kind than it holds reads as the default.
   int getInt(std::string_view key, int def) const;
@@ -45,6 +51,7 @@ class Prefs {
     float f = 0;
   };
   void load();
+  void parse(std::istream& in, const std::string& where);
   void save();
   void warnOutOfRange(std::string_view key, const std::string& value, const std::string& range) const;
   std::map<std::string, Entry, std::less<>> entries_;

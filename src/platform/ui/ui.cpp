@@ -69,6 +69,7 @@ struct UiSystem::Impl {
     float x, y;
   };
   std::vector<Queued> queue;
+  UiSystem::InputListener* listener = nullptr;
 
   struct PointerState {
     SceneObject* hover = nullptr;
@@ -301,21 +302,30 @@ UiSystem& UiSystem::get() {
 }
 
 void UiSystem::setScreenSize(int width, int height) {
-  impl_->width = std::max(1, width);
-  impl_->height = std::max(1, height);
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (width == impl_->width && height == impl_->height) return;
+  impl_->width = width;
+  impl_->height = height;
+  if (impl_->listener) impl_->listener->screenSizeChanged(width, height);
 }
 int UiSystem::screenWidth() const { return impl_->width; }
 int UiSystem::screenHeight() const { return impl_->height; }
 
 void UiSystem::pointerDown(int pointerId, float x, float y) {
   impl_->queue.push_back({Impl::Queued::Down, pointerId, x, y});
+  if (impl_->listener) impl_->listener->pointerQueued(PointerAction::Down, pointerId, x, y);
 }
 void UiSystem::pointerMove(int pointerId, float x, float y) {
   impl_->queue.push_back({Impl::Queued::Move, pointerId, x, y});
+  if (impl_->listener) impl_->listener->pointerQueued(PointerAction::Move, pointerId, x, y);
 }
 void UiSystem::pointerUp(int pointerId, float x, float y) {
   impl_->queue.push_back({Impl::Queued::Up, pointerId, x, y});
+  if (impl_->listener) impl_->listener->pointerQueued(PointerAction::Up, pointerId, x, y);
 }
+
+void UiSystem::setInputListener(InputListener* listener) { impl_->listener = listener; }
 
 void UiSystem::deliverPointerEvents() {
   // Handlers may queue further events (tests, scripted input); those wait for

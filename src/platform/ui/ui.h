@@ -77,8 +77,20 @@ class UiSystem {
 
   void buildDrawList(UiDrawList& out);
   // Forgets queued events and every pointer's hovered and pressed widget;
-  // the screen size stays.
+  // the screen size and the input listener stay.
   void reset();
+
+  // A listener (a recorder of the run's input) hears every pointer event as
+  // it is queued and every change of the screen size.
+  enum class PointerAction { Down, Move, Up };
+  class InputListener {
+   public:
+    virtual ~InputListener() = default;
+    virtual void pointerQueued(PointerAction action, int pointerId, float x, float y) = 0;
+    virtual void screenSizeChanged(int width, int height) = 0;
+  };
+  // Null: nobody listens (the default).
+  void setInputListener(InputListener* listener);
 
   // Where a shown widget is on the screen now (window pixels, scale applied);
   // empty when the object is hidden or not under a canvas.

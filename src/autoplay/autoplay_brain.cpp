@@ -1,0 +1,165 @@
+#include "autoplay/autoplay_brain.h"
+
+#include "fighter/TovController.h"
+#include "platform/core/time.h"
+#include "platform/math/mathf.h"
+#include "touch/buttonmanager.h"
+
+namespace rr {
+
+namespace {
+
+// Resting, the fighter walks back in only once the opponent is this much
+// farther than the stand-off distance, so it does not dither on the mark.
+constexpr float kStandOffSlack = 0.4f;
+
+using RouterHandler = void (buttonmanager::*)();
+using FighterHandler = void (TovController::*)();
+
+// The handlers of each player's buttons, by action, pressed and released.
+// Red faces +x, so its right button walks it in; Blue faces -x, so its left
+// button does.
+struct Handlers {
+  RouterHandler router[2];
+  FighterHandler fighter[2];
+};
+constexpr Handlers kPlayer1[4] = {
+    {{&buttonmanager::right1PressDown, &buttonmanager::right1PressUp},
+     {&TovController::right1PressDown, &TovController::right1PressUp}},
+    {{&buttonmanager::left1PressDown, &buttonmanager::left1PressUp},
+     {&TovController::left1PressDown, &TovController::left1PressUp}},
+    {{&buttonmanager::attackL1PressDown, &buttonmanager::attackL1PressUp},
+     {&TovController::attackL1PressDown, &TovController::attackL1PressUp}},
+    {{&buttonmanager::attackR1PressDown, &buttonmanager::attackR1PressUp},
+     {&TovController::attackR1PressDown, &TovController::attackR1PressUp}},
+};
+constexpr Handlers kPlayer2[4] = {
+    {{&buttonmanager::left2PressDown, &buttonmanager::left2PressUp},
+     {&TovController::left2PressDown, &TovController::left2PressUp}},
+    {{&buttonmanager::right2PressDown, &buttonmanager::right2PressUp},
+     {&TovController::right2PressDown, &TovController::right2PressUp}},
+    {{&buttonmanager::attackL2PressDown, &buttonmanager::attackL2PressUp},
+     {&TovController::attackL2PressDown, &TovController::attackL2PressUp}},
+    {{&buttonmanager::attackR2PressDown, &buttonmanager::attackR2PressUp},
+     {&TovController::attackR2PressDown, &TovController::attackR2PressUp}},
+};
+
+}  // namespace
+
+void AutoplayBrain::press(Action a, bool down) {
+  const int p = fighter->playerint;
+  if (p != 1 && p != 2) return;
+  const Handlers& h = (p == 1 ? kPlayer1 : kPlayer2)[a];
+  // The router forwards to the fighter it was given for this player; where
+  // it has none (no router, or not wired yet) the fighter's own handlers take it.
+  const bool routed = buttons && (p == 1 ? buttons->tovPlayer1 : buttons->tovPlayer2) == fighter;
+  const int i = down ? 0 : 1;
+  if (routed) {
+    auto handler = h.router[i];
+    (buttons->*handler)();
+  } else {
+    auto handler = h.fighter[i];
+    (fighter->*handler)();
+  }
+}
+
+void AutoplayBrain::setWalk(int dir) {
+  if (dir == walk_) return;
+  if (walk_ > 0) press(Forward, false);
+  if (walk_ < 0) press(Back, false);
+  walk_ = dir;
+  if (walk_ > 0) press(Forward, true);
+  if (walk_ < 0) press(Back, true);
+}
+
+void AutoplayBrain::releaseAll() {
+  setWalk(0);
+  if (arm_ >= 0) press(arm_ == 0 ? PunchLeft : PunchRight, false);
+  arm_ = -1;
+}
+
+void AutoplayBrain::onFrame() {
+  if (!fighter || !fighter->Body || !opponent) return;
+  if (!fighter->startBool) {
+    // Before the start and after the decision: nothing held.
+    releaseAll();
+    return;
+  }
+  const float dt = Time::deltaTime();
+  const float facing = fighter->playerint == 2 ? -1.0f : 1.0f;
+  const float self = fighter->Body->transform().position().x;
+  // How far the opponent's torso stands ahead of this fighter's, along the ring.
+  const float gap = (opponent->position().x - self) * facing;
+  // How far this fighter may still back off before its own ropes.
+  const float room = ringHalf + self * facing - ropeMargin;
+  const float energy = fighter->playerint == 2 ? fighter->punchint2 : fighter->punchint;
+
+  // Tired: energy low, or a refill holds the arms; rested again above the mark.
+  if (energy < tiredBelow || !fighter->canPunch) tired_ = true;
+  else if (energy > restedAbove) tired_ = false;
+
+  // Spells of attack and rest.
+  if (!(restMax > 0)) {
+    engaged_ = true;
+  } else if ((phaseLeft_ -= dt) <= 0) {
+    engaged_ = !engaged_;
+    phaseLeft_ = engaged_ ? random().range(engageMin, engageMax) : random().range(restMin, restMax);
+  }
+
+  // Feet. An opponent behind (thrown over, or slipped past) cannot be
+  // punched: back into it, and keep shoving until one of the two falls or
+  // gets past the other again.
+  // An opponent thrown up by a burst of counted punches comes down where it
+  // comes down: walking in under it would let it land behind, so give way.
+  int walk = 0;
+  if (gap < 0) walk = -1;
+  else if (tired_ || opponent->position().y > airborneAbove) walk = room > 0 ? -1 : 0;
+  else if (!engaged_) walk = gap < standOff ? (room > 0 ? -1 : 0) : (gap > standOff + kStandOffSlack ? 1 : 0);
+  else if (gap > closeIn) walk = 1;
+  else if (gap < tooClose && room > 0) walk = -1;
+  setWalk(walk);
+
+  // Fists: one jab at a time, arms in turn.
+  if (arm_ >= 0) {
+    holdLeft_ -= dt;
+    if (holdLeft_ <= 0 || tired_ || !engaged_) {
+      press(arm_ == 0 ? PunchLeft : PunchRight, false);
+      arm_ = -1;
+      pauseLeft_ = random().range(pauseMin, pauseMax);
+    }
+  } else {
+    pauseLeft_ -= dt;
+    if (pauseLeft_ <= 0 && engaged_ && !tired_ && gap >= 0 && gap < reach) {
+      arm_ = nextLeft_ ? 0 : 1;
+      nextLeft_ = !nextLeft_;
+      press(arm_ == 0 ? PunchLeft : PunchRight, true);
+      holdLeft_ = random().range(holdMin, holdMax);
+    }
+  }
+}
+
+void AutoplayBrain::reflect(Reflect<AutoplayBrain>& r) {
+  using T = AutoplayBrain;
+  r.field("fighter", &T::fighter)
+      .field("opponent", &T::opponent)
+      .field("buttons", &T::buttons)
+      .field("closeIn", &T::closeIn)
+      .field("tooClose", &T::tooClose)
+      .field("reach", &T::reach)
+      .field("holdMin", &T::holdMin)
+      .field("holdMax", &T::holdMax)
+      .field("pauseMin", &T::pauseMin)
+      .field("pauseMax", &T::pauseMax)
+      .field("engageMin", &T::engageMin)
+      .field("engageMax", &T::engageMax)
+      .field("restMin", &T::restMin)
+      .field("restMax", &T::restMax)
+      .field("standOff", &T::standOff)
+      .field("tiredBelow", &T::tiredBelow)
+      .field("restedAbove", &T::restedAbove)
+      .field("airborneAbove", &T::airborneAbove)
+      .field("ringHalf", &T::ringHalf)
+      .field("ropeMargin", &T::ropeMargin);
+}
+
+}  // namespace rr

@@ -1,0 +1,80 @@
+// The autoplay brain (--autoplay): steers one fighter that a person would
+// steer, only through the press and release handlers the on-screen buttons
+// call (the scene's button router, or the fighter's own handlers where the
+// scene has none); it never touches the body. Per frame it looks at where
+// its fighter and the opponent stand along the ring and at its own energy:
+// it closes in, punches in short jabs with alternating arms while the
+// opponent is within reach, stands off now and then for a rest between
+// attacks, backs off when its energy runs low (or a refill holds its arms)
+// until it has recovered, and keeps off its own ropes. Every
+// choice that varies draws from the engine's seeded random(), so a seed
+// plays the same fight again; nothing is allocated per frame.
+//
+// Its tuning is content: the "autoplay" prefab (see content/prefabs/README.md).
+#pragma once
+
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+
+namespace rr {
+
+class TovController;
+class buttonmanager;
+
+class AutoplayBrain : public Component {
+ public:
+  // ---- set by the code that attaches the brain ------------------------------
+  TovController* fighter = nullptr;  // the fighter it steers
+  Transform* opponent = nullptr;     // the other fighter's torso
+  buttonmanager* buttons = nullptr;  // the scene's button router, if any
+
+  // ---- tuning (content) ---------------------------------------------------------
+  // Distances between the two torsos along the ring, in metres.
+  float closeIn = 0.9f;   // walk in while farther apart than this
+  float tooClose = 0.5f;  // step back while nearer than this
+  float reach = 1.1f;     // punch only while this near
+  // A jab: held this long (s), then the next one after a pause (s).
+  float holdMin = 0.1f, holdMax = 0.2f;
+  float pauseMin = 0.2f, pauseMax = 0.5f;
+  // Rounds of attack and rest: engaged for engageMin..engageMax seconds
+  // (closing in and jabbing), then standing off at standOff metres for
+  // restMin..restMax seconds without punching. restMax 0: always engaged.
+  float engageMin = 0, engageMax = 0;
+  float restMin = 0, restMax = 0;
+  float standOff = 1.4f;
+  // Energy (0..99): back off below tiredBelow, come back above restedAbove.
+  float tiredBelow = 20, restedAbove = 50;
+  // The opponent's torso higher than this (m) is off its feet (a standing
+  // torso is at about 1.33 m): the brain gives way until it has landed.
+  float airborneAbove = 1.6f;
+  // The ring's ropes stand this far from its centre along the ring; the
+  // fighter does not back off nearer than ropeMargin to its own.
+  float ringHalf = 3.0f, ropeMargin = 0.9f;
+
+  void onFrame() override;
+  static void reflect(Reflect<AutoplayBrain>& r);
+
+  // What the brain holds now, for tests: -1 walking back, 0 standing, +1
+  // walking in; the arm held (-1 none, 0 left, 1 right); backing off tired.
+  int walking() const { return walk_; }
+  int armHeld() const { return arm_; }
+  bool tired() const { return tired_; }
+  bool resting() const { return !engaged_; }
+
+ private:
+  enum Action { Forward, Back, PunchLeft, PunchRight };
+  void press(Action a, bool down);
+  void setWalk(int dir);
+  void releaseAll();
+
+  int walk_ = 0;
+  int arm_ = -1;
+  bool nextLeft_ = true;
+  bool tired_ = false;
+  bool engaged_ = false;
+  float phaseLeft_ = 0;  // seconds the engaged or resting spell still lasts
+  float holdLeft_ = 0;   // seconds the held jab still lasts
+  float pauseLeft_ = 0;  // seconds before the next jab may start
+};
+
+}  // namespace rr

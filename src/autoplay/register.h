@@ -1,0 +1,9 @@
+// The autoplay folder's component classes.
+#pragma once
+
+namespace rr {
+
+// Registers AutoplayBrain.
+void registerAutoplayComponents();
+
+}  // namespace rr
