@@ -40,7 +40,7 @@ void Engine::reset() {
   // Children are owned through owned_; clear links first so destructors see no dangling parents.
   roots_.clear();
   all_.clear();
-  live_.clear();
+  for (auto& l : live_) l.clear();
   liveDirty_ = true;
   owned_.clear();
   activeScene_.clear();
@@ -453,23 +453,40 @@ const std::string& Engine::layerName(int number) const {
 // ---- frame loop --------------------------------------------------------------
 
 template <class Fn>
-void Engine::forLiveComponents(Fn&& fn) {
+void Engine::forLiveComponents(LiveStep step, Fn&& fn) {
   // The components of the live objects as they are when the step begins
   // (in creation order), kept from step to step until an object or
   // component comes or goes; one added during the step waits for the next.
+  // Each step's list holds only the components whose class has that step.
   // A step begun inside another (it should not happen) takes its own list.
+  const int s = static_cast<int>(step);
+  auto hasStep = [](const Component& c, int k) {
+    const TypeInfo* t = c.type_;
+    if (!t) return true;  // a class the registry does not know may have any
+    switch (static_cast<LiveStep>(k)) {
+      case LiveStep::PhysicsStep: return t->hasPhysicsStep;
+      case LiveStep::Frame: return t->hasFrame;
+      case LiveStep::LateFrame: return t->hasLateFrame;
+      case LiveStep::All: break;
+    }
+    return true;
+  };
   std::vector<Component*> own;
-  std::vector<Component*>* list = &live_;
+  std::vector<Component*>* list = &live_[s];
   if (liveBusy_) {
     list = &own;
-  } else if (liveDirty_) {
-    live_.clear();
-  }
-  if (list == &own || liveDirty_) {
     for (auto* o : all_)
       if (o->live_ && !o->destroyed_)
-        for (auto& c : o->components_) list->push_back(c.get());
-    if (list == &live_) liveDirty_ = false;
+        for (auto& c : o->components_)
+          if (hasStep(*c, s)) own.push_back(c.get());
+  } else if (liveDirty_) {
+    for (auto& l : live_) l.clear();
+    for (auto* o : all_)
+      if (o->live_ && !o->destroyed_)
+        for (auto& c : o->components_)
+          for (int k = 0; k < 4; ++k)
+            if (hasStep(*c, k)) live_[k].push_back(c.get());
+    liveDirty_ = false;
   }
   struct Busy {
     bool& flag;
@@ -489,7 +506,7 @@ void Engine::runStarts() {
   // next pass (a runaway chain is left for the next call rather than hanging).
   for (int pass = 0; pass < 100 && startsDue_; ++pass) {
     startsDue_ = false;
-    forLiveComponents([&](Component& c) {
+    forLiveComponents(LiveStep::All, [&](Component& c) {
       if (!c.started_) {
         c.started_ = true;
         c.onStart();
@@ -539,7 +556,7 @@ void Engine::runTick(double realSeconds) {
     }
     k.inPhysics = true;
     k.deltaTime = k.fixedDelta;
-    forLiveComponents([](Component& c) { c.onPhysicsStep(); });
+    forLiveComponents(LiveStep::PhysicsStep, [](Component& c) { c.onPhysicsStep(); });
     if (physics_) {
       physics_->step(k.fixedDelta);
       physics_->dispatchNotices();
@@ -556,7 +573,7 @@ void Engine::runTick(double realSeconds) {
   // 4. First-frame steps, pointer events, frame steps.
   runStarts();
   if (frameHooks_) frameHooks_->pointerEvents();
-  forLiveComponents([](Component& c) {
+  forLiveComponents(LiveStep::Frame, [](Component& c) {
     if (c.started_) c.onFrame();
   });
 
@@ -565,7 +582,7 @@ void Engine::runTick(double realSeconds) {
   scheduler_->runDelayedCalls();
 
   // 6. Late frame steps, removals.
-  forLiveComponents([](Component& c) {
+  forLiveComponents(LiveStep::LateFrame, [](Component& c) {
     if (c.started_) c.onLateFrame();
   });
   removeDestroyed();

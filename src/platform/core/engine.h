@@ -213,8 +213,11 @@ class Engine {
   void disableTree(SceneObject& obj);
   void destroyNow(SceneObject* obj);
   void collectTree(SceneObject* obj, std::vector<SceneObject*>& out);
+  // Which components a pass over the live ones visits: all of them, or
+  // those whose class has the step.
+  enum class LiveStep { All, PhysicsStep, Frame, LateFrame };
   template <class Fn>
-  void forLiveComponents(Fn&& fn);
+  void forLiveComponents(LiveStep step, Fn&& fn);
 
   struct PendingDestroy {
     SceneObject* obj;
@@ -248,7 +251,7 @@ class Engine {
   bool startsDue_ = false;  // a component was enabled that has not had its first-frame step
   // The components forLiveComponents() visits, made again when objects or
   // components have come or gone since.
-  std::vector<Component*> live_;
+  std::vector<Component*> live_[4];  // by LiveStep
   bool liveDirty_ = true;
   bool liveBusy_ = false;
   std::unordered_map<uint64_t, SceneObject*> objectsById_;
