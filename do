@@ -42,6 +42,8 @@ usage: ./do COMMAND [options]
   test [--sanitize] [-- ARGS]    install what is missing, build everything, run every
                                  test (ARGS go to ctest, e.g. -- -R Fighter)
   build [--sanitize]             install what is missing and build everything
+  package                        build the game and its Debian package
+                                 (build/packages/ragdoll-ring_*.deb)
   format                         format the C++ with .clang-format (the test run
                                  checks it)
   stats [N] [options]            play N autoplay matches (default 20) of each fight
@@ -147,6 +149,13 @@ case $cmd in
       fi
     fi
     "${preload[@]}" ctest --output-on-failure -j "$(njobs)" --timeout 600 "${ctest_args[@]}"
+    ;;
+  package)
+    if (($#)); then echo "do: package takes no options" >&2; usage >&2; exit 2; fi
+    need_packages
+    build build ragdoll-ring
+    (cd build && cpack -G DEB -B "$ROOT/build/packages" >/dev/null)
+    ls "$ROOT"/build/packages/*.deb
     ;;
   stats)
     need_packages

@@ -4,6 +4,7 @@
 #include "bot/register.h"
 #include "cameras/register.h"
 #include "combat/register.h"
+#include "controls/register.h"
 #include "fighter/register.h"
 #include "frontend/register.h"
 #include "match/register.h"
@@ -31,6 +32,7 @@ void registerGameComponents() {
   registerCombatComponents();
   registerCamerasComponents();
   registerFrontendComponents();
+  registerControlsComponents();
   registerAutoplayComponents();
 }
 

@@ -12,11 +12,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/content_dir.h"
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/register.h"
 #include "autoplay/autoplay.h"
 #include "build_id.h"
+#include "controls/key_bindings.h"
 #include "frame/names.h"
 #include "match/gamecontrol.h"
 #include "platform/audio/audio.h"
@@ -202,8 +204,10 @@ struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener
     if (hasKeys) keys.apply(Time::timeAsDouble());
   }
   void pointerEvents() override {
-    // Pointers queued by the window or by a test reach the widgets here.
+    // Pointers queued by the window or by a test reach the widgets here,
+    // then the pads' moves through the menus.
     UiSystem::get().deliverPointerEvents();
+    UiSystem::get().deliverPadNavigation();
   }
   void render() override {
     if (window) window->render();
@@ -232,7 +236,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     opts_.until.clear();
     opts_.recordPath.clear();
   }
-  std::string dir = opts_.contentDir.empty() ? std::string(RR_CONTENT_DIR) : opts_.contentDir;
+  std::string dir = findContentDir(opts_.contentDir);
   impl_ = std::make_unique<Impl>(dir);
   // A start that fails leaves no engine state, listener or event stream behind.
   Impl* im = impl_.get();
@@ -310,6 +314,8 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   impl_->autoplay = opts_.autoplay;
   e.setSceneLoader([im](Engine& eng, const std::string& name) {
     im->lib.loadScene(eng, name);
+    // The player's key bindings, before any --set of the run.
+    keys::applyToScene(eng);
     // The brains come with the scene, so that a --set may tune them too.
     if (im->autoplay) autoplay::attach(eng, im->lib);
     for (const std::string& s : im->sets) {

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 
+#include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 
@@ -31,6 +33,36 @@ struct FloatPref {
   float lo, hi;
   float read() const { return Prefs::get().getFloat(key, def, lo, hi); }
   void write(float v) const { Prefs::get().setFloat(key, v); }
+};
+
+// A key of the keyboard, stored as the number of its position (the USB HID
+// usage, which does not change between machines or SDL versions) and read
+// back as the game's key name. A missing key reads as the default; a number
+// that names no key (a damaged or hand-edited file) reads as the default too,
+// with a warning.
+struct KeyPref {
+  static constexpr int kKeyCodeTop = 511;  // the highest key position number there is
+  const char* key;
+  const char* def;  // a key name
+  std::string read() const {
+    if (!Prefs::get().hasKey(key)) return def;
+    const int code = Prefs::get().getInt(key, 0, 1, kKeyCodeTop);
+    if (code == 0) return def;  // out of range: the store has warned
+    std::string name = Input::keyNameOfCode(code);
+    if (!name.empty() && Input::isKeyName(name)) return name;
+    // Once a run: the key hints read the bindings every frame.
+    static std::set<std::string> told;
+    if (told.insert(key).second)
+      log::warn(std::string("stored ") + key + " " + std::to_string(code) + " names no key; using " + def);
+    return def;
+  }
+  // False (and nothing stored) for a name that is no key's.
+  bool write(const std::string& name) const {
+    const int code = Input::keyCodeOf(name);
+    if (code <= 0) return false;
+    Prefs::get().setInt(key, code);
+    return true;
+  }
 };
 
 namespace prefkeys {
@@ -61,6 +93,22 @@ inline constexpr FloatPref whatspeed{"whatspeed", 1, 0.1f, 4};
 // Fighter mass setting; each fighter's massforce = 2 ÷ value, so it must
 // stay clear of zero.
 inline constexpr FloatPref whatmass{"whatmass", 3, 0.1f, 100};
+
+// The game's own settings, beside the nine above.
+// 1 game controllers rumble when their fighter is struck, 0 never.
+inline constexpr IntPref vibrationOnOffInt{"vibrationOnOffInt", 1, 0, 1};
+// The keys each player walks and punches with (the settings' controls page);
+// the defaults are the keys a fight scene gives its fighters, Blue's punches
+// on the arrows as the two-player fight has them. Each key stands for one
+// field of the fighters (back1 ... punchRight2).
+inline constexpr KeyPref keyBack1{"keyBack1", "z"};
+inline constexpr KeyPref keyForward1{"keyForward1", "c"};
+inline constexpr KeyPref keyPunchLeft1{"keyPunchLeft1", "s"};
+inline constexpr KeyPref keyPunchRight1{"keyPunchRight1", "w"};
+inline constexpr KeyPref keyBack2{"keyBack2", "left"};
+inline constexpr KeyPref keyForward2{"keyForward2", "right"};
+inline constexpr KeyPref keyPunchLeft2{"keyPunchLeft2", "down"};
+inline constexpr KeyPref keyPunchRight2{"keyPunchRight2", "up"};
 }  // namespace prefkeys
 
 }  // namespace rr

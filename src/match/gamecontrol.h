@@ -133,6 +133,9 @@ class gamecontrol : public MatchState {
   // Pause and continue (the pause control, the pause panel, Escape).
   void pauseFight();
   void continueFight();
+  // What Escape does (a pad's Start too): pauses a running fight, continues
+  // a paused one, and nothing in between.
+  void escapePressed();
   // The settings panel over a paused fight.
   void openSettingsPanel();
   void closeSettingsPanel();

@@ -7,6 +7,7 @@
 // the fight continues (both).
 #include "bot/botControl.h"
 #include "bot/botController.h"
+#include "controls/key_bindings.h"
 #include "fighter/TovController.h"
 #include "frame/names.h"
 #include "frame/prefkeys.h"
@@ -79,7 +80,12 @@ Sequence gamecontrol::settingsCor() {
 // Escape pauses a running fight and continues a paused one; in between (the
 // countdown, a decided fight, a scene without a match) it does nothing.
 void gamecontrol::escapeKey() {
-  if (!Input::getKeyDown(names::kKeyEscape)) return;
+  // Escape on the controls page keeps the key it was choosing.
+  if (Input::getKeyDown(names::kKeyEscape) && !keys::capturing()) escapePressed();
+}
+
+// A pad's Start takes this path too.
+void gamecontrol::escapePressed() {
   if (startBool) startSequence(waitForEsc1());
   else if (isGamePaused) startSequence(waitForEsc2());
 }

@@ -161,6 +161,13 @@ const Screen kScreens[] = {
     {"fight_knock_out", "2_twoPlayer", 2, 5.5, {"/Hud/Result/Finish", "/Hud/Result/RedScores"}, {}},
     {"fight_paused", "2_twoPlayer", 2, 5.5, {"/Pause/Panel"}, {}},
     {"fight_settings", "2_twoPlayer", 2, 5.5, {"/Settings/Panel"}, {}},
+    {"fight_controls", "2_twoPlayer", 2, 5.5, {"/Settings/Panel", "/Settings/Panel/Controls"}, {"/Settings/Panel/Box"}},
+    {"menu_controls",
+     "1_mainMenu",
+     0,
+     2,
+     {"/MainMenu/Settings/Panel", "/MainMenu/Settings/Panel/Controls"},
+     {"/MainMenu/Ui/MenuPanel", "/MainMenu/Settings/Panel/Box"}},
     {"sandbox", "Sandbox", 0, 0.5, {}, {}},
 };
 

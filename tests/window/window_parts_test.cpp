@@ -375,8 +375,8 @@ TEST_F(FeedbackTest, PlayingShakesTheCameraForItsDurationAndRumblesControllers) 
   fx->vibrationStrength = 0.7f;
   fx->vibrationDuration = 0.25f;
   std::vector<std::pair<float, float>> rumbles;
-  setRumbleHandler([&](float s, float t) {
-    rumbles.push_back({s, t});
+  setRumbleHandler([&](const RumbleRequest& r) {
+    rumbles.push_back({r.strength, r.seconds});
     return true;
   });
   EXPECT_EQ(currentCameraShake().offset.sqrMagnitude(), 0.0f);

@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "platform/input/pads.h"
+
 namespace rr {
 
 namespace {
@@ -55,6 +57,7 @@ void Input::setCursorVisible(bool on) { st().visible = on; }
 bool Input::cursorVisible() { return st().visible; }
 
 void Input::beginTick() {
+  Pads::beginTick();
   State& s = st();
   s.previous = s.held;
   s.mouseX = s.pendingX;
@@ -116,7 +119,34 @@ void Input::setMouseDelta(float dx, float dy) {
   st().mouseX = dx;
   st().mouseY = dy;
 }
-void Input::reset() { st() = State{}; }
+void Input::reset() {
+  st() = State{};
+  Pads::reset();
+}
+
+// ---- key positions -------------------------------------------------------------
+
+// A key's position number is the USB HID usage of its position, which is
+// what SDL's scancodes are: a number that means the same key on every
+// machine and in every SDL version, so it can be stored.
+std::string Input::keyNameOfCode(int code) {
+  if (code <= SDL_SCANCODE_UNKNOWN || code >= SDL_NUM_SCANCODES) return {};
+  std::string n = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+  for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return n;
+}
+
+int Input::keyCodeOf(std::string_view name) {
+  if (!isKeyName(name)) return 0;
+  return static_cast<int>(SDL_GetScancodeFromName(std::string(name).c_str()));
+}
+
+std::vector<std::string> Input::keysWentDown() {
+  std::vector<std::string> out;
+  for (const std::string& k : st().held)
+    if (st().previous.count(k) == 0) out.push_back(k);
+  return out;
+}
 void Input::setQueueListener(QueueListener* listener) { gListener = listener; }
 
 }  // namespace rr

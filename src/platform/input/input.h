@@ -7,7 +7,8 @@
 // up at most once a tick: a press and release that arrive between two ticks
 // are a press in the first tick and a release in the next, so a tap shorter
 // than a tick still counts. A key script or a test sets keys for the tick
-// directly (setKey).
+// directly (setKey). The same tick also takes in what the game controllers
+// did (platform/input/pads.h).
 //
 // A queue listener (a recorder of the run's input) hears every queued key
 // change, release of everything and mouse move as it is queued; keys set
@@ -16,6 +17,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rr {
 
@@ -44,9 +46,16 @@ class Input {
   static void setKey(std::string_view name, bool held);
   static void releaseAll();
   static void setMouseDelta(float dx, float dy);
-  // Forgets held keys, the queue and the mouse; the queue listener stays.
+  // Forgets held keys, the queue, the mouse and the pads; the queue
+  // listener stays.
   static void reset();
 
+  // Key positions by number, for storing a key: the name of a position
+  // number ("" for none) and the number of a key name (0 for none).
+  static std::string keyNameOfCode(int code);
+  static int keyCodeOf(std::string_view name);
+  // The keys that went down this tick, by name.
+  static std::vector<std::string> keysWentDown();
   class QueueListener {
    public:
     virtual ~QueueListener() = default;

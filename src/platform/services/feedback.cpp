@@ -19,6 +19,7 @@ struct Shake {
 struct FeedbackState {
   std::vector<Shake> shakes;
   RumbleHandler rumble;
+  bool rumbleOn = true;
   uint32_t nextSeed = 1;
 };
 
@@ -38,7 +39,8 @@ float wobble(float t, uint32_t seed, int axis) {
 void FeedbackEffects::play() {
   ++plays_;
   if (shakeStrength > 0 && shakeDuration > 0) addCameraShake(shakeStrength, shakeDuration, shakeFrequency);
-  if (vibrationStrength > 0 && vibrationDuration > 0) rumble(std::min(vibrationStrength, 1.0f), vibrationDuration);
+  if (vibrationStrength > 0 && vibrationDuration > 0)
+    rumble({player, std::min(vibrationStrength, 1.0f), vibrationDuration});
 }
 
 void FeedbackEffects::reflect(Reflect<FeedbackEffects>& r) {
@@ -51,6 +53,8 @@ void FeedbackEffects::reflect(Reflect<FeedbackEffects>& r) {
       .field("vibrationStrength", &FeedbackEffects::vibrationStrength)
       .atLeast(0)
       .field("vibrationDuration", &FeedbackEffects::vibrationDuration)
+      .atLeast(0)
+      .field("player", &FeedbackEffects::player)
       .atLeast(0)
       .method("PlayFeedbacks", &FeedbackEffects::play);
 }
@@ -84,10 +88,14 @@ void resetCameraShake() { state().shakes.clear(); }
 
 void setRumbleHandler(RumbleHandler handler) { state().rumble = std::move(handler); }
 
-bool rumble(float strength, float seconds) {
+bool rumble(const RumbleRequest& request) {
   FeedbackState& s = state();
-  return s.rumble ? s.rumble(strength, seconds) : false;
+  if (!s.rumbleOn || !s.rumble || !(request.strength > 0) || !(request.seconds > 0)) return false;
+  return s.rumble(request);
 }
+
+void setRumbleEnabled(bool on) { state().rumbleOn = on; }
+bool rumbleEnabled() { return state().rumbleOn; }
 
 void registerServiceComponents() { registerComponent<FeedbackEffects>("FeedbackEffects"); }
 

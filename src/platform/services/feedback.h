@@ -1,8 +1,10 @@
 // Feedback effects: a designer-made set of screen and haptic effects that one
 // operation plays. The screen part shakes the window's camera (the camera's
 // transform is left alone, so game logic never sees the shake); the haptic
-// part rumbles every connected game controller. Headless runs keep the play
-// count and the shake state without showing anything.
+// part rumbles the game controllers of the set's player (`player`: the pads
+// whose slot plays for that player, see Pads::setPlayer; 0: every pad).
+// Headless runs keep the play count and the shake state without showing
+// anything. Rumbles can be switched off as a whole (setRumbleEnabled).
 //
 //   rr::FeedbackEffects* PunchFeedbacks = nullptr;   // set by content
 //   if (PunchFeedbacks) PunchFeedbacks->play();      // or call("PlayFeedbacks")
@@ -24,6 +26,7 @@ class FeedbackEffects : public Component {
   float shakeFrequency = 22;       // shakes per second
   float vibrationStrength = 0.6f;  // 0..1 of the controller's motors; 0 = none
   float vibrationDuration = 0.2f;  // seconds
+  int player = 0;                  // whose controllers rumble: 1, 2, ...; 0 every one
 
   // Plays the set: starts the shake and the rumble.
   void play();
@@ -45,11 +48,24 @@ void addCameraShake(float strength, float seconds, float frequency);
 // Stops every shake (a fresh run).
 void resetCameraShake();
 
-// Where rumbles go: the window backend installs a handler while a controller
-// is connected; it returns false when no controller took the rumble.
-using RumbleHandler = std::function<bool(float strength, float seconds)>;
+// A rumble asked of the controllers of a player (0: of every controller).
+struct RumbleRequest {
+  int player = 0;
+  float strength = 0;  // 0..1 of the motors
+  float seconds = 0;
+};
+// Where rumbles go: the window backend installs a handler; it returns false
+// when no controller took the rumble. Tests install their own to see the
+// requests.
+using RumbleHandler = std::function<bool(const RumbleRequest&)>;
 void setRumbleHandler(RumbleHandler handler);
-bool rumble(float strength, float seconds);
+// Hands the request to the handler; false (and the handler is not asked)
+// while rumbles are switched off, for a request of no strength or length,
+// or with no handler.
+bool rumble(const RumbleRequest& request);
+// The player's vibration setting: off silences every rumble. On at start.
+void setRumbleEnabled(bool on);
+bool rumbleEnabled();
 
 void registerServiceComponents();
 

@@ -4,10 +4,13 @@
 #include "platform/ui/ui.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/input/pads.h"
 #include "platform/ui/internal/text_layout.h"
 
 namespace rr {
@@ -58,6 +61,24 @@ bool underEnabledCanvas(const SceneObject& o) {
 
 enum class Ev { Down, Up, Enter, Exit, Click, Drag };
 
+// The pointer id of a pad's presses and of the focus's enter and exit.
+constexpr int kPadPointer = -1;
+// The left stick counts as a d-pad push past this, and lets go below the second.
+constexpr float kStickPush = 0.6f, kStickRelease = 0.35f;
+// A held direction moves again after this long, then at this interval (real seconds).
+constexpr double kRepeatDelay = 0.4, kRepeatEvery = 0.12;
+// A pad moves a focused slider by this share of its range a step.
+constexpr float kSliderSteps = 20;
+
+UiButton* focusButton(const SceneObject& o) {
+  auto* b = o.getComponent<UiButton>();
+  return b && b->enabled() && b->interactable ? b : nullptr;
+}
+UiSlider* focusSlider(const SceneObject& o) {
+  auto* s = o.getComponent<UiSlider>();
+  return s && s->enabled() && s->interactable ? s : nullptr;
+}
+
 }  // namespace
 
 struct UiSystem::Impl {
@@ -79,6 +100,17 @@ struct UiSystem::Impl {
     bool down = false;
   };
   std::map<int, PointerState> pointers;
+
+  // Pad navigation.
+  bool padNav = true;
+  SceneObject* focus = nullptr;
+  uint64_t focusId = 0;
+  bool ringShown = false;
+  SceneObject* submitted = nullptr;  // the button A holds down
+  uint64_t submittedId = 0;
+  std::array<bool, 4> dirHeld{};
+  std::array<double, 4> nextRepeat{};
+  std::array<std::array<bool, 4>, Pads::kSlots> stickHeld{};
 
   // ---- layout ----
 
@@ -203,6 +235,7 @@ struct UiSystem::Impl {
     PointerState& st = pointers[q.id];
     switch (q.kind) {
       case Queued::Down: {
+        if (focus || ringShown) dropFocus();
         if (st.down) release(st, e);  // a lost release: let go of the old press first
         updateHover(st, e);
         SceneObject* t = target(collect(), e.x, e.y);
@@ -235,6 +268,105 @@ struct UiSystem::Impl {
     st.pressId = 0;
     deliver(t, id, Ev::Up, e);
     if (t && target(collect(), e.x, e.y) == t && t->id() == id) deliver(t, id, Ev::Click, e);
+  }
+
+  // ---- pad focus ----
+
+  static float centreX(const Node& n) { return n.screen.x + n.screen.w * 0.5f; }
+  static float centreY(const Node& n) { return n.screen.y + n.screen.h * 0.5f; }
+
+  // A control the focus can be on: shown, interactable, and the one a pointer
+  // at its middle would reach.
+  static bool reachable(const std::vector<Node>& nodes, const Node& n) {
+    if (n.parent < 0 || (!focusButton(*n.obj) && !focusSlider(*n.obj))) return false;
+    return target(nodes, centreX(n), centreY(n)) == n.obj;
+  }
+
+  static std::vector<const Node*> controls(const std::vector<Node>& nodes) {
+    std::vector<const Node*> out;
+    for (const Node& n : nodes)
+      if (reachable(nodes, n)) out.push_back(&n);
+    return out;
+  }
+
+  // Top left first: by rows (centres within 8 pixels are one row), then across.
+  static const Node* first(const std::vector<const Node*>& cs) {
+    const Node* best = nullptr;
+    for (const Node* n : cs) {
+      if (!best) {
+        best = n;
+        continue;
+      }
+      const float dy = centreY(*n) - centreY(*best);
+      if (dy < -8 || (std::fabs(dy) <= 8 && centreX(*n) < centreX(*best))) best = n;
+    }
+    return best;
+  }
+
+  PointerEvent padEvent(const Node* n) const {
+    return n ? PointerEvent{kPadPointer, centreX(*n), centreY(*n)} : PointerEvent{kPadPointer, 0, 0};
+  }
+
+  void setFocus(const std::vector<Node>& nodes, SceneObject* o) {
+    const uint64_t id = o ? o->id() : 0;
+    if (o == focus && id == focusId) return;
+    SceneObject* old = focus;
+    uint64_t oldId = focusId;
+    focus = o;
+    focusId = id;
+    deliver(old, oldId, Ev::Exit, padEvent(findNode(nodes, old, oldId)));
+    deliver(o, id, Ev::Enter, padEvent(findNode(nodes, o, id)));
+  }
+
+  // The focus's node when it is still on a reachable control.
+  const Node* focusNode(const std::vector<Node>& nodes) const {
+    const Node* n = findNode(nodes, focus, focusId);
+    return n && reachable(nodes, *n) ? n : nullptr;
+  }
+
+  void move(UiSystem::Nav dir) {
+    std::vector<Node> nodes = collect();
+    std::vector<const Node*> cs = controls(nodes);
+    ringShown = true;
+    const Node* from = focusNode(nodes);
+    if (!from) {
+      const Node* f = first(cs);
+      setFocus(nodes, f ? f->obj : nullptr);
+      return;
+    }
+    if (UiSlider* sl = focusSlider(*from->obj); sl && (dir == UiSystem::Nav::Left || dir == UiSystem::Nav::Right)) {
+      float step = (sl->maxValue - sl->minValue) / kSliderSteps;
+      if (sl->wholeNumbers) step = std::max(1.0f, std::round(step));
+      sl->setValue(sl->value() + (dir == UiSystem::Nav::Right ? step : -step));
+      return;
+    }
+    const float cx = centreX(*from), cy = centreY(*from);
+    const Node* best = nullptr;
+    float bestScore = 0;
+    for (const Node* n : cs) {
+      if (n == from) continue;
+      const float dx = centreX(*n) - cx, dy = centreY(*n) - cy;
+      float along = 0, across = 0;
+      switch (dir) {
+        case UiSystem::Nav::Up: along = -dy, across = std::fabs(dx); break;
+        case UiSystem::Nav::Down: along = dy, across = std::fabs(dx); break;
+        case UiSystem::Nav::Left: along = -dx, across = std::fabs(dy); break;
+        case UiSystem::Nav::Right: along = dx, across = std::fabs(dy); break;
+      }
+      if (along <= 1) continue;
+      const float score = along + 2 * across;
+      if (!best || score < bestScore) {
+        best = n;
+        bestScore = score;
+      }
+    }
+    if (best) setFocus(nodes, best->obj);
+  }
+
+  void dropFocus() {
+    std::vector<Node> nodes = collect();
+    setFocus(nodes, nullptr);
+    ringShown = false;
   }
 
   // ---- drawing ----
@@ -355,6 +487,21 @@ void UiSystem::buildDrawList(UiDrawList& out) {
   std::vector<Node> nodes = impl_->collect();
   for (const Node& n : nodes) {
     if (n.parent < 0) continue;  // the canvas itself draws nothing
+    if (impl_->ringShown && n.obj == impl_->focus && n.id == impl_->focusId) {
+      // The focus ring: a bright rounded rectangle just behind the control.
+      const float unit = std::min(std::fabs(n.xf.sx), std::fabs(n.xf.sy));
+      const float pad = 6 * unit;
+      UiDrawCmd ring;
+      ring.rect = UiRect{n.screen.x - pad, n.screen.y - pad, n.screen.w + 2 * pad, n.screen.h + 2 * pad};
+      ring.r = 1;
+      ring.g = 0.93f;
+      ring.b = 0.45f;
+      ring.a = 1;
+      const UiImage* img = n.obj->getComponent<UiImage>();
+      const float radius = img ? img->cornerRadius * unit + pad : std::min(ring.rect.w, ring.rect.h) * 0.5f;
+      ring.cornerRadius = std::clamp(radius, 0.0f, std::min(ring.rect.w, ring.rect.h) * 0.5f);
+      out.cmds.push_back(std::move(ring));
+    }
     for (auto& c : n.obj->components()) {
       if (!c->enabled()) continue;
       if (auto* img = dynamic_cast<UiImage*>(c.get())) Impl::drawImage(*img, n, out);
@@ -366,6 +513,120 @@ void UiSystem::buildDrawList(UiDrawList& out) {
 void UiSystem::reset() {
   impl_->queue.clear();
   impl_->pointers.clear();
+  impl_->padNav = true;
+  impl_->focus = impl_->submitted = nullptr;
+  impl_->focusId = impl_->submittedId = 0;
+  impl_->ringShown = false;
+  impl_->dirHeld = {};
+  impl_->stickHeld = {};
+}
+
+// ---- pad navigation -------------------------------------------------------------
+
+void UiSystem::setPadNavigation(bool on) {
+  if (on == impl_->padNav) return;
+  impl_->padNav = on;
+  if (!on) {
+    submitUp();
+    impl_->dropFocus();
+    impl_->dirHeld = {};
+  }
+}
+bool UiSystem::padNavigation() const { return impl_->padNav; }
+
+void UiSystem::deliverPadNavigation() {
+  Impl& m = *impl_;
+  if (!m.padNav) return;
+  // A focus whose control has gone moves to the first control there is
+  // (a pressed button that opened another panel), or goes when none is.
+  if (m.focus) {
+    std::vector<Node> nodes = m.collect();
+    if (!m.focusNode(nodes)) {
+      const Node* f = m.ringShown ? Impl::first(Impl::controls(nodes)) : nullptr;
+      m.setFocus(nodes, f ? f->obj : nullptr);
+    }
+  }
+  // Directions: the d-pad or the left stick of any pad.
+  const double now = Time::realtimeAsDouble();
+  static constexpr PadButton kDpad[4] = {PadButton::DpadUp, PadButton::DpadDown, PadButton::DpadLeft,
+                                         PadButton::DpadRight};
+  for (int d = 0; d < 4; ++d) {
+    bool held = false;
+    for (int slot = 0; slot < Pads::kSlots; ++slot) {
+      const float x = Pads::axis(slot, PadAxis::LeftX), y = Pads::axis(slot, PadAxis::LeftY);
+      const float v = d == 0 ? -y : d == 1 ? y : d == 2 ? -x : x;
+      bool& stick = m.stickHeld[static_cast<size_t>(slot)][static_cast<size_t>(d)];
+      stick = stick ? v > kStickRelease : v > kStickPush;
+      held = held || stick || Pads::held(slot, kDpad[d]);
+    }
+    bool& was = m.dirHeld[static_cast<size_t>(d)];
+    double& next = m.nextRepeat[static_cast<size_t>(d)];
+    if (held && (!was || now >= next)) {
+      next = now + (was ? kRepeatEvery : kRepeatDelay);
+      m.move(static_cast<Nav>(d));
+    }
+    was = held;
+  }
+  for (int slot = 0; slot < Pads::kSlots; ++slot) {
+    if (Pads::wentDown(slot, PadButton::A)) submitDown();
+    if (Pads::wentUp(slot, PadButton::A)) submitUp();
+    if (Pads::wentDown(slot, PadButton::B)) cancel();
+  }
+}
+
+void UiSystem::navigate(Nav direction) { impl_->move(direction); }
+
+void UiSystem::submitDown() {
+  Impl& m = *impl_;
+  std::vector<Node> nodes = m.collect();
+  const Node* n = m.focusNode(nodes);
+  if (!n) {
+    m.move(Nav::Down);  // nothing focused: the first control is
+    return;
+  }
+  m.ringShown = true;
+  if (!focusButton(*n->obj)) return;
+  submitUp();
+  m.submitted = n->obj;
+  m.submittedId = n->id;
+  m.deliver(n->obj, n->id, Ev::Down, m.padEvent(n));
+}
+
+void UiSystem::submitUp() {
+  Impl& m = *impl_;
+  SceneObject* o = m.submitted;
+  const uint64_t id = m.submittedId;
+  m.submitted = nullptr;
+  m.submittedId = 0;
+  if (!o) return;
+  std::vector<Node> nodes = m.collect();
+  const Node* n = Impl::findNode(nodes, o, id);
+  m.deliver(o, id, Ev::Up, m.padEvent(n));
+  if (n && o == m.focus && id == m.focusId && Impl::reachable(nodes, *n)) m.deliver(o, id, Ev::Click, m.padEvent(n));
+}
+
+void UiSystem::cancel() {
+  Impl& m = *impl_;
+  std::vector<Node> nodes = m.collect();
+  const Node* back = nullptr;
+  for (const Node* n : Impl::controls(nodes))
+    if (UiButton* b = focusButton(*n->obj); b && b->cancel) back = n;  // the topmost
+  if (!back) return;
+  SceneObject* o = back->obj;
+  const uint64_t id = back->id;
+  const PointerEvent e = m.padEvent(back);
+  m.deliver(o, id, Ev::Down, e);
+  m.deliver(o, id, Ev::Up, e);
+  m.deliver(o, id, Ev::Click, e);
+}
+
+SceneObject* UiSystem::focused() const { return isAlive(impl_->focus, impl_->focusId) ? impl_->focus : nullptr; }
+bool UiSystem::focusShown() const { return impl_->ringShown && focused(); }
+
+void UiSystem::setFocus(SceneObject* control) {
+  std::vector<Node> nodes = impl_->collect();
+  impl_->setFocus(nodes, control);
+  impl_->ringShown = control != nullptr;
 }
 
 std::optional<UiRect> UiSystem::screenRect(const SceneObject& widget) const {

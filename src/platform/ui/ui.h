@@ -21,6 +21,18 @@
 // exit follow its moves, pointer-up goes to the widget it pressed (even when
 // it has moved off it), and a click is an up over the pressed widget. A lifted
 // touch finger also leaves its widget (exit after up); the mouse stays.
+//
+// Pads. While pad navigation is on (the default; a game turns it off while
+// the pads play), game controllers work the menus: the d-pad (or the left
+// stick pushed past half way) moves the focus between the controls, held
+// it repeats; A clicks the focused button; left and right move a focused
+// slider; B clicks the shown button marked `cancel` (a panel's back). The
+// controls are the shown buttons and sliders a pointer would reach at their
+// middle, so a control under a panel's dim is out of reach. The focused
+// control gets pointer enter and exit as a hovered one does, and a ring is
+// drawn behind it. The first use of a pad focuses the first control (top
+// left first); when the focused control goes away the focus moves to the
+// first one there is. A pointer press hides the ring and drops the focus.
 #pragma once
 
 #include <cstdint>
@@ -101,6 +113,21 @@ class UiSystem {
   SceneObject* pressedBy(int pointerId) const;
   // True while the object is alive in the engine (never dereferences it).
   static bool isAlive(const SceneObject* object, uint64_t id);
+
+  // Pad navigation (see the top of this file). deliverPadNavigation reads
+  // the pads of this tick (the engine's pointer step); the rest act at once.
+  enum class Nav { Up, Down, Left, Right };
+  void setPadNavigation(bool on);
+  bool padNavigation() const;
+  void deliverPadNavigation();
+  void navigate(Nav direction);
+  void submitDown();  // A went down: the focused button is pressed
+  void submitUp();    // A went up: released, and clicked if still focused
+  void cancel();      // B: the shown cancel button is clicked
+  // The focused control, or null; whether its ring is drawn.
+  SceneObject* focused() const;
+  bool focusShown() const;
+  void setFocus(SceneObject* control);
 
  private:
   UiSystem();
@@ -366,6 +393,8 @@ class UiButton : public Component, public PointerHandler {
   Color highlightedColor{0.92f, 0.92f, 0.92f, 1};
   Color pressedColor{0.75f, 0.75f, 0.75f, 1};
   Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+  // A pad's B clicks it: the back or close control of its panel.
+  bool cancel = false;
   UiEvent onClick;
 
   bool isPressed() const { return !pressed_.empty(); }

@@ -439,6 +439,7 @@ void UiButton::reflect(Reflect<UiButton>& r) {
       .field("highlightedColor", &UiButton::highlightedColor)
       .field("pressedColor", &UiButton::pressedColor)
       .field("disabledColor", &UiButton::disabledColor)
+      .field("cancel", &UiButton::cancel)
       .field("onClick", &UiButton::onClick);
 }
 

@@ -9,7 +9,6 @@
 #endif
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/input/input.h"
+#include "platform/input/pads.h"
 #include "platform/log/log.h"
 #include "platform/render/internal/gl.h"
 #include "platform/render/internal/image.h"
@@ -41,10 +41,50 @@ constexpr float kMouseAxisPerPixel = 0.1f;
 // ("c", "left", "escape", "space", "return", "left shift", "f1", "1").
 // Positions, not layout letters, so the punch keys stay where they are on
 // any keyboard layout.
-std::string keyName(SDL_Scancode sc) {
-  std::string n = SDL_GetScancodeName(sc);
-  for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return n;
+std::string keyName(SDL_Scancode sc) { return Input::keyNameOfCode(static_cast<int>(sc)); }
+
+// SDL's game-controller buttons and axes as the game's pad names.
+bool padButtonOf(Uint8 b, PadButton& out) {
+  static constexpr std::pair<SDL_GameControllerButton, PadButton> kButtons[] = {
+      {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+      {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+      {SDL_CONTROLLER_BUTTON_X, PadButton::X},
+      {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+      {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+      {SDL_CONTROLLER_BUTTON_GUIDE, PadButton::Guide},
+      {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+      {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
+      {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
+  };
+  for (auto [sdl, pad] : kButtons)
+    if (sdl == b) {
+      out = pad;
+      return true;
+    }
+  return false;
+}
+
+bool padAxisOf(Uint8 a, PadAxis& out) {
+  static constexpr std::pair<SDL_GameControllerAxis, PadAxis> kAxes[] = {
+      {SDL_CONTROLLER_AXIS_LEFTX, PadAxis::LeftX},
+      {SDL_CONTROLLER_AXIS_LEFTY, PadAxis::LeftY},
+      {SDL_CONTROLLER_AXIS_RIGHTX, PadAxis::RightX},
+      {SDL_CONTROLLER_AXIS_RIGHTY, PadAxis::RightY},
+      {SDL_CONTROLLER_AXIS_TRIGGERLEFT, PadAxis::LeftTrigger},
+      {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PadAxis::RightTrigger},
+  };
+  for (auto [sdl, pad] : kAxes)
+    if (sdl == a) {
+      out = pad;
+      return true;
+    }
+  return false;
 }
 
 bool isOffscreenDriver(const char* drv) {
@@ -97,7 +137,12 @@ class SdlWindow final : public Window {
   void pointerDown(int id, float x, float y);
   void pointerMove(int id, float x, float y);
   void pointerUp(int id, float x, float y);
-  bool rumbleAll(float strength, float seconds);
+  bool rumblePads(const RumbleRequest& r);
+  // Game controllers: each open one in the slot it was given.
+  void padAdded(int deviceIndex);
+  void padRemoved(SDL_JoystickID id);
+  int padSlot(SDL_JoystickID id) const;
+  void openWaitingPads();
   void saveSnapshot();
 
   SDL_Window* win_ = nullptr;
@@ -124,7 +169,8 @@ class SdlWindow final : public Window {
   float mouseX_ = 0, mouseY_ = 0;
   FingerIds fingers_;
   std::vector<int> swallowed_;  // pointers whose press closed an advert
-  std::vector<SDL_GameController*> controllers_;
+  SDL_GameController* pads_[Pads::kSlots] = {};
+  std::vector<SDL_JoystickID> unmappedTold_;  // joysticks told to have no mapping
 };
 
 SdlWindow::~SdlWindow() {
@@ -139,7 +185,11 @@ SdlWindow::~SdlWindow() {
     SDL_ShowCursor(SDL_ENABLE);
     SDL_DestroyWindow(win_);
   }
-  for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+  for (int i = 0; i < Pads::kSlots; ++i)
+    if (pads_[i]) {
+      SDL_GameControllerClose(pads_[i]);
+      Pads::queueDisconnect(i);
+    }
   if (controllersUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (frames_) {
@@ -229,8 +279,12 @@ bool SdlWindow::create(const WindowOptions& o, bool offscreenDriver, std::string
   renderer_ = gfx::Renderer::create(es, error);
   if (!renderer_) return false;
 
+  // SDL's game-controller mappings (its own database, plus the
+  // SDL_GAMECONTROLLERCONFIG variable and SDL_GAMECONTROLLERCONFIG_FILE,
+  // which SDL reads itself); pads already plugged in come as added events.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) controllersUp_ = true;
-  setRumbleHandler([this](float strength, float seconds) { return rumbleAll(strength, seconds); });
+  else log::warn(std::string("game controllers: ") + SDL_GetError());
+  setRumbleHandler([this](const RumbleRequest& r) { return rumblePads(r); });
 
   refreshSize();
   UiSystem::get().setScreenSize(winW_, winH_);
@@ -288,12 +342,58 @@ void SdlWindow::pointerUp(int id, float x, float y) {
   UiSystem::get().pointerUp(id, x, y);
 }
 
-bool SdlWindow::rumbleAll(float strength, float seconds) {
+bool SdlWindow::rumblePads(const RumbleRequest& r) {
   bool any = false;
-  auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
-  auto ms = static_cast<Uint32>(std::clamp(seconds, 0.0f, 10.0f) * 1000.0f);
-  for (SDL_GameController* c : controllers_) any = SDL_GameControllerRumble(c, level, level, ms) == 0 || any;
+  auto level = static_cast<Uint16>(std::clamp(r.strength, 0.0f, 1.0f) * 65535.0f);
+  auto ms = static_cast<Uint32>(std::clamp(r.seconds, 0.0f, 10.0f) * 1000.0f);
+  for (int i = 0; i < Pads::kSlots; ++i)
+    if (pads_[i] && (r.player == 0 || Pads::player(i) == r.player))
+      any = SDL_GameControllerRumble(pads_[i], level, level, ms) == 0 || any;
   return any;
+}
+
+int SdlWindow::padSlot(SDL_JoystickID id) const {
+  for (int i = 0; i < Pads::kSlots; ++i)
+    if (pads_[i] && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) == id) return i;
+  return -1;
+}
+
+// A pad takes the lowest free slot; with both taken it waits, unopened,
+// until one is pulled out.
+void SdlWindow::padAdded(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  if (padSlot(SDL_JoystickGetDeviceInstanceID(deviceIndex)) >= 0) return;  // already open
+  int slot = -1;
+  for (int i = 0; i < Pads::kSlots && slot < 0; ++i)
+    if (!pads_[i]) slot = i;
+  const char* devName = SDL_GameControllerNameForIndex(deviceIndex);
+  std::string name = devName ? devName : "game controller";
+  if (slot < 0) {
+    log::info("game controller: " + name + " waits (two pads are in use)");
+    return;
+  }
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  if (!c) {
+    log::warn("game controller: " + name + " cannot be opened: " + SDL_GetError());
+    return;
+  }
+  pads_[slot] = c;
+  Pads::queueConnect(slot, name);
+  log::info("game controller: " + name + " plays as pad " + std::to_string(slot + 1));
+}
+
+void SdlWindow::padRemoved(SDL_JoystickID id) {
+  int slot = padSlot(id);
+  if (slot < 0) return;
+  SDL_GameControllerClose(pads_[slot]);
+  pads_[slot] = nullptr;
+  Pads::queueDisconnect(slot);
+  log::info("game controller: pad " + std::to_string(slot + 1) + " pulled out");
+  openWaitingPads();
+}
+
+void SdlWindow::openWaitingPads() {
+  for (int d = 0; d < SDL_NumJoysticks(); ++d) padAdded(d);
 }
 
 void SdlWindow::pollEvents() {
@@ -365,19 +465,35 @@ void SdlWindow::pollEvents() {
         }
         break;
       }
-      case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) {
-          controllers_.push_back(c);
-          log::info(std::string("game controller: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
-        }
+      case SDL_CONTROLLERDEVICEADDED: padAdded(ev.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: padRemoved(ev.cdevice.which); break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        PadButton b;
+        int slot = padSlot(ev.cbutton.which);
+        if (slot >= 0 && padButtonOf(ev.cbutton.button, b))
+          Pads::queueButton(slot, b, ev.type == SDL_CONTROLLERBUTTONDOWN);
         break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        for (size_t i = 0; i < controllers_.size(); ++i)
-          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controllers_[i])) == ev.cdevice.which) {
-            SDL_GameControllerClose(controllers_[i]);
-            controllers_.erase(controllers_.begin() + static_cast<long>(i));
-            break;
+      }
+      case SDL_CONTROLLERAXISMOTION: {
+        PadAxis a;
+        int slot = padSlot(ev.caxis.which);
+        if (slot >= 0 && padAxisOf(ev.caxis.axis, a))
+          Pads::queueAxis(slot, a, static_cast<float>(ev.caxis.value) / 32767.0f);
+        break;
+      }
+      case SDL_JOYDEVICEADDED:
+        // A joystick SDL has no game-controller mapping for is not used;
+        // say once how to give it one.
+        if (!SDL_IsGameController(ev.jdevice.which)) {
+          SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(ev.jdevice.which);
+          if (std::find(unmappedTold_.begin(), unmappedTold_.end(), id) == unmappedTold_.end()) {
+            unmappedTold_.push_back(id);
+            const char* n = SDL_JoystickNameForIndex(ev.jdevice.which);
+            log::warn(std::string("joystick ") + (n ? n : "?") +
+                      " has no game-controller mapping and is not used; give it one in SDL_GAMECONTROLLERCONFIG");
           }
+        }
         break;
       default: break;
     }

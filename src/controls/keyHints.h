@@ -1,0 +1,30 @@
+// A text that names the keys as they are bound now: its `format` with
+// "{back1}" ... "{punchRight2}" (the fighters' key fields) replaced by the
+// keys' names ("RED  {back1} ◀  {forward1} ▶" shows "RED  Z ◀  C ▶"). It
+// writes the text on its object (or `text`) when shown and each frame, so a
+// key rebound on the controls page shows at once.
+#pragma once
+
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+
+namespace rr {
+
+class UiText;
+
+class keyHints : public Component {
+ public:
+  UiText* text = nullptr;  // empty: the text on this object
+  std::string format;
+
+  void onEnable() override;
+  void onFrame() override;
+  static void reflect(Reflect<keyHints>& r);
+
+ private:
+  void refresh();
+};
+
+}  // namespace rr

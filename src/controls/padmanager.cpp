@@ -1,0 +1,98 @@
+#include "controls/padmanager.h"
+
+#include "frame/prefkeys.h"
+#include "match/gamecontrol.h"
+#include "platform/core/engine.h"
+#include "platform/input/pads.h"
+#include "platform/services/feedback.h"
+#include "platform/ui/ui.h"
+#include "touch/buttonmanager.h"
+
+namespace rr {
+
+void padmanager::onStart() {
+  whatPlayer = prefkeys::whatplayer.read();
+  Engine& e = Engine::get();
+  if (!buttonmanager) buttonmanager = e.findComponent<::rr::buttonmanager>();
+  if (!gamecontrol) gamecontrol = e.findComponent<::rr::gamecontrol>();
+  for (int slot = 0; slot < Pads::kSlots; ++slot) Pads::setPlayer(slot, sideOf(slot));
+  setRumbleEnabled(prefkeys::vibrationOnOffInt.read() == 1);
+}
+
+int padmanager::sideOf(int slot) const { return whatPlayer == 2 && slot == 1 ? 2 : 1; }
+
+void padmanager::onFrame() {
+  const bool paused = gamecontrol && gamecontrol->isGamePaused;
+  UiSystem::get().setPadNavigation(paused);
+  // Start takes Escape's path: it pauses a running fight and continues a paused one.
+  if (gamecontrol)
+    for (int slot = 0; slot < Pads::kSlots; ++slot)
+      if (Pads::wentDown(slot, PadButton::Start)) gamecontrol->escapePressed();
+
+  std::array<Intents, 2> want{};
+  for (int slot = 0; slot < Pads::kSlots; ++slot) {
+    if (!Pads::connected(slot)) {
+      stick_[static_cast<size_t>(slot)] = {};
+      continue;
+    }
+    const float x = Pads::axis(slot, PadAxis::LeftX);
+    auto& st = stick_[static_cast<size_t>(slot)];
+    st[0] = st[0] ? x < -stickStop : x < -stickWalk;
+    st[1] = st[1] ? x > stickStop : x > stickWalk;
+    Intents& w = want[static_cast<size_t>(sideOf(slot) - 1)];
+    w.left = w.left || st[0] || Pads::held(slot, PadButton::DpadLeft);
+    w.right = w.right || st[1] || Pads::held(slot, PadButton::DpadRight);
+    w.punchLeft = w.punchLeft || Pads::held(slot, PadButton::LeftShoulder) || Pads::held(slot, PadButton::X);
+    w.punchRight = w.punchRight || Pads::held(slot, PadButton::RightShoulder) || Pads::held(slot, PadButton::B);
+  }
+  // While paused the pads are the menus': the fighters let go of everything.
+  if (paused) want = {};
+  send(1, want[0]);
+  send(2, want[1]);
+}
+
+void padmanager::send(int side, const Intents& want) {
+  Intents& was = sent_[side == 2 ? 1 : 0];
+  if (want == was || !buttonmanager) {
+    was = want;
+    return;
+  }
+  ::rr::buttonmanager& b = *buttonmanager;
+  using Handler = void (::rr::buttonmanager::*)();
+  struct Row {
+    bool Intents::*intent;
+    Handler down1, up1, down2, up2;
+  };
+  static constexpr Row kRows[] = {
+      {&Intents::left, &buttonmanager::left1PressDown, &buttonmanager::left1PressUp, &buttonmanager::left2PressDown,
+       &buttonmanager::left2PressUp},
+      {&Intents::right, &buttonmanager::right1PressDown, &buttonmanager::right1PressUp, &buttonmanager::right2PressDown,
+       &buttonmanager::right2PressUp},
+      {&Intents::punchLeft, &buttonmanager::attackL1PressDown, &buttonmanager::attackL1PressUp,
+       &buttonmanager::attackL2PressDown, &buttonmanager::attackL2PressUp},
+      {&Intents::punchRight, &buttonmanager::attackR1PressDown, &buttonmanager::attackR1PressUp,
+       &buttonmanager::attackR2PressDown, &buttonmanager::attackR2PressUp},
+  };
+  for (const Row& r : kRows) {
+    if (want.*r.intent == was.*r.intent) continue;
+    Handler h = want.*r.intent ? (side == 1 ? r.down1 : r.down2) : (side == 1 ? r.up1 : r.up2);
+    (b.*h)();
+  }
+  was = want;
+}
+
+// The next scene starts with the menus' pads and the default players.
+void padmanager::onDestroy() {
+  UiSystem::get().setPadNavigation(true);
+  Pads::resetPlayers();
+}
+
+void padmanager::reflect(Reflect<padmanager>& r) {
+  r.field("buttonmanager", &padmanager::buttonmanager)
+      .field("gamecontrol", &padmanager::gamecontrol)
+      .field("stickWalk", &padmanager::stickWalk)
+      .field("stickStop", &padmanager::stickStop)
+      .field("whatPlayer", &padmanager::whatPlayer);
+}
+
+}  // namespace rr
