@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -216,29 +217,51 @@ KeyScript KeyScript::parse(const std::string& script) {
   return ks;
 }
 
+void KeyScript::prepare() {
+  prepared_ = presses.size();
+  keys_.clear();
+  keyOf_.assign(presses.size(), 0);
+  for (size_t i = 0; i < presses.size(); ++i) {
+    auto it = std::find(keys_.begin(), keys_.end(), presses[i].key);
+    keyOf_[i] = static_cast<size_t>(it - keys_.begin());
+    if (it == keys_.end()) keys_.push_back(presses[i].key);
+  }
+  byStart_.resize(presses.size());
+  for (size_t i = 0; i < byStart_.size(); ++i) byStart_[i] = i;
+  std::stable_sort(byStart_.begin(), byStart_.end(),
+                   [this](size_t a, size_t b) { return presses[a].from < presses[b].from; });
+  next_ = 0;
+  begun_.clear();
+  held_.assign(keys_.size(), 0);
+}
+
 void KeyScript::apply(double t) {
   constexpr double eps = 1e-9;
-  // A key is held when any of its presses covers this time.
-  std::vector<std::pair<std::string, bool>> state;
-  auto setHeld = [&state](const std::string& k, bool h) {
-    for (auto& s : state)
-      if (s.first == k) {
-        s.second = s.second || h;
-        return;
-      }
-    state.push_back({k, h});
-  };
-  for (auto& p : presses) {
-    bool held;
+  if (prepared_ != presses.size()) prepare();
+  // Presses whose time has come join the begun ones.
+  while (next_ < byStart_.size() && t + eps >= presses[byStart_[next_]].from) begun_.push_back(byStart_[next_++]);
+  // A key is held when any of its presses covers this time; a single-tick
+  // press is down for the first tick at or after its time, once.
+  std::fill(held_.begin(), held_.end(), 0);
+  size_t kept = 0;
+  for (size_t i : begun_) {
+    Press& p = presses[i];
+    bool stays;
     if (p.to < 0) {
-      held = !p.fired && t + eps >= p.from;
-      if (held) p.fired = true;
+      if (!p.fired) {
+        p.fired = true;
+        held_[keyOf_[i]] = 1;
+      }
+      stays = false;
     } else {
-      held = t + eps >= p.from && t <= p.to + eps;
+      bool on = t <= p.to + eps;
+      if (on) held_[keyOf_[i]] = 1;
+      stays = on;
     }
-    setHeld(p.key, held);
+    if (stays) begun_[kept++] = i;
   }
-  for (auto& [k, h] : state) Input::setKey(k, h);
+  begun_.resize(kept);
+  for (size_t k = 0; k < keys_.size(); ++k) Input::setKey(keys_[k], held_[k] != 0);
 }
 
 }  // namespace rr

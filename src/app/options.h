@@ -37,8 +37,22 @@ struct KeyScript {
   std::vector<Press> presses;
   // Throws std::invalid_argument with a one-line message.
   static KeyScript parse(const std::string& script);
-  // Feeds the input for the tick whose game time is `t`.
+  // Feeds the input for the tick whose game time is `t` (ticks come in
+  // order of time: a range once over stays over).
   void apply(double t);
+
+ private:
+  // A cursor over the presses in order of their start, so a tick looks only
+  // at the presses that have begun and not yet ended, however long the
+  // script (a fight of many minutes is thousands of presses).
+  void prepare();
+  size_t prepared_ = 0;            // presses.size() the cursor was made for
+  std::vector<std::string> keys_;  // each key once, in order of first mention
+  std::vector<size_t> keyOf_;      // press -> its key in keys_
+  std::vector<size_t> byStart_;    // presses in order of `from`
+  size_t next_ = 0;                // first of byStart_ not yet begun
+  std::vector<size_t> begun_;      // begun and not yet over
+  std::vector<char> held_;         // per key, this tick
 };
 
 }  // namespace rr

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -109,6 +110,9 @@ struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener
   bool autoplay = false;
   bool quitDone = false;
   std::unique_ptr<Window> window;
+  // When the start-up began; the first frame logs how long it took.
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  bool firstFrameDone = false;
 
   // Recording: every input as it is queued, stamped with the tick that takes it in.
   RecordingWriter recorder;
@@ -209,6 +213,7 @@ struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener
     if (window) window->render();
     updateAudioDevice();  // sources' volume and mute, listener volume
   }
+  bool drawsScene() const override { return window != nullptr; }
   bool quitRequested() override { return window && window->quitRequested(); }
 };
 
@@ -340,7 +345,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     std::string why;
     impl_->window = Window::open(wo, why);
     if (!impl_->window) throw std::runtime_error(why);
-    startAudioDevice();
+    startAudioDeviceBeside();
   }
 
   std::string first = opts_.scene.empty() ? impl_->build.scenes.front() : opts_.scene;
@@ -419,6 +424,15 @@ void Runtime::frame(const std::function<bool()>& stopBefore) {
     Engine::get().runFrame(dt, stopBefore);
   } catch (const ContentError& err) {
     throw std::runtime_error(err.what());
+  }
+  if (!impl_->firstFrameDone) {
+    // The start-up benchmark (bench/startup) times the program to this line.
+    impl_->firstFrameDone = true;
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - impl_->started).count();
+    char line[96];
+    std::snprintf(line, sizeof line, "first frame %s %.1f ms after the start-up began", impl_->window ? "drawn" : "run",
+                  ms);
+    log::info(line);
   }
 }
 

@@ -1,5 +1,5 @@
-// The game's sounds and music, synthesised at start-up into the clip library
-// from the recipes in recipes.h.
+// The game's sounds and music, synthesised from the recipes in recipes.h
+// into the clip library when first asked for (see platform/audio/audio.h).
 // Content refers to them by these names:
 //   punch1 punch2 punch3     impacts of a counted punch (layered thump, smack, snap)
 //   swing1 swing2            a fist cutting the air
@@ -33,8 +33,9 @@ struct SynthesisedSound {
 // Makes every sound of the set (the work behind buildSoundLibrary).
 std::vector<SynthesisedSound> synthesiseSounds();
 
-// Fills the clip library with the set; synthesises once per process and
-// copies the cached samples on later calls.
+// Fills the clip library with the set, each clip made when first asked for
+// (its samples or its length); a sound is synthesised once per process and
+// later runs' libraries share its samples.
 void buildSoundLibrary();
 
 }  // namespace rr

@@ -43,7 +43,7 @@ TEST(Sounds, EveryNamedSoundIsInTheLibraryWithItsLengthAndAnAudibleSafeLevel) {
     EXPECT_LE(c->length(), e.maxSeconds);
     float peak = 0;
     bool finite = true;
-    for (float v : c->samples) {
+    for (float v : c->samples()) {
       finite = finite && std::isfinite(v);
       peak = std::max(peak, std::fabs(v));
     }
@@ -52,16 +52,32 @@ TEST(Sounds, EveryNamedSoundIsInTheLibraryWithItsLengthAndAnAudibleSafeLevel) {
     EXPECT_GE(peak, 0.5f) << "too quiet to hear under the music";
     if (c->name.rfind("music", 0) != 0 && c->name != "crowd") {
       // A one-shot starts and ends on silence: no click at either end.
-      EXPECT_LT(std::fabs(c->samples.front()), 0.05f);
-      EXPECT_LT(std::fabs(c->samples.back()), 0.05f);
+      EXPECT_LT(std::fabs(c->samples().front()), 0.05f);
+      EXPECT_LT(std::fabs(c->samples().back()), 0.05f);
     }
   }
   // A second build (a new run in the same process) gives the same clips.
   AudioClip* punch = AudioClip::find("punch1");
-  std::vector<float> before = punch->samples;
+  std::vector<float> before = punch->samples();
   buildSoundLibrary();
   EXPECT_EQ(AudioClip::find("punch1"), punch);
-  EXPECT_EQ(punch->samples, before);
+  EXPECT_EQ(punch->samples(), before);
+}
+
+// A run that plays no music never pays for it: the library's clips are made
+// when first asked for, and then the same as the set's own synthesis.
+TEST(Sounds, TheLibrarysClipsAreMadeWhenFirstAskedForAsTheSetMakesThem) {
+  AudioClip::clearLibrary();
+  buildSoundLibrary();
+  AudioClip* music = AudioClip::find("musicFight");
+  ASSERT_NE(music, nullptr);
+  EXPECT_FALSE(music->made());
+  EXPECT_FALSE(AudioClip::find("crowd")->made());
+  for (const SynthesisedSound& s : synthesiseSounds()) {
+    AudioClip* c = AudioClip::find(s.name);
+    ASSERT_NE(c, nullptr) << s.name;
+    EXPECT_TRUE(c->samples() == s.samples) << s.name;
+  }
 }
 
 TEST(Sounds, SynthesisIsDeterministic) {

@@ -131,12 +131,12 @@ TEST_F(DiskAudio, APlayedPunchIsInTheMixSampleForSampleAndSilenceBeforeIt) {
   size_t start = firstAbove(mix, 1e-3f);
   ASSERT_LT(start, mix.size()) << "the punch never reached the mix";
   EXPECT_GE(start, 512u) << "the mix is silent until the punch is played";
-  size_t clipStart = firstAbove(punch->samples, 1e-3f);
-  size_t n = punch->samples.size() - clipStart;
+  size_t clipStart = firstAbove(punch->samples(), 1e-3f);
+  size_t n = punch->samples().size() - clipStart;
   ASSERT_LE(start + n, mix.size());
   size_t mismatches = 0;
   for (size_t k = 0; k < n; ++k)
-    if (std::fabs(mix[start + k] - punch->samples[clipStart + k]) > 1e-5f) ++mismatches;
+    if (std::fabs(mix[start + k] - punch->samples()[clipStart + k]) > 1e-5f) ++mismatches;
   EXPECT_EQ(mismatches, 0u) << "at full volume the mix is the clip itself";
   EXPECT_EQ(firstAbove(mix, 0.0f, start + n), mix.size()) << "and silence after it";
 }
@@ -195,8 +195,8 @@ TEST_F(DiskAudio, OneShotsLayerOverTheSourceAndRemovingTheSourceSilencesThem) {
   for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-4f) << i;
 }
 
-// A windowed run (offscreen) opens the device on its own and applies the
-// sources' volumes once a frame.
+// A windowed run (offscreen) opens the device on its own, starts the music
+// already playing on it, and applies the sources' volumes once a frame.
 TEST(GameAudio, AWindowedRunPlaysItsScenesSoundsAndAppliesVolumeChangesEachFrame) {
   fs::path dir = fs::temp_directory_path() / ("rr_gameaudio_" + std::to_string(::getpid()));
   fs::create_directories(dir / "scenes");
@@ -217,6 +217,11 @@ TEST(GameAudio, AWindowedRunPlaysItsScenesSoundsAndAppliesVolumeChangesEachFrame
     o.width = 160;
     o.height = 90;
     Runtime run(o);
+    // The device opens beside the start; the music playing by then starts on it.
+    for (int i = 0; i < 400 && !audioDeviceInfo().open; ++i) {
+      run.frame();
+      wait(5);
+    }
     ASSERT_TRUE(audioDeviceInfo().open);
     AudioSource* music = run.engine().find("BgPlayMusic")->getComponent<AudioSource>();
     run.frame();

@@ -4,9 +4,13 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/runtime.h"
 #include "platform/audio/audio.h"
@@ -114,6 +118,41 @@ TEST_F(SourcesInARun, HidingASourceStopsItAndAReplayStartsItsClipAgain) {
   EXPECT_TRUE(voice.isPlaying());
   voice.object().setActive(false);
   EXPECT_FALSE(voice.isPlaying());
+}
+
+// A clip made from a recipe: nothing is made until its samples or its
+// length are asked for, then once however many threads ask at the same time;
+// the background makers make the clips nobody has asked for yet.
+TEST(ClipRecipes, AreMadeOnceWhenFirstAskedForOrBesideTheGame) {
+  std::atomic<int> runs{0};
+  auto recipe = [&runs](float level) {
+    return AudioClip::Recipe([&runs, level] {
+      ++runs;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // long enough for the askers to meet
+      return std::make_shared<const std::vector<float>>(22050, level);
+    });
+  };
+  AudioClip& a = AudioClip::add("recipeA", recipe(0.25f));
+  EXPECT_FALSE(a.made());
+  EXPECT_EQ(runs, 0);
+  std::vector<std::thread> askers;
+  std::vector<float> lengths(4);
+  for (int i = 0; i < 4; ++i) askers.emplace_back([&, i] { lengths[static_cast<size_t>(i)] = a.length(); });
+  for (std::thread& t : askers) t.join();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(a.made());
+  for (float l : lengths) EXPECT_FLOAT_EQ(l, 0.5f);
+  EXPECT_EQ(a.samples().front(), 0.25f);
+
+  AudioClip& b = AudioClip::add("recipeB", recipe(0.5f));
+  AudioClip::makeAllInBackground();
+  EXPECT_TRUE(AudioClip::makingInBackground());
+  for (int i = 0; i < 500 && AudioClip::makingInBackground(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_TRUE(b.made());
+  EXPECT_EQ(b.samples().back(), 0.5f);
+  EXPECT_EQ(runs, 2);
+  AudioClip::clearLibrary();
 }
 
 }  // namespace

@@ -50,6 +50,56 @@ TEST_F(CoreTest, FrameRunsEveryStepInTheFixedOrder) {
   EXPECT_EQ(engine().activeSceneName(), "S");
 }
 
+// Components with some of the steps: the frame loop passes over the others.
+class FrameOnly : public Component {
+ public:
+  void onFrame() override { note(object().name, "frame"); }
+  static void reflect(Reflect<FrameOnly>&) {}
+};
+class PhysicsAndLate : public Component {
+ public:
+  void onPhysicsStep() override { note(object().name, "phys"); }
+  void onLateFrame() override { note(object().name, "late"); }
+  static void reflect(Reflect<PhysicsAndLate>&) {}
+};
+class LateHeir : public PhysicsAndLate {  // has its base's steps
+ public:
+  static void reflect(Reflect<LateHeir>&) {}
+};
+class Unregistered : public Component {  // the registry cannot tell: every step is tried
+ public:
+  void onPhysicsStep() override { note(object().name, "phys"); }
+};
+
+TEST_F(CoreTest, EachStepReachesTheComponentsThatHaveItInCreationOrder) {
+  EXPECT_TRUE(overridesFrame<FrameOnly>());
+  EXPECT_FALSE(overridesPhysicsStep<FrameOnly>());
+  EXPECT_FALSE(overridesLateFrame<FrameOnly>());
+  EXPECT_TRUE(overridesPhysicsStep<LateHeir>());
+  EXPECT_TRUE(overridesLateFrame<LateHeir>());
+  EXPECT_FALSE(overridesFrame<LateHeir>());
+  registerComponent<FrameOnly>("FrameOnly");
+  registerComponent<PhysicsAndLate>("PhysicsAndLate");
+  registerComponent<LateHeir>("LateHeir");
+  Time::setFixedDeltaTime(1.0f / 60);  // one physics step per tick
+  engine().createObject("A").addComponent<PhysicsAndLate>();
+  engine().createObject("B").addComponent<FrameOnly>();
+  engine().createObject("C").addComponent<Unregistered>();
+  engine().createObject("D").addComponent<LateHeir>();
+  make("E");
+  engine().activatePending();
+  frames(1);
+  journal().clear();
+  frames(1);
+  EXPECT_EQ(journal(), (Lines{"A:phys@2", "C:phys@2", "D:phys@2", "E:phys@2", "B:frame@2", "E:frame@2", "A:late@2",
+                              "D:late@2", "E:late@2"}));
+  // One that comes later joins each of its steps from the next tick on.
+  engine().createObject("F").addComponent<PhysicsAndLate>();
+  journal().clear();
+  frames(1);
+  EXPECT_EQ(linesOf("F"), (Lines{"F:phys@3", "F:late@3"}));
+}
+
 TEST_F(CoreTest, QuitReachesEveryComponentThatCameAliveEvenHiddenOrDisabled) {
   make("Shown");
   make("Disabled").setEnabled(false);

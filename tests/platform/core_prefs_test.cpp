@@ -432,6 +432,57 @@ TEST_F(PrefsTest, AKillDuringAWriteLeavesAWholeFile) {
   EXPECT_GT(lastSeen, 0) << "the children did write";
 }
 
+// The file is replaced by each write (renamed over): a key set to the value
+// it holds leaves the file alone, unless the last write failed. A link to
+// the file before each step tells whether it was replaced.
+TEST_F(PrefsTest, SettingAKeyToTheValueItHoldsWritesNothingUnlessTheLastWriteFailed) {
+  const std::string watch = dir + "-watch";
+  auto replaced = [&](const std::function<void()>& step) {
+    fs::remove(watch);
+    const bool existed = fs::exists(file());
+    if (existed) fs::create_hard_link(file(), watch);
+    step();
+    const bool out = existed ? !fs::equivalent(file(), watch) : fs::exists(file());
+    fs::remove(watch);
+    return out;
+  };
+  Prefs& p = Prefs::get();
+  p.open(dir);
+  struct Step {
+    const char* what;
+    std::function<void()> set;
+    bool writes;
+  };
+  const Step steps[] = {
+      {"a new key", [&] { p.setInt("a", 1); }, true},
+      {"the same int", [&] { p.setInt("a", 1); }, false},
+      {"another int", [&] { p.setInt("a", 2); }, true},
+      {"a float", [&] { p.setFloat("f", 0.0f); }, true},
+      {"the same float", [&] { p.setFloat("f", 0.0f); }, false},
+      {"minus zero", [&] { p.setFloat("f", -0.0f); }, true},
+      {"the same number as the other kind", [&] { p.setInt("f", 0); }, true},
+      {"after erasing all",
+       [&] {
+         p.deleteAll();
+         p.setInt("a", 2);
+       },
+       true},
+  };
+  for (const Step& s : steps) EXPECT_EQ(replaced(s.set), s.writes) << s.what;
+
+  // A write that failed is made by the next set, even of the same value.
+  const std::string sub = dir + "/sub";
+  std::ofstream(sub) << "a file where the folder should be";
+  p.open(sub);
+  p.setInt("a", 1);
+  EXPECT_EQ(warnings.size(), 1u);
+  fs::remove(sub);
+  fs::create_directory(sub);
+  p.setInt("a", 1);
+  p.open(sub);
+  EXPECT_EQ(p.getInt("a", 0), 1);
+}
+
 TEST_F(PrefsTest, EveryWriteIsAnEventLine) {
   std::ostringstream out;
   events::setStream(&out);

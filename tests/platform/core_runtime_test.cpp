@@ -199,5 +199,32 @@ TEST_F(RunTest, KeyScriptsAreCheckedWhenParsed) {
   for (const char* b : bad) EXPECT_THROW(KeyScript::parse(b), std::invalid_argument) << b;
 }
 
+// The key script against the plain rule, tick by tick: a key is held while
+// any of its ranges covers the tick's time, and a single time is one tick
+// down (the first at or after it). Presses out of order, overlapping ranges
+// of one key, a range shorter than a tick and taps inside ranges.
+TEST_F(RunTest, KeyScriptHoldsWhatItsPressesCoverTickByTick) {
+  const std::string script = "w@0.5-0.6,c@0.3-1.0,c@0.2-0.4,w@0.55,z@0.41-0.42,c@1.5,left@0.25,c@0.9-0.95,z@0";
+  KeyScript ks = KeyScript::parse(script);
+  const KeyScript reference = KeyScript::parse(script);
+  std::vector<bool> tapped(reference.presses.size(), false);
+  Input::reset();
+  for (int k = 0; k <= 120; ++k) {
+    double t = k / 60.0;
+    ks.apply(t);
+    for (const char* key : {"c", "w", "z", "left"}) {
+      bool want = false;
+      for (size_t i = 0; i < reference.presses.size(); ++i) {
+        const KeyScript::Press& p = reference.presses[i];
+        if (p.key != key) continue;
+        if (p.to >= 0) want = want || (t + 1e-9 >= p.from && t <= p.to + 1e-9);
+        else if (!tapped[i] && t + 1e-9 >= p.from) want = tapped[i] = true;
+      }
+      EXPECT_EQ(Input::getKey(key), want) << key << " at tick " << k;
+    }
+  }
+  Input::reset();
+}
+
 }  // namespace
 }  // namespace rr::test

@@ -1,11 +1,33 @@
 #include "platform/audio/audio.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "platform/core/time.h"
 
 namespace rr {
+
+struct AudioClip::Store {
+  Recipe recipe;
+  std::once_flag once;
+  Samples samples;
+  std::atomic<bool> ready{false};
+
+  const std::vector<float>& get() {
+    std::call_once(once, [this] {
+      samples = recipe ? recipe() : nullptr;
+      if (!samples) samples = std::make_shared<const std::vector<float>>();
+      recipe = nullptr;
+      ready.store(true, std::memory_order_release);
+    });
+    return *samples;
+  }
+};
 
 namespace {
 std::map<std::string, std::unique_ptr<AudioClip>>& library() {
@@ -15,7 +37,78 @@ std::map<std::string, std::unique_ptr<AudioClip>>& library() {
 float gListenerVolume = 1;
 AudioDevice* gDevice = nullptr;
 uint64_t gClipVersions = 0;
+
+// The background makers: a queue of clips' stores, wanted ones at its head.
+class Makers {
+ public:
+  ~Makers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+      queue_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  void start(std::vector<std::shared_ptr<AudioClip::Store>> stores) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& s : stores) queue_.push_back(std::move(s));
+    if (threads_.empty())
+      for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { run(); });
+    wake_.notify_all();
+  }
+  void want(const std::shared_ptr<AudioClip::Store>& s) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (threads_.empty()) return;
+    queue_.push_front(s);
+    wake_.notify_one();
+  }
+  // Whether clips are queued or being made.
+  bool running() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !queue_.empty() || making_ > 0;
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      std::shared_ptr<AudioClip::Store> s;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        s = std::move(queue_.front());
+        queue_.pop_front();
+        ++making_;
+      }
+      if (!s->ready.load(std::memory_order_acquire)) s->get();
+      std::lock_guard<std::mutex> lock(mutex_);
+      --making_;
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<AudioClip::Store>> queue_;
+  std::vector<std::thread> threads_;
+  int making_ = 0;
+  bool stop_ = false;
+};
+Makers& makers() {
+  static Makers m;
+  return m;
+}
 }  // namespace
+
+const std::vector<float>& AudioClip::samples() const {
+  static const std::vector<float> none;
+  return store_ ? store_->get() : none;
+}
+
+float AudioClip::length() const {
+  return sampleRate > 0 ? static_cast<float>(samples().size()) / static_cast<float>(sampleRate) : 0;
+}
+
+bool AudioClip::made() const { return !store_ || store_->ready.load(std::memory_order_acquire); }
 
 AudioClip* AudioClip::find(const std::string& name) {
   auto it = library().find(name);
@@ -23,10 +116,18 @@ AudioClip* AudioClip::find(const std::string& name) {
 }
 
 AudioClip& AudioClip::add(std::string name, std::vector<float> samples, int sampleRate) {
+  auto made = std::make_shared<const std::vector<float>>(std::move(samples));
+  AudioClip& c = add(std::move(name), Recipe([made] { return made; }), sampleRate);
+  c.store_->get();
+  return c;
+}
+
+AudioClip& AudioClip::add(std::string name, Recipe recipe, int sampleRate) {
   auto& slot = library()[name];
   if (!slot) slot = std::make_unique<AudioClip>();
   slot->name = std::move(name);
-  slot->samples = std::move(samples);
+  slot->store_ = std::make_shared<Store>();
+  slot->store_->recipe = std::move(recipe);
   slot->sampleRate = sampleRate;
   slot->version_ = ++gClipVersions;
   return *slot;
@@ -39,6 +140,19 @@ std::vector<AudioClip*> AudioClip::all() {
 }
 
 void AudioClip::clearLibrary() { library().clear(); }
+
+void AudioClip::makeAllInBackground() {
+  std::vector<std::shared_ptr<Store>> todo;
+  for (auto& [n, c] : library())
+    if (c->store_ && !c->made()) todo.push_back(c->store_);
+  makers().start(std::move(todo));
+}
+
+bool AudioClip::makingInBackground() { return makers().running(); }
+
+void AudioClip::want() const {
+  if (store_ && !made()) makers().want(store_);
+}
 
 AudioSource::AudioSource(const AudioSource& o)
     : Component(o), clip(o.clip), volume(o.volume), mute(o.mute), loop(o.loop), playOnAwake(o.playOnAwake) {}

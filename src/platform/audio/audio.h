@@ -2,9 +2,15 @@
 // them, and the global listener volume. A source keeps its own playing state
 // in real time, so headless runs know what plays and for how long; a device
 // backend (when one opened) mixes what the sources play.
+//
+// A clip may be added with a recipe instead of samples: its samples are
+// made the first time anything asks for them or its length (a headless run
+// that plays no music never makes the music), or earlier on threads beside
+// the game (makeAllInBackground, for a run with a sound device).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,21 +22,41 @@ namespace rr {
 
 class AudioClip {
  public:
+  using Samples = std::shared_ptr<const std::vector<float>>;
+  using Recipe = std::function<Samples()>;
+
   std::string name;
   int sampleRate = 44100;
-  std::vector<float> samples;  // mono, -1..1
-  float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0; }
-  // Changes whenever add() gives the clip new samples; a device keeps its
-  // converted copy of the clip while this stays the same.
+  // Mono, -1..1; made now if the clip's recipe has not run yet (on any
+  // thread: one makes them, the others wait for it).
+  const std::vector<float>& samples() const;
+  float length() const;
+  // Whether the samples are there (asking for them would not wait).
+  bool made() const;
+  // Changes whenever add() gives the clip new samples or a new recipe; a
+  // device keeps its converted copy of the clip while this stays the same.
   uint64_t version() const { return version_; }
 
   static AudioClip* find(const std::string& name);
   // Adds or replaces a clip of the library.
   static AudioClip& add(std::string name, std::vector<float> samples, int sampleRate = 44100);
+  static AudioClip& add(std::string name, Recipe recipe, int sampleRate = 44100);
   static std::vector<AudioClip*> all();
   static void clearLibrary();
 
+  // Makes every clip of the library that is not made yet on two threads
+  // beside the game, clips asked for by want() first; returns at once.
+  // Stops (after the clips being made) when the process ends.
+  static void makeAllInBackground();
+  // Whether clips are queued or being made beside the game.
+  static bool makingInBackground();
+  // Moves this clip to the head of the background work.
+  void want() const;
+
+  struct Store;  // the samples or the recipe that makes them, shared with the makers
+
  private:
+  std::shared_ptr<Store> store_;
   uint64_t version_ = 0;
 };
 
@@ -54,6 +80,8 @@ class AudioSource : public Component {
   // Real time at which the current play started; for the mixer.
   double startedAt() const { return startedAt_; }
   uint64_t playCount() const { return plays_; }
+  // Whether its own clip plays (play(), not stopped); one-shots aside.
+  bool clipPlaying() const { return playing_; }
 
   void onEnable() override;
   void onDisable() override;

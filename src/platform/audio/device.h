@@ -11,6 +11,13 @@ namespace rr {
 // Returns false (after one log line) when no device could be opened. A
 // second start while open does nothing and returns true.
 bool startAudioDevice();
+// Opens the device on a thread of its own (finding out that there is none
+// can take a tenth of a second or more) while the game starts; the sounds
+// are silent until it is open. updateAudioDevice() puts it in place when it
+// is ready (writing the one line if there is none), starts the loops that
+// are playing by then (sounds asked for less than a quarter second before
+// too), and has every clip made beside the game from then on.
+void startAudioDeviceBeside();
 void stopAudioDevice();
 // Applies the sources' volume and mute and the listener volume to the sounds
 // playing; the runtime calls it once a frame. Does nothing without a device.

@@ -13,11 +13,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/log/log.h"
 
 namespace rr {
@@ -90,16 +93,30 @@ class MixerDevice final : public AudioDevice {
 
   void play(const AudioSource& src, const AudioClip& clip, bool loop) override {
     release(src, true);
+    std::erase_if(pending_, [&src](const Pending& p) { return p.src == &src && p.main; });
+    if (waitFor(clip)) {
+      pending_.push_back({&src, &clip, clip.version(), loop, 1, true, Time::realtimeAsDouble()});
+      return;
+    }
     if (const Converted* c = convert(clip)) start(src, c, loop ? -1 : 0, 1, true);
   }
 
   void playOneShot(const AudioSource& src, const AudioClip& clip, float volume) override {
-    if (const Converted* c = convert(clip)) start(src, c, 0, std::max(0.0f, volume), false);
+    float scale = std::max(0.0f, volume);
+    if (waitFor(clip)) {
+      pending_.push_back({&src, &clip, clip.version(), false, scale, false, Time::realtimeAsDouble()});
+      return;
+    }
+    if (const Converted* c = convert(clip)) start(src, c, 0, scale, false);
   }
 
-  void stop(const AudioSource& src) override { release(src, false); }
+  void stop(const AudioSource& src) override {
+    release(src, false);
+    std::erase_if(pending_, [&src](const Pending& p) { return p.src == &src; });
+  }
 
   void update() override {
+    startPending();
     for (int ch = 0; ch < kVoices; ++ch) {
       Voice& v = voices_[ch];
       if (!v.src) continue;
@@ -129,24 +146,53 @@ class MixerDevice final : public AudioDevice {
     return std::clamp(g, 0.0f, 1.0f);
   }
 
+  // A clip still being made beside the game is not waited for: the sound
+  // starts at the next update() after its samples are there.
+  static bool waitFor(const AudioClip& clip) {
+    if (clip.made() || !AudioClip::makingInBackground()) return false;
+    clip.want();
+    return true;
+  }
+
+  // Sounds asked for before their clip was made. A loop starts from its
+  // beginning however late; a sound more than kLateSeconds late is dropped
+  // (in practice only sounds of the first frames wait, for a few frames).
+  void startPending() {
+    if (pending_.empty()) return;
+    constexpr double kLateSeconds = 0.25;
+    double now = Time::realtimeAsDouble();
+    std::vector<Pending> waiting;
+    for (const Pending& p : pending_) {
+      if (p.clip->version() != p.version) continue;  // the clip was replaced meanwhile
+      if (!p.clip->made()) {
+        waiting.push_back(p);
+        continue;
+      }
+      if (!p.loop && now - p.asked > kLateSeconds) continue;
+      if (const Converted* c = convert(*p.clip)) start(*p.src, c, p.loop ? -1 : 0, p.scale, p.main);
+    }
+    pending_.swap(waiting);
+  }
+
   const Converted* convert(const AudioClip& clip) {
+    const std::vector<float>& samples = clip.samples();
     auto& slot = cache_[&clip];
-    if (slot && slot->version == clip.version() && slot->source == clip.samples.data() &&
-        slot->count == clip.samples.size() && slot->rate == clip.sampleRate)
+    if (slot && slot->version == clip.version() && slot->source == samples.data() && slot->count == samples.size() &&
+        slot->rate == clip.sampleRate)
       return slot.get();
     if (slot) drop(*slot);
     slot.reset();
-    if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
+    if (samples.empty() || clip.sampleRate <= 0) return nullptr;
 
     auto c = std::make_unique<Converted>();
     c->version = clip.version();
-    c->source = clip.samples.data();
-    c->count = clip.samples.size();
+    c->source = samples.data();
+    c->count = samples.size();
     c->rate = clip.sampleRate;
     if (clip.sampleRate == rate_) {
       c->pcm.resize(c->count * channels_);
       for (size_t i = 0; i < c->count; ++i) {
-        float v = std::clamp(clip.samples[i], -1.0f, 1.0f);
+        float v = std::clamp(samples[i], -1.0f, 1.0f);
         for (int ch = 0; ch < channels_; ++ch) c->pcm[i * channels_ + ch] = v;
       }
     } else {
@@ -156,7 +202,7 @@ class MixerDevice final : public AudioDevice {
         log::info(std::string("audio: cannot convert clip '") + clip.name + "': " + SDL_GetError());
         return nullptr;
       }
-      SDL_AudioStreamPut(st, clip.samples.data(), static_cast<int>(c->count * sizeof(float)));
+      SDL_AudioStreamPut(st, samples.data(), static_cast<int>(c->count * sizeof(float)));
       SDL_AudioStreamFlush(st);
       int bytes = SDL_AudioStreamAvailable(st);
       c->pcm.resize(static_cast<size_t>(bytes) / sizeof(float));
@@ -232,6 +278,16 @@ class MixerDevice final : public AudioDevice {
   std::unique_ptr<VoiceGain[]> gains_;  // fixed addresses: the audio thread holds them
   std::vector<Voice> voices_;
   std::unordered_map<const AudioClip*, std::unique_ptr<Converted>> cache_;
+  struct Pending {
+    const AudioSource* src;
+    const AudioClip* clip;
+    uint64_t version;
+    bool loop;
+    float scale;
+    bool main;
+    double asked;  // real time of the play
+  };
+  std::vector<Pending> pending_;
   uint64_t starts_ = 0;
 };
 
@@ -256,23 +312,23 @@ void quietAlsa() {
 void quietAlsa() {}
 #endif
 
-}  // namespace
-
-bool startAudioDevice() {
-  if (gMixer) return true;
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Ragdoll Ring");
+// Opens SDL's audio and the mixer; false with the reason.
+bool openMixer(std::string& why) {
   quietAlsa();
-  std::string why;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
-  } else if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
-    why = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  if (!why.empty()) {
-    log::warn("no audio device (" + why + "): playing silently");
     return false;
   }
+  if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+    why = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+// Puts the opened mixer in place as the game's device.
+void installMixer() {
   int rate = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels);
@@ -282,10 +338,63 @@ bool startAudioDevice() {
   setAudioDevice(gMixer);
   log::info("audio: " + std::string(driver ? driver : "?") + ", " + std::to_string(rate) + " Hz, " +
             std::to_string(channels) + " channels");
+}
+
+// A device being opened on a thread of its own (startAudioDeviceBeside).
+struct Opening {
+  std::thread thread;
+  std::atomic<bool> done{false};
+  bool ok = false;
+  std::string why;
+};
+std::unique_ptr<Opening> gOpening;
+
+// Takes the thread's result: the device in place and the sounds already
+// playing started on it (loops from their start), or the one warning.
+void finishOpening() {
+  if (!gOpening) return;
+  gOpening->thread.join();
+  std::unique_ptr<Opening> o = std::move(gOpening);
+  if (!o->ok) {
+    log::warn("no audio device (" + o->why + "): playing silently");
+    return;
+  }
+  installMixer();
+  AudioClip::makeAllInBackground();
+  double now = Time::realtimeAsDouble();
+  for (AudioSource* src : Engine::get().findComponents<AudioSource>(true))
+    if (src->clipPlaying() && src->clip && (src->loop || now < src->startedAt() + 0.25))
+      gMixer->play(*src, *src->clip, src->loop);
+}
+
+}  // namespace
+
+bool startAudioDevice() {
+  if (gOpening) finishOpening();
+  if (gMixer) return true;
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Ragdoll Ring");
+  std::string why;
+  if (!openMixer(why)) {
+    log::warn("no audio device (" + why + "): playing silently");
+    return false;
+  }
+  installMixer();
   return true;
 }
 
+void startAudioDeviceBeside() {
+  if (gMixer || gOpening) return;
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Ragdoll Ring");
+  gOpening = std::make_unique<Opening>();
+  Opening* o = gOpening.get();
+  o->thread = std::thread([o] {
+    o->ok = openMixer(o->why);
+    o->done.store(true, std::memory_order_release);
+  });
+}
+
 void stopAudioDevice() {
+  if (gOpening) finishOpening();
   if (!gMixer) return;
   if (audioDevice() == gMixer) setAudioDevice(nullptr);
   delete gMixer;
@@ -295,6 +404,7 @@ void stopAudioDevice() {
 }
 
 void updateAudioDevice() {
+  if (gOpening && gOpening->done.load(std::memory_order_acquire)) finishOpening();
   if (gMixer) gMixer->update();
 }
 

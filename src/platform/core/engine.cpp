@@ -40,6 +40,8 @@ void Engine::reset() {
   // Children are owned through owned_; clear links first so destructors see no dangling parents.
   roots_.clear();
   all_.clear();
+  for (auto& l : live_) l.clear();
+  liveDirty_ = true;
   owned_.clear();
   activeScene_.clear();
   pendingScene_.clear();
@@ -108,6 +110,7 @@ void Engine::activatePending() {
   std::vector<SceneObject*> pending;
   pending.swap(pendingCreate_);
   for (auto* o : pending) o->live_ = true;
+  liveDirty_ = true;
   for (auto* o : pending) {
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -125,6 +128,7 @@ void Engine::activatePending() {
 void Engine::trackComponent(Component* c) {
   componentsById_[c->id_] = c;
   ++componentGeneration_;
+  liveDirty_ = true;
 }
 
 SceneObject* Engine::objectById(uint64_t id) const {
@@ -198,6 +202,7 @@ SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Qua
     o.tag = src.tag;
     o.layer_ = src.layer_;
     o.active_ = src.active_;
+    ++SceneObject::hierarchyGeneration_;
     o.transform_.localPosition = src.transform_.localPosition;
     o.transform_.localRotation = src.transform_.localRotation;
     o.transform_.localScale = src.transform_.localScale;
@@ -223,6 +228,7 @@ SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Qua
       for (const FieldInfo& f : c->type_->fields)
         if (f.remap) f.remap(*c, map);
   root.active_ = original.active_;
+  ++SceneObject::hierarchyGeneration_;
   root.transform_.setPosition(position);
   root.transform_.setRotation(rotation);
   activatePending();
@@ -267,6 +273,7 @@ void Engine::destroyNow(SceneObject* obj) {
       }
     }
   }
+  liveDirty_ = true;
   for (auto* o : tree) {
     o->destroyed_ = true;
     for (auto& c : o->components_) {
@@ -282,6 +289,7 @@ void Engine::destroyNow(SceneObject* obj) {
     auto& sib = t.parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
     t.parent_ = nullptr;
+    ++SceneObject::hierarchyGeneration_;
   } else {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), obj), roots_.end());
   }
@@ -332,6 +340,7 @@ void Engine::removeDestroyed() {
       if (c->created_) c->onDestroy();
       componentsById_.erase(c->id_);
       ++componentGeneration_;
+      liveDirty_ = true;
       o->components_.erase(it);
     }
     dirtyRemovals_ = true;
@@ -344,6 +353,7 @@ void Engine::removeDestroyed() {
       for (auto& c : o->components_) componentsById_.erase(c->id_);
       ++componentGeneration_;
     }
+  liveDirty_ = true;
   all_.erase(std::remove_if(all_.begin(), all_.end(), [](SceneObject* o) { return o->destroyed_; }), all_.end());
   pendingCreate_.erase(
       std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), [](SceneObject* o) { return o->destroyed_; }),
@@ -395,6 +405,7 @@ void Engine::onActiveChanged(SceneObject& obj, bool nowActive) {
 
 void Engine::createAndEnable(SceneObject& obj) {
   if (obj.destroyed_ || !obj.activeInHierarchy()) return;
+  if (!obj.live_) liveDirty_ = true;
   obj.live_ = true;
   for (size_t i = 0; i < obj.components_.size(); ++i) {
     Component* c = obj.components_[i].get();
@@ -442,14 +453,52 @@ const std::string& Engine::layerName(int number) const {
 // ---- frame loop --------------------------------------------------------------
 
 template <class Fn>
-void Engine::forLiveComponents(Fn&& fn) {
-  std::vector<Component*> snapshot;
-  snapshot.reserve(all_.size() * 2);
-  for (auto* o : all_)
-    if (o->live_ && !o->destroyed_)
-      for (auto& c : o->components_) snapshot.push_back(c.get());
-  for (Component* c : snapshot)
+void Engine::forLiveComponents(LiveStep step, Fn&& fn) {
+  // The components of the live objects as they are when the step begins
+  // (in creation order), kept from step to step until an object or
+  // component comes or goes; one added during the step waits for the next.
+  // Each step's list holds only the components whose class has that step.
+  // A step begun inside another (it should not happen) takes its own list.
+  const int s = static_cast<int>(step);
+  auto hasStep = [](const Component& c, int k) {
+    const TypeInfo* t = c.type_;
+    if (!t) return true;  // a class the registry does not know may have any
+    switch (static_cast<LiveStep>(k)) {
+      case LiveStep::PhysicsStep: return t->hasPhysicsStep;
+      case LiveStep::Frame: return t->hasFrame;
+      case LiveStep::LateFrame: return t->hasLateFrame;
+      case LiveStep::All: break;
+    }
+    return true;
+  };
+  std::vector<Component*> own;
+  std::vector<Component*>* list = &live_[s];
+  if (liveBusy_) {
+    list = &own;
+    for (auto* o : all_)
+      if (o->live_ && !o->destroyed_)
+        for (auto& c : o->components_)
+          if (hasStep(*c, s)) own.push_back(c.get());
+  } else if (liveDirty_) {
+    for (auto& l : live_) l.clear();
+    for (auto* o : all_)
+      if (o->live_ && !o->destroyed_)
+        for (auto& c : o->components_)
+          for (int k = 0; k < 4; ++k)
+            if (hasStep(*c, k)) live_[k].push_back(c.get());
+    liveDirty_ = false;
+  }
+  struct Busy {
+    bool& flag;
+    bool was;
+    explicit Busy(bool& f) : flag(f), was(f) { flag = true; }
+    ~Busy() { flag = was; }
+  } busy(liveBusy_);
+  const size_t n = list->size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = (*list)[i];
     if (c->created_ && c->enabledCalled_ && !c->owner_->destroyed_ && c->owner_->activeInHierarchy()) fn(*c);
+  }
 }
 
 void Engine::runStarts() {
@@ -457,7 +506,7 @@ void Engine::runStarts() {
   // next pass (a runaway chain is left for the next call rather than hanging).
   for (int pass = 0; pass < 100 && startsDue_; ++pass) {
     startsDue_ = false;
-    forLiveComponents([&](Component& c) {
+    forLiveComponents(LiveStep::All, [&](Component& c) {
       if (!c.started_) {
         c.started_ = true;
         c.onStart();
@@ -507,7 +556,7 @@ void Engine::runTick(double realSeconds) {
     }
     k.inPhysics = true;
     k.deltaTime = k.fixedDelta;
-    forLiveComponents([](Component& c) { c.onPhysicsStep(); });
+    forLiveComponents(LiveStep::PhysicsStep, [](Component& c) { c.onPhysicsStep(); });
     if (physics_) {
       physics_->step(k.fixedDelta);
       physics_->dispatchNotices();
@@ -524,7 +573,7 @@ void Engine::runTick(double realSeconds) {
   // 4. First-frame steps, pointer events, frame steps.
   runStarts();
   if (frameHooks_) frameHooks_->pointerEvents();
-  forLiveComponents([](Component& c) {
+  forLiveComponents(LiveStep::Frame, [](Component& c) {
     if (c.started_) c.onFrame();
   });
 
@@ -533,7 +582,7 @@ void Engine::runTick(double realSeconds) {
   scheduler_->runDelayedCalls();
 
   // 6. Late frame steps, removals.
-  forLiveComponents([](Component& c) {
+  forLiveComponents(LiveStep::LateFrame, [](Component& c) {
     if (c.started_) c.onLateFrame();
   });
   removeDestroyed();
@@ -567,10 +616,10 @@ int Engine::runFrame(double realSeconds, const std::function<bool()>& stopBefore
     // Bodies are drawn where they are between the last two physics states:
     // the game time since the last step (in whole ticks and the part of a
     // tick that real time has not yet produced) as a fraction of the step.
-    float alpha = renderAlpha();
-    if (physics_) physics_->beginInterpolation(alpha);
+    bool shown = physics_ && frameHooks_->drawsScene();
+    if (shown) physics_->beginInterpolation(renderAlpha());
     frameHooks_->render();
-    if (physics_) physics_->endInterpolation();
+    if (shown) physics_->endInterpolation();
   }
   return ran;
 }

@@ -51,6 +51,9 @@ class FrameHooks {
   virtual void beginTick() {}      // read input for the tick (step 2)
   virtual void pointerEvents() {}  // UI pointer events (step 4)
   virtual void render() {}         // after the displayed frame's ticks
+  // Whether render() draws the scene; when not, the bodies are not moved
+  // between their physics states for it (a headless run).
+  virtual bool drawsScene() const { return true; }
   virtual bool quitRequested() { return false; }
 };
 
@@ -210,8 +213,11 @@ class Engine {
   void disableTree(SceneObject& obj);
   void destroyNow(SceneObject* obj);
   void collectTree(SceneObject* obj, std::vector<SceneObject*>& out);
+  // Which components a pass over the live ones visits: all of them, or
+  // those whose class has the step.
+  enum class LiveStep { All, PhysicsStep, Frame, LateFrame };
   template <class Fn>
-  void forLiveComponents(Fn&& fn);
+  void forLiveComponents(LiveStep step, Fn&& fn);
 
   struct PendingDestroy {
     SceneObject* obj;
@@ -243,6 +249,11 @@ class Engine {
   bool dirtyRemovals_ = false;
   bool inLoadPhase_ = false;
   bool startsDue_ = false;  // a component was enabled that has not had its first-frame step
+  // The components forLiveComponents() visits, made again when objects or
+  // components have come or gone since.
+  std::vector<Component*> live_[4];  // by LiveStep
+  bool liveDirty_ = true;
+  bool liveBusy_ = false;
   std::unordered_map<uint64_t, SceneObject*> objectsById_;
   std::unordered_map<uint64_t, Component*> componentsById_;
 };

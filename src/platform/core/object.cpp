@@ -1,6 +1,7 @@
 #include "platform/core/object.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/engine.h"
 #include "platform/core/internal/scheduler.h"
@@ -24,6 +25,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   }
   bool wasActive = owner_->activeInHierarchy();
   parent_ = parent;
+  ++SceneObject::hierarchyGeneration_;
   if (parent_) parent_->children_.push_back(this);
   else roots.push_back(owner_);
   if (keepWorld) {
@@ -53,33 +55,70 @@ Transform* Transform::find(std::string_view path) const {
   return const_cast<Transform*>(cur);
 }
 
-Vec3 Transform::position() const {
-  if (!parent_) return localPosition;
-  return parent_->transformPoint(localPosition);
+namespace {
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+uint64_t gWorldStamps = 0;
+}  // namespace
+
+const Transform::World& Transform::world() const {
+  const World* up = parent_ ? &parent_->world() : nullptr;
+  World& w = world_;
+  if (w.stamp != 0 && w.parent == parent_ && (!up || w.parentStamp == up->stamp) &&
+      sameBits(w.localPosition, localPosition) && sameBits(w.localRotation, localRotation) &&
+      sameBits(w.localScale, localScale))
+    return w;
+  Vec3 position, scl;
+  Quat rotation;
+  if (!up) {
+    position = localPosition;
+    rotation = localRotation.normalized();
+    scl = localScale;
+  } else {
+    position = up->position + up->rotation * scale(up->scale, localPosition);
+    rotation = (up->rotation * localRotation.normalized()).normalized();
+    scl = scale(up->scale, localScale);
+  }
+  w.localPosition = localPosition;
+  w.localRotation = localRotation;
+  w.localScale = localScale;
+  w.parent = parent_;
+  w.parentStamp = up ? up->stamp : 0;
+  // A pose made again but no different keeps its stamp, so the children's
+  // poses stay good.
+  if (w.stamp == 0 || !sameBits(w.position, position) || !sameBits(w.rotation, rotation) || !sameBits(w.scale, scl)) {
+    w.position = position;
+    w.rotation = rotation;
+    w.scale = scl;
+    w.stamp = ++gWorldStamps;
+  }
+  return w;
+}
+
+Vec3 Transform::position() const { return world().position; }
 
 void Transform::setPosition(Vec3 p) { localPosition = parent_ ? parent_->inverseTransformPoint(p) : p; }
 
-Quat Transform::rotation() const {
-  if (!parent_) return localRotation.normalized();
-  return (parent_->rotation() * localRotation.normalized()).normalized();
-}
+Quat Transform::rotation() const { return world().rotation; }
 
 void Transform::setRotation(Quat q) {
   q = q.normalized();
   localRotation = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
 }
 
-Vec3 Transform::lossyScale() const {
-  if (!parent_) return localScale;
-  return scale(parent_->lossyScale(), localScale);
+Vec3 Transform::lossyScale() const { return world().scale; }
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+  const World& w = world();
+  return w.position + w.rotation * scale(w.scale, local);
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const { return position() + rotation() * scale(lossyScale(), local); }
-
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  Vec3 d = rotation().inverse() * (world - position());
-  Vec3 s = lossyScale();
+  const World& w = this->world();
+  Vec3 d = w.rotation.inverse() * (world - w.position);
+  Vec3 s = w.scale;
   auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
   return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
 }
@@ -147,16 +186,21 @@ bool Component::call(std::string_view operation, const std::vector<float>& recor
 
 SceneObject::~SceneObject() = default;
 
+uint64_t SceneObject::hierarchyGeneration_ = 1;
+
 bool SceneObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent_)
-    if (!t->owner_->active_) return false;
-  return true;
+  if (activeSeen_ == hierarchyGeneration_) return activeCached_;
+  const Transform* up = transform_.parent_;
+  activeCached_ = active_ && (!up || up->owner_->activeInHierarchy());
+  activeSeen_ = hierarchyGeneration_;
+  return activeCached_;
 }
 
 void SceneObject::setActive(bool on) {
   if (on == active_) return;
   bool before = activeInHierarchy();
   active_ = on;
+  ++hierarchyGeneration_;
   bool after = activeInHierarchy();
   if (before != after && live_) Engine::get().onActiveChanged(*this, after);
 }

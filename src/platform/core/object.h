@@ -20,6 +20,10 @@ class Engine;
 class TypeInfo;
 
 // Position, rotation and scale relative to the parent (or the world).
+// The world pose is worked out on demand and kept: it is made again only
+// when the local pose of this transform or of one of its ancestors has
+// changed since (the local fields are compared bit for bit, so writing them
+// directly is fine), with the same arithmetic as walking the chain each time.
 class Transform {
  public:
   Vec3 localPosition;
@@ -57,9 +61,22 @@ class Transform {
  private:
   friend class SceneObject;
   friend class Engine;
+  // The world pose and what it was made from.
+  struct World {
+    Vec3 localPosition, localScale;
+    Quat localRotation;
+    const Transform* parent = nullptr;
+    uint64_t parentStamp = 0;
+    Vec3 position, scale;
+    Quat rotation;       // normalised
+    uint64_t stamp = 0;  // changes when the world pose does; 0: not made yet
+  };
+  const World& world() const;
+
   SceneObject* owner_ = nullptr;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable World world_;
 };
 
 // Base of every behaviour. The engine calls the steps below at the fixed
@@ -185,8 +202,14 @@ class SceneObject {
   friend class Transform;
   friend class Component;
   SceneObject() = default;
+  // Changes whenever any object is shown or hidden, re-parented or taken
+  // out of its parent: an object keeps its activeInHierarchy() answer while
+  // this stays the same.
+  static uint64_t hierarchyGeneration_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable uint64_t activeSeen_ = 0;  // hierarchyGeneration_ of activeCached_
+  mutable bool activeCached_ = false;
   int layer_ = 0;
   bool active_ = true;
   bool destroyed_ = false;

@@ -323,6 +323,9 @@ class TypeInfo {
   // The class overrides the trigger-enter handler: the physics looks for
   // trigger entries only where a component would hear them.
   bool handlesTriggers = true;
+  // The class overrides these steps: the frame loop calls a step only on
+  // the components whose class has one (most components have none).
+  bool hasPhysicsStep = true, hasFrame = true, hasLateFrame = true;
 
   const FieldInfo* field(std::string_view n) const {
     for (auto& f : fields)
@@ -468,6 +471,25 @@ constexpr bool overridesTriggerEnter() {
   else return true;
 }
 
+// Whether a component class (or a base between it and Component) has its
+// own physics, frame or late frame step; one out of reach counts as its own.
+template <class T>
+constexpr bool overridesPhysicsStep() {
+  if constexpr (requires { &T::onPhysicsStep; })
+    return !std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>;
+  else return true;
+}
+template <class T>
+constexpr bool overridesFrame() {
+  if constexpr (requires { &T::onFrame; }) return !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;
+  else return true;
+}
+template <class T>
+constexpr bool overridesLateFrame() {
+  if constexpr (requires { &T::onLateFrame; }) return !std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>;
+  else return true;
+}
+
 // Registers a component class under its game name. T needs a default
 // constructor, a copy constructor and `static void reflect(Reflect<T>&)`.
 template <class T>
@@ -476,6 +498,9 @@ const TypeInfo& registerComponent(const char* name) {
   t.create = [] { return std::unique_ptr<Component>(new T()); };
   t.clone = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
   t.handlesTriggers = overridesTriggerEnter<T>();
+  t.hasPhysicsStep = overridesPhysicsStep<T>();
+  t.hasFrame = overridesFrame<T>();
+  t.hasLateFrame = overridesLateFrame<T>();
   Reflect<T> r(t);
   T::reflect(r);
   return t;

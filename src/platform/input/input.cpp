@@ -110,8 +110,9 @@ void Input::addMouseDelta(float dx, float dy) {
   st().pendingY += dy;
 }
 void Input::setKey(std::string_view name, bool held) {
-  if (held) st().held.emplace(name);
-  else if (auto it = st().held.find(name); it != st().held.end()) st().held.erase(it);
+  if (held) {
+    if (st().held.find(name) == st().held.end()) st().held.emplace(name);
+  } else if (auto it = st().held.find(name); it != st().held.end()) st().held.erase(it);
 }
 void Input::releaseAll() { st().held.clear(); }
 void Input::setMouseDelta(float dx, float dy) {

@@ -82,6 +82,7 @@ void Prefs::open(const std::string& dir) {
   fs::create_directories(d, ec);
   path_ = d + "/prefs.txt";
   entries_.clear();
+  inSync_ = false;
   warnedWrite_ = false;
   warnedRange_.clear();
   files::removeLeftoverTemporaries(path_);
@@ -91,6 +92,7 @@ void Prefs::open(const std::string& dir) {
 void Prefs::openInMemory() {
   path_.clear();
   entries_.clear();
+  inSync_ = false;
   warnedRange_.clear();
 }
 
@@ -188,7 +190,8 @@ void Prefs::save() {
   // A new file beside the old one, renamed over it: a crash at any moment
   // leaves either the old or the new file, and a failed write keeps the old.
   std::string why;
-  if (!files::writeFileAtomically(path_, data, why) && !warnedWrite_) {
+  inSync_ = files::writeFileAtomically(path_, data, why);
+  if (!inSync_ && !warnedWrite_) {
     warnedWrite_ = true;
     log::warn("cannot write preferences to " + path_ + " (" + why + "); settings are kept for this run only");
   }
@@ -234,12 +237,20 @@ float Prefs::getFloat(std::string_view key, float def, float lo, float hi) const
 
 bool Prefs::hasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
 
+bool Prefs::holds(std::string_view key, const Entry& e) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end() || it->second.isFloat != e.isFloat) return false;
+  // Floats bit for bit: -0 and 0 are written differently.
+  return e.isFloat ? std::memcmp(&it->second.f, &e.f, sizeof e.f) == 0 : it->second.i == e.i;
+}
+
 void Prefs::setInt(std::string_view key, int value) {
   Entry e;
   e.i = value;
+  const bool unchanged = inSync_ && holds(key, e);
   entries_[std::string(key)] = e;
   warnedRange_.erase(std::string(key));
-  save();
+  if (!unchanged) save();
   events::emit("pref", {{"key", std::string(key)}, {"value", value}});
 }
 
@@ -251,9 +262,10 @@ void Prefs::setFloat(std::string_view key, float value) {
   Entry e;
   e.isFloat = true;
   e.f = value;
+  const bool unchanged = inSync_ && holds(key, e);
   entries_[std::string(key)] = e;
   warnedRange_.erase(std::string(key));
-  save();
+  if (!unchanged) save();
   events::emit("pref", {{"key", std::string(key)}, {"value", value}});
 }
 

@@ -57,6 +57,12 @@ class Prefs {
   std::map<std::string, Entry, std::less<>> entries_;
   std::string path_;
   bool warnedWrite_ = false;
+  // The file holds the store as it is (the last write succeeded and nothing
+  // changed since): setting a key to the value it has writes nothing (the
+  // fight scene sets "Whowin" at every start).
+  bool inSync_ = false;
+  // Whether the key holds exactly this value already.
+  bool holds(std::string_view key, const Entry& e) const;
   mutable std::set<std::string, std::less<>> warnedRange_;  // keys already warned about
 };
 

@@ -32,10 +32,12 @@ GLuint compileStage(GLenum stage, const std::string& src, std::string& error) {
   return s;
 }
 
-bool buildProgram(Program& prog, bool es, const char* vs, const char* fs, const char* what, std::string& error) {
+bool buildProgram(Program& prog, bool es, const char* vs, const char* fs, const char* what, std::string& error,
+                  const std::string& defines = "") {
   std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                           "precision highp sampler2DShadow;\n"
                         : "#version 330 core\n";
+  head += defines;
   std::string err;
   GLuint v = compileStage(GL_VERTEX_SHADER, head + vs, err);
   if (!v) {
@@ -66,7 +68,15 @@ bool buildProgram(Program& prog, bool es, const char* vs, const char* fs, const 
   return true;
 }
 
-GpuMesh upload(const MeshData& m) {
+// Instance attributes: model matrix (4-7), normal matrix (8-10), colour (11).
+void enableInstanceAttributes() {
+  for (GLuint a = 4; a <= 11; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+}
+
+GpuMesh upload(const MeshData& m, GLuint instVbo) {
   GpuMesh g;
   glGenVertexArrays(1, &g.vao);
   glBindVertexArray(g.vao);
@@ -87,6 +97,11 @@ GpuMesh upload(const MeshData& m) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, outline)));
+  if (instVbo) {
+    glBindBuffer(GL_ARRAY_BUFFER, instVbo);
+    enableInstanceAttributes();
+    GlResources::pointInstances(0);
+  }
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(m.indices.size());
   return g;
@@ -147,22 +162,72 @@ GlResources::~GlResources() {
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   GLuint texs[] = {shadowTex, atlasTex, whiteTex, screenOffTex};
   glDeleteTextures(4, texs);
-  for (Program* p : {&meshProgram, &unlitProgram, &shadowProgram, &outlineProgram, &particleProgram, &beamProgram,
-                     &skyProgram, &uiProgram})
+  for (Program* p :
+       {&shadowProgram, &outlineProgram, &particleProgram, &beamProgram, &skyProgram, &uiProgram, &uiImageProgram})
     if (p->id) glDeleteProgram(p->id);
+  for (auto& [k, p] : meshPrograms_)
+    if (p.id) glDeleteProgram(p.id);
+  if (instVbo) glDeleteBuffers(1, &instVbo);
+}
+
+void GlResources::pointInstances(size_t first) {
+  const GLsizei stride = sizeof(InstanceData);
+  const char* base = reinterpret_cast<const char*>(first * sizeof(InstanceData));
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          base + offsetof(InstanceData, model) + c * 4 * sizeof(float));
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          base + offsetof(InstanceData, normalMat) + c * 3 * sizeof(float));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(InstanceData, color));
+}
+
+Program& GlResources::litProgram(int spots, bool shadows, bool textured) {
+  spots = std::clamp(spots, 0, 8);
+  int key = spots * 4 + (shadows ? 2 : 0) + (textured ? 1 : 0);
+  Program& p = meshPrograms_[key];
+  if (!p.id) {
+    std::string defines =
+        "#define SPOTS " + std::to_string(spots) + "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n";
+    if (textured) defines += "#define TEXTURED 1\n";
+    std::string error;
+    if (!buildProgram(p, es_, shaders::kMeshVs, shaders::kMeshFs, "mesh", error, defines))
+      log::error("the lit mesh shader (" + std::to_string(spots) + " spots) does not build: " + error);
+  }
+  return p;
+}
+
+Program& GlResources::unlitProgram(bool textured) {
+  int key = 100 + (textured ? 1 : 0);
+  Program& p = meshPrograms_[key];
+  if (!p.id) {
+    std::string defines = "#define SPOTS 0\n#define SHADOWS 0\n#define UNLIT 1\n";
+    if (textured) defines += "#define TEXTURED 1\n";
+    std::string error;
+    if (!buildProgram(p, es_, shaders::kMeshVs, shaders::kMeshFs, "mesh", error, defines))
+      log::error("the unlit mesh shader does not build: " + error);
+  }
+  return p;
 }
 
 bool GlResources::init(std::string& error) {
-  if (!buildProgram(meshProgram, es_, shaders::kMeshVs, shaders::kMeshFs, "mesh", error) ||
-      !buildProgram(unlitProgram, es_, shaders::kUnlitVs, shaders::kUnlitFs, "unlit mesh", error) ||
-      !buildProgram(shadowProgram, es_, shaders::kShadowVs, shaders::kShadowFs, "shadow", error) ||
+  // The lit variant every scene with a sun uses is built now, so a shader
+  // that does not compile on this GL is found at the start.
+  Program& lit = litProgram(0, true, false);
+  if (!lit.id) {
+    error = "the mesh shader does not build on this GL";
+    return false;
+  }
+  if (!buildProgram(shadowProgram, es_, shaders::kShadowVs, shaders::kShadowFs, "shadow", error) ||
       !buildProgram(outlineProgram, es_, shaders::kOutlineVs, shaders::kOutlineFs, "outline", error) ||
       !buildProgram(particleProgram, es_, shaders::kParticleVs, shaders::kParticleFs, "particle", error) ||
       !buildProgram(beamProgram, es_, shaders::kBeamVs, shaders::kBeamFs, "beam", error) ||
       !buildProgram(skyProgram, es_, shaders::kSkyVs, shaders::kSkyFs, "sky", error) ||
-      !buildProgram(uiProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error))
+      !buildProgram(uiProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error) ||
+      !buildProgram(uiImageProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error, "#define IMAGES 1\n"))
     return false;
 
+  glGenBuffers(1, &instVbo);
   for (MeshKey::Shape s : {MeshKey::Shape::Box, MeshKey::Shape::Sphere, MeshKey::Shape::Cylinder, MeshKey::Shape::Plane,
                            MeshKey::Shape::Cone})
     mesh({s});
@@ -217,8 +282,11 @@ bool GlResources::init(std::string& error) {
   // Shadow map.
   glGenTextures(1, &shadowTex);
   glBindTexture(GL_TEXTURE_2D, shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);
+  // 16-bit depth: the sun's box is tens of metres deep, so a step is well
+  // under a millimetre, far finer than the comparison's bias (the map takes
+  // half the memory of a 24-bit one).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -275,7 +343,9 @@ bool GlResources::init(std::string& error) {
 
 GpuMesh& GlResources::mesh(MeshKey key) {
   auto it = meshes_.find(key);
-  if (it == meshes_.end()) it = meshes_.emplace(key, upload(makeMesh(key))).first;
+  // Items are drawn instanced; the cone (light beams) is drawn on its own.
+  if (it == meshes_.end())
+    it = meshes_.emplace(key, upload(makeMesh(key), key.shape == MeshKey::Shape::Cone ? 0 : instVbo)).first;
   return it->second;
 }
 

@@ -17,6 +17,14 @@ namespace rr::gfx {
 
 constexpr int kShadowSize = 2048;
 
+// One drawn instance of a mesh, as the instanced shaders read it (attributes
+// 4-11): model matrix, the matrix of its normals, colour.
+struct InstanceData {
+  float model[16];
+  float normalMat[9];
+  float color[4];
+};
+
 struct Program {
   GLuint id = 0;
   std::unordered_map<std::string, GLint> locs;
@@ -57,6 +65,14 @@ class GlResources {
 
   // The unit mesh on the GPU (uploaded on first use).
   GpuMesh& mesh(MeshKey key);
+  // The lit mesh program for `spots` spot lights (0..8), with or without the
+  // shadow map and a texture; the unlit one with or without a texture. Built
+  // on first use.
+  Program& litProgram(int spots, bool shadows, bool textured);
+  Program& unlitProgram(bool textured);
+  // Points the instance attributes of the bound mesh at instance `first` of
+  // the instance buffer (bound to GL_ARRAY_BUFFER by the caller).
+  static void pointInstances(size_t first);
   // The last finished picture of a named render target; the dark glass of a
   // screen whose camera has not drawn yet.
   GLuint textureNamed(const std::string& name);
@@ -64,7 +80,9 @@ class GlResources {
   // window's view is drawn without one.
   bool ensureMsaa(int w, int h);
 
-  Program meshProgram, unlitProgram, shadowProgram, outlineProgram, particleProgram, beamProgram, skyProgram, uiProgram;
+  Program shadowProgram, outlineProgram, particleProgram, beamProgram, skyProgram, uiProgram, uiImageProgram;
+  GLuint instVbo = 0;  // the instances of the draws, streamed each pass
+  int drawCalls = 0;   // draws issued, counted by the passes
   GLuint skyVao = 0, skyVbo = 0;
   GLuint dynVao = 0, dynVbo = 0;  // particles
   GLuint uiVao = 0, uiVbo = 0;
@@ -80,6 +98,7 @@ class GlResources {
 
   bool es_;
   std::map<MeshKey, GpuMesh> meshes_;
+  std::map<int, Program> meshPrograms_;  // by variant number
   GLuint msaaColor_ = 0, msaaDepth_ = 0;
   int msaaSamples_ = 0, msaaW_ = 0, msaaH_ = 0;
 };

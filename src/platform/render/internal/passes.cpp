@@ -1,7 +1,9 @@
 #include "platform/render/internal/passes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/math/mathf.h"
 #include "platform/services/feedback.h"
@@ -42,6 +44,7 @@ void drawBeams(GlResources& gl, const SceneFrame& frame, const View& v) {
     Quat rot = Quat::lookRotation(s.dir, std::abs(s.dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
     Mat4 model = Mat4::trs(s.pos, rot, {w, w, len});
     glUniformMatrix4fv(beam.loc("uModel"), 1, GL_FALSE, model.m);
+    ++gl.drawCalls;
     float peak = std::max({s.color.x, s.color.y, s.color.z, 1e-3f});
     glUniform4f(beam.loc("uColor"), s.color.x / peak, s.color.y / peak, s.color.z / peak, 0.1f);
     glDrawElements(GL_TRIANGLES, cone.count, GL_UNSIGNED_INT, nullptr);
@@ -93,25 +96,247 @@ void drawParticles(GlResources& gl, const SceneFrame& frame, const View& v, std:
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch.size() / 11));
+  ++gl.drawCalls;
   endEffect();
 }
 
-// Whether a world box can show in the view: it cannot when it lies wholly
-// beyond one of the six sides of the view's clip box. Conservative (a box
-// near a corner of the frustum may be kept), never drops a visible one.
-bool inView(const Mat4& viewProj, Vec3 lo, Vec3 hi) {
-  for (int axis = 0; axis < 3; ++axis)
-    for (float side : {1.0f, -1.0f}) {
-      // The plane w + side * axis >= 0 of clip space, in world space.
-      float a = viewProj.at(3, 0) + side * viewProj.at(axis, 0);
-      float b = viewProj.at(3, 1) + side * viewProj.at(axis, 1);
-      float c = viewProj.at(3, 2) + side * viewProj.at(axis, 2);
-      float d = viewProj.at(3, 3) + side * viewProj.at(axis, 3);
-      // The corner of the box farthest along the plane's normal.
-      float x = a >= 0 ? hi.x : lo.x, y = b >= 0 ? hi.y : lo.y, z = c >= 0 ? hi.z : lo.z;
-      if (a * x + b * y + c * z + d < 0) return false;
+// ---- instances and groups --------------------------------------------------
+
+void toInstance(const DrawItem& it, InstanceData& d) {
+  std::memcpy(d.model, it.model.m, sizeof d.model);
+  std::memcpy(d.normalMat, it.normalMat, sizeof d.normalMat);
+  d.color[0] = it.color.r;
+  d.color[1] = it.color.g;
+  d.color[2] = it.color.b;
+  d.color[3] = it.color.a;
+}
+
+// What makes items drawable together.
+struct GroupKey {
+  MeshKey mesh;
+  bool unlit = false;
+  const std::string* texture = nullptr;
+  uint8_t spots = 0;
+  bool shadowed = false;  // reads the shadow map
+  bool operator==(const GroupKey& o) const {
+    return mesh == o.mesh && unlit == o.unlit && texture == o.texture && spots == o.spots && shadowed == o.shadowed;
+  }
+};
+
+struct Group {
+  GroupKey key;
+  size_t first = 0, count = 0;  // in the instance buffer
+};
+
+// Groups `items` (indices into frame.items, in drawing order) by `key`, each
+// group where its first item stands, its items in their order; appends
+// their instances and the groups.
+template <class KeyFn>
+void makeGroups(const SceneFrame& frame, const std::vector<size_t>& items, KeyFn key, std::vector<InstanceData>& out,
+                std::vector<Group>& groups) {
+  groups.clear();
+  std::vector<std::vector<size_t>> members;
+  for (size_t i : items) {
+    GroupKey k = key(i);
+    size_t g = 0;
+    while (g < groups.size() && !(groups[g].key == k)) ++g;
+    if (g == groups.size()) {
+      groups.push_back({k, 0, 0});
+      members.emplace_back();
     }
+    members[g].push_back(i);
+  }
+  for (size_t g = 0; g < groups.size(); ++g) {
+    groups[g].first = out.size();
+    groups[g].count = members[g].size();
+    for (size_t i : members[g]) toInstance(frame.items[i], out.emplace_back());
+  }
+}
+
+void upload(GlResources& gl, const std::vector<InstanceData>& instances) {
+  glBindBuffer(GL_ARRAY_BUFFER, gl.instVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data(),
+               GL_STREAM_DRAW);
+}
+
+void drawInstances(GlResources& gl, const MeshKey& mesh, size_t first, size_t count) {
+  const GpuMesh& m = gl.mesh(mesh);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gl.instVbo);
+  GlResources::pointInstances(first);
+  glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  ++gl.drawCalls;
+}
+
+// ---- culling ---------------------------------------------------------------
+
+// The eight corners of a box through a matrix, in clip space.
+void clipCorners(const Mat4& m, Vec3 lo, Vec3 hi, float out[8][4]) {
+  for (int k = 0; k < 8; ++k) {
+    Vec3 c{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+    for (int r = 0; r < 4; ++r) out[k][r] = m.at(r, 0) * c.x + m.at(r, 1) * c.y + m.at(r, 2) * c.z + m.at(r, 3);
+  }
+}
+
+// False when the box lies wholly outside the view (beyond one plane of the
+// view's frustum, widened by 5 % at the sides for the outlines' width).
+bool inView(const View& v, const DrawItem& it) {
+  float c[8][4];
+  clipCorners(v.viewProj, it.lo, it.hi, c);
+  constexpr float kSide = 1.05f;
+  auto allOut = [&c](auto outside) {
+    for (auto& p : c)
+      if (!outside(p)) return false;
+    return true;
+  };
+  if (allOut([](const float* p) { return p[0] > kSide * p[3]; })) return false;
+  if (allOut([](const float* p) { return p[0] < -kSide * p[3]; })) return false;
+  if (allOut([](const float* p) { return p[1] > kSide * p[3]; })) return false;
+  if (allOut([](const float* p) { return p[1] < -kSide * p[3]; })) return false;
+  if (allOut([](const float* p) { return p[2] > p[3]; })) return false;
+  if (allOut([](const float* p) { return p[2] < -p[3]; })) return false;
   return true;
+}
+
+float viewDepth(const View& v, const DrawItem& it) { return dot((it.lo + it.hi) * 0.5f - v.pos, v.forward); }
+
+// ---- the shadow map's texels ------------------------------------------------
+
+// Where a box falls in the shadow map, two texels spare.
+TexelRect texelsOf(const Mat4& lightVP, const DrawItem& it) {
+  float c[8][4];
+  clipCorners(lightVP, it.lo, it.hi, c);
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (auto& p : c) {
+    x0 = std::min(x0, p[0]);
+    x1 = std::max(x1, p[0]);
+    y0 = std::min(y0, p[1]);
+    y1 = std::max(y1, p[1]);
+  }
+  auto texel = [](float ndc) { return (ndc * 0.5f + 0.5f) * static_cast<float>(kShadowSize); };
+  TexelRect r;
+  r.x0 = std::clamp(static_cast<int>(std::floor(texel(x0))) - 2, 0, kShadowSize);
+  r.y0 = std::clamp(static_cast<int>(std::floor(texel(y0))) - 2, 0, kShadowSize);
+  r.x1 = std::clamp(static_cast<int>(std::ceil(texel(x1))) + 2, 0, kShadowSize);
+  r.y1 = std::clamp(static_cast<int>(std::ceil(texel(y1))) + 2, 0, kShadowSize);
+  return r;
+}
+
+TexelRect unite(const TexelRect& a, const TexelRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+bool overlaps(const TexelRect& a, const TexelRect& b) {
+  return !a.empty() && !b.empty() && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+uint64_t hashFloats(uint64_t h, const float* f, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, &f[i], sizeof bits);
+    h = mix(h, bits);
+  }
+  return h;
+}
+
+// ---- the lit meshes' programs ---------------------------------------------
+
+// Sets up a lit or unlit program for the view the first time it is used in
+// it; `spots` (a bit per spot light of the frame) picks the spots' uniforms.
+struct Lighting {
+  GlResources& gl;
+  const SceneFrame& frame;
+  const ShadowMap& shadow;
+  const View& v;
+  std::vector<const Program*> ready;
+  struct SpotsSet {
+    const Program* prog;
+    int spots;
+  };
+  std::vector<SpotsSet> spotsSet;
+
+  Program& use(const GroupKey& k) {
+    bool textured = k.texture != nullptr;
+    Program& p = k.unlit ? gl.unlitProgram(textured) : gl.litProgram(std::popcount(k.spots), k.shadowed, textured);
+    glUseProgram(p.id);
+    if (std::find(ready.begin(), ready.end(), &p) == ready.end()) {
+      ready.push_back(&p);
+      const Sun& sun = frame.sun;
+      glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, v.viewProj.m);
+      glUniformMatrix4fv(p.loc("uLightVP"), 1, GL_FALSE, shadow.lightVP.m);
+      glUniform1f(p.loc("uShadowNormalBias"), shadow.texelWorld * 1.5f);
+      glUniform1f(p.loc("uShadowSize"), static_cast<float>(kShadowSize));
+      glUniform1f(p.loc("uShadowTexel"), 1.0f / kShadowSize);
+      glUniform3f(p.loc("uSunDir"), sun.dir.x, sun.dir.y, sun.dir.z);
+      glUniform3f(p.loc("uSunColor"), sun.color.x, sun.color.y, sun.color.z);
+      glUniform3f(p.loc("uSkyAmb"), 0.5f, 0.53f, 0.62f);
+      glUniform3f(p.loc("uGroundAmb"), 0.32f, 0.3f, 0.3f);
+      glUniform3f(p.loc("uCamPos"), v.pos.x, v.pos.y, v.pos.z);
+      glUniform1i(p.loc("uShadowMap"), 0);
+      glUniform1i(p.loc("uTex"), 1);
+    }
+    if (!k.unlit && k.spots) {
+      auto it = std::find_if(spotsSet.begin(), spotsSet.end(), [&p](const SpotsSet& s) { return s.prog == &p; });
+      if (it == spotsSet.end() || it->spots != k.spots) {
+        // The spots that reach these items, in the frame's order.
+        float pos[24], dir[24], col[24], par[24];
+        int n = 0;
+        for (size_t i = 0; i < frame.spots.size() && n < 8; ++i) {
+          if (!(k.spots & (1u << i))) continue;
+          const SpotLight& s = frame.spots[i];
+          const float vals[4][3] = {{s.pos.x, s.pos.y, s.pos.z},
+                                    {s.dir.x, s.dir.y, s.dir.z},
+                                    {s.color.x, s.color.y, s.color.z},
+                                    {s.cosOuter, s.cosInner, s.range}};
+          for (int c = 0; c < 3; ++c) {
+            pos[n * 3 + c] = vals[0][c];
+            dir[n * 3 + c] = vals[1][c];
+            col[n * 3 + c] = vals[2][c];
+            par[n * 3 + c] = vals[3][c];
+          }
+          ++n;
+        }
+        glUniform3fv(p.loc("uSpotPos"), n, pos);
+        glUniform3fv(p.loc("uSpotDir"), n, dir);
+        glUniform3fv(p.loc("uSpotColor"), n, col);
+        glUniform3fv(p.loc("uSpotParams"), n, par);
+        if (it == spotsSet.end()) spotsSet.push_back({&p, k.spots});
+        else it->spots = k.spots;
+      }
+    }
+    if (textured) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, gl.textureNamed(*k.texture));
+      glActiveTexture(GL_TEXTURE0);
+    }
+    return p;
+  }
+};
+
+void drawLitGroups(GlResources& gl, Lighting& lighting, const std::vector<Group>& groups) {
+  for (const Group& g : groups) {
+    lighting.use(g.key);
+    // A plane is seen from both sides.
+    bool plane = g.key.mesh.shape == MeshKey::Shape::Plane;
+    if (plane) glDisable(GL_CULL_FACE);
+    drawInstances(gl, g.key.mesh, g.first, g.count);
+    if (plane) glEnable(GL_CULL_FACE);
+  }
+}
+
+// Whether a box's texels in the shadow map, widened by the taps' reach and
+// the normal offset of the lookup, meet a caster's.
+bool mayReceive(const TexelRect& r, const std::vector<TexelRect>& casters) {
+  TexelRect wide{r.x0 - 4, r.y0 - 4, r.x1 + 4, r.y1 + 4};
+  for (const TexelRect& c : casters)
+    if (overlaps(wide, c)) return true;
+  return false;
 }
 
 }  // namespace
@@ -145,25 +370,30 @@ View makeView(const Camera& cam, int w, int h, bool shake) {
   return v;
 }
 
-void shadowPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuMesh*>& meshes, ShadowMap& shadow) {
+void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, PassScratch& scratch) {
   shadow.casters = 0;
-  if (!frame.sun.shadows || frame.items.empty()) return;
-  // Fit the sun's box around what casts shadows (no shadow can fall outside
-  // it along the sun's rays), leaving out huge things (arena floors) that
-  // would blur the map. Scenery that casts none, however far it spreads,
-  // leaves the map as sharp as the ring alone.
+  shadow.receives.assign(frame.items.size(), 0);
+  if (!frame.sun.shadows || frame.items.empty()) {
+    shadow.valid = false;
+    return;
+  }
+  // Fit the sun's box around what casts or receives shadows, leaving out
+  // huge things (arena floors) that would blur the map.
   Vec3 lo{1e30f, 1e30f, 1e30f}, hi = -lo;
   bool any = false;
   for (const DrawItem& it : frame.items) {
     Vec3 ext = it.hi - it.lo;
-    if (!it.shadows || it.color.a < 0.5f || std::max({ext.x, ext.y, ext.z}) > 40) continue;
+    if (std::max({ext.x, ext.y, ext.z}) > 40) continue;
     any = true;
     for (int a = 0; a < 3; ++a) {
       lo[a] = std::min(lo[a], it.lo[a]);
       hi[a] = std::max(hi[a], it.hi[a]);
     }
   }
-  if (!any) return;
+  if (!any) {
+    shadow.valid = false;
+    return;
+  }
   Vec3 center = (lo + hi) * 0.5f;
   float radius = std::min((hi - lo).magnitude() * 0.5f, 30.0f);
   radius = std::ceil(std::max(radius, 1.0f) * 2) * 0.5f;  // half-metre steps keep the map steady
@@ -177,8 +407,66 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuM
   shadow.lightVP = proj * lv;
   shadow.texelWorld = texel;
 
+  // The casters; still ones are where they were in the last frame.
+  std::vector<size_t>& casters = scratch.order;
+  casters.clear();
+  for (size_t i = 0; i < frame.items.size(); ++i) {
+    const DrawItem& it = frame.items[i];
+    if (it.shadows && it.color.a >= 0.5f) casters.push_back(i);
+  }
+  shadow.casters = static_cast<int>(casters.size());
+  scratch.still.assign(casters.size(), 0);
+  scratch.rects.resize(casters.size());
+  uint64_t signature = hashFloats(0x5AD0, shadow.lightVP.m, 16);
+  TexelRect moving;
+  std::unordered_map<uint64_t, ShadowMap::Seen> seen;
+  seen.reserve(casters.size());
+  for (size_t c = 0; c < casters.size(); ++c) {
+    const DrawItem& it = frame.items[casters[c]];
+    auto last = shadow.lastPose.find(it.id);
+    bool still = last != shadow.lastPose.end() && last->second.mesh == it.mesh &&
+                 std::memcmp(last->second.model.m, it.model.m, sizeof it.model.m) == 0;
+    scratch.still[c] = still;
+    scratch.rects[c] = texelsOf(shadow.lightVP, it);
+    if (still) {
+      signature = mix(signature, it.id);
+      signature = hashFloats(signature, it.model.m, 16);
+    } else {
+      moving = unite(moving, scratch.rects[c]);
+    }
+    seen[it.id] = {it.mesh, it.model};
+  }
+  shadow.lastPose.swap(seen);
+  for (size_t i = 0; i < frame.items.size(); ++i) {
+    const DrawItem& it = frame.items[i];
+    shadow.receives[i] = !it.unlit && mayReceive(texelsOf(shadow.lightVP, it), scratch.rects);
+  }
+
+  // Everything when the still casters or the box changed; else only the
+  // texels where casters moved (last frame's places and this frame's).
+  bool whole = !shadow.valid || signature != shadow.stillSignature;
+  TexelRect redraw = whole ? TexelRect{0, 0, kShadowSize, kShadowSize} : unite(moving, shadow.moving);
+  shadow.valid = true;
+  shadow.stillSignature = signature;
+  shadow.moving = moving;
+  if (redraw.empty()) return;
+
+  std::vector<size_t> drawn;
+  for (size_t c = 0; c < casters.size(); ++c)
+    if (whole || overlaps(scratch.rects[c], redraw)) drawn.push_back(casters[c]);
+  std::vector<Group> groups;
+  scratch.instances.clear();
+  makeGroups(
+      frame, drawn, [&frame](size_t i) { return GroupKey{frame.items[i].mesh}; }, scratch.instances, groups);
+  upload(gl, scratch.instances);
+
   glBindFramebuffer(GL_FRAMEBUFFER, gl.shadowFbo);
   glViewport(0, 0, kShadowSize, kShadowSize);
+  if (!whole) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(redraw.x0, redraw.y0, redraw.x1 - redraw.x0, redraw.y1 - redraw.y0);
+  }
+  glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -188,32 +476,71 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuM
   Program& prog = gl.shadowProgram;
   glUseProgram(prog.id);
   glUniformMatrix4fv(prog.loc("uLightVP"), 1, GL_FALSE, shadow.lightVP.m);
-  for (size_t i = 0; i < frame.items.size(); ++i) {
-    const DrawItem& it = frame.items[i];
-    if (!it.shadows || it.color.a < 0.5f) continue;
-    glUniformMatrix4fv(prog.loc("uModel"), 1, GL_FALSE, it.model.m);
-    glBindVertexArray(meshes[i]->vao);
-    glDrawElements(GL_TRIANGLES, meshes[i]->count, GL_UNSIGNED_INT, nullptr);
-    ++shadow.casters;
-  }
+  for (const Group& g : groups) drawInstances(gl, g.key.mesh, g.first, g.count);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
 }
 
-void viewPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuMesh*>& meshes, const ShadowMap& shadow,
-              const View& v, GLuint fbo, std::vector<float>& scratch) {
+void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow, const View& v, GLuint fbo,
+              PassScratch& scratch) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, v.width, v.height);
-  glClearColor(v.background.r, v.background.g, v.background.b, 1);
+  // Only depth: every pixel gets its colour from a mesh or the sky.
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Content is written with +x right in a +z-forward view, the mirror of
   // GL's convention: outward faces turn clockwise on screen.
   glFrontFace(GL_CW);
 
-  // Sky: the background colour, lighter at the top; with a ground colour,
-  // the ground below the horizon, darker nearer the camera's feet.
+  // What the camera can see: opaque items nearest first, the see-through
+  // ones in the frame's order, outlined ones nearest first.
+  std::vector<size_t> opaque, glassy, outlined;
+  std::vector<float> depth(frame.items.size());
+  for (size_t i = 0; i < frame.items.size(); ++i) {
+    const DrawItem& it = frame.items[i];
+    if (!inView(v, it)) continue;
+    depth[i] = viewDepth(v, it);
+    (it.seeThrough ? glassy : opaque).push_back(i);
+    if (it.outline) outlined.push_back(i);
+  }
+  auto nearer = [&depth](size_t a, size_t b) { return depth[a] < depth[b]; };
+  std::stable_sort(opaque.begin(), opaque.end(), nearer);
+  std::stable_sort(outlined.begin(), outlined.end(), nearer);
+
+  // One upload for the view: the opaque groups, the see-through runs (items
+  // alike and next to each other in the frame's order) and the outlines.
+  bool shadowsOn = frame.sun.shadows && shadow.casters > 0;
+  auto litKey = [&](size_t i) {
+    const DrawItem& it = frame.items[i];
+    bool shadowed = shadowsOn && i < shadow.receives.size() && shadow.receives[i];
+    return GroupKey{it.mesh, it.unlit, it.texture, it.spots, shadowed};
+  };
+  auto meshKey = [&frame](size_t i) { return GroupKey{frame.items[i].mesh}; };
+  scratch.instances.clear();
+  std::vector<Group> opaqueGroups, outlineGroups, glassGroups;
+  makeGroups(frame, opaque, litKey, scratch.instances, opaqueGroups);
+  for (size_t i : glassy) {
+    GroupKey k = litKey(i);
+    if (glassGroups.empty() || !(glassGroups.back().key == k)) glassGroups.push_back({k, scratch.instances.size(), 0});
+    toInstance(frame.items[i], scratch.instances.emplace_back());
+    ++glassGroups.back().count;
+  }
+  makeGroups(frame, outlined, meshKey, scratch.instances, outlineGroups);
+  upload(gl, scratch.instances);
+
+  // Opaque meshes.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, gl.shadowTex);
+  Lighting lighting{gl, frame, shadow, v, {}, {}};
+  drawLitGroups(gl, lighting, opaqueGroups);
+
+  // Sky: the background colour, lighter at the top, where no mesh is; with
+  // a ground colour, the ground below the horizon, darker nearer the
+  // camera's feet.
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   Program& sky = gl.skyProgram;
@@ -233,112 +560,31 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuMes
   glUniform3f(sky.loc("uGround"), v.ground.r, v.ground.g, v.ground.b);
   glBindVertexArray(gl.skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDepthMask(GL_TRUE);
+  ++gl.drawCalls;
 
-  // Meshes.
-  const Sun& sun = frame.sun;
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  Program& mesh = gl.meshProgram;
-  glUseProgram(mesh.id);
-  glUniformMatrix4fv(mesh.loc("uViewProj"), 1, GL_FALSE, v.viewProj.m);
-  glUniformMatrix4fv(mesh.loc("uLightVP"), 1, GL_FALSE, shadow.lightVP.m);
-  glUniform1f(mesh.loc("uShadowNormalBias"), shadow.texelWorld * 1.5f);
-  bool shadowsOn = sun.shadows && shadow.casters > 0;
-  glUniform1i(mesh.loc("uShadowOn"), shadowsOn ? 1 : 0);
-  glUniform1f(mesh.loc("uShadowTexel"), 1.0f / kShadowSize);
-  glUniform3f(mesh.loc("uSunDir"), sun.dir.x, sun.dir.y, sun.dir.z);
-  glUniform3f(mesh.loc("uSunColor"), sun.color.x, sun.color.y, sun.color.z);
-  glUniform3f(mesh.loc("uSkyAmb"), 0.5f, 0.53f, 0.62f);
-  glUniform3f(mesh.loc("uGroundAmb"), 0.32f, 0.3f, 0.3f);
-  glUniform3f(mesh.loc("uCamPos"), v.pos.x, v.pos.y, v.pos.z);
-  glUniform1i(mesh.loc("uSpotCount"), static_cast<int>(frame.spots.size()));
-  for (size_t i = 0; i < frame.spots.size(); ++i) {
-    const SpotLight& s = frame.spots[i];
-    std::string idx = "[" + std::to_string(i) + "]";
-    glUniform3f(mesh.loc(("uSpotPos" + idx).c_str()), s.pos.x, s.pos.y, s.pos.z);
-    glUniform3f(mesh.loc(("uSpotDir" + idx).c_str()), s.dir.x, s.dir.y, s.dir.z);
-    glUniform3f(mesh.loc(("uSpotColor" + idx).c_str()), s.color.x, s.color.y, s.color.z);
-    glUniform3f(mesh.loc(("uSpotParams" + idx).c_str()), s.cosOuter, s.cosInner, s.range);
+  // See-through meshes, blended over what is behind them.
+  if (!glassGroups.empty()) {
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawLitGroups(gl, lighting, glassGroups);
+    glDisable(GL_BLEND);
   }
-  glUniform1i(mesh.loc("uShadowMap"), 0);
-  glUniform1i(mesh.loc("uTex"), 1);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, gl.shadowTex);
-  // What this view can see; the rest is not drawn at all (an arena's far
-  // pieces outside the arena screen's narrow view, say).
-  std::vector<char> seen(frame.items.size());
-  for (size_t i = 0; i < frame.items.size(); ++i)
-    seen[i] = inView(v.viewProj, frame.items[i].lo, frame.items[i].hi) ? 1 : 0;
-  glUniform1i(mesh.loc("uUnlit"), 0);
-  Program& flat = gl.unlitProgram;
-  glUseProgram(flat.id);
-  glUniformMatrix4fv(flat.loc("uViewProj"), 1, GL_FALSE, v.viewProj.m);
-  glUniform1i(flat.loc("uTex"), 1);
-  // Opaque lit meshes, then opaque unlit ones with their own program (a
-  // software renderer runs both sides of a branch: the lit shader would cost
-  // an unlit mesh as much as a lit one), then the see-through ones in their
-  // order, blended over what is drawn.
-  auto draw = [&](size_t i, bool unlit) {
-    const DrawItem& it = frame.items[i];
-    Program& prog = unlit ? flat : mesh;
-    glUniformMatrix4fv(prog.loc("uModel"), 1, GL_FALSE, it.model.m);
-    if (!unlit) glUniformMatrix3fv(prog.loc("uNormalMat"), 1, GL_FALSE, it.normalMat);
-    glUniform4f(prog.loc("uColor"), it.color.r, it.color.g, it.color.b, it.color.a);
-    if (it.texture) {
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, gl.textureNamed(*it.texture));
-      glActiveTexture(GL_TEXTURE0);
-    }
-    glUniform1i(prog.loc("uUseTex"), it.texture ? 1 : 0);
-    // A plane is seen from both sides.
-    bool plane = it.mesh.shape == MeshKey::Shape::Plane;
-    if (plane) glDisable(GL_CULL_FACE);
-    glBindVertexArray(meshes[i]->vao);
-    glDrawElements(GL_TRIANGLES, meshes[i]->count, GL_UNSIGNED_INT, nullptr);
-    if (plane) glEnable(GL_CULL_FACE);
-  };
-  auto opaque = [&](size_t i) { return frame.items[i].color.a >= 0.99f; };
-  glUseProgram(mesh.id);
-  for (size_t i = 0; i < frame.items.size(); ++i)
-    if (seen[i] && opaque(i) && !frame.items[i].unlit) draw(i, false);
-  glUseProgram(flat.id);
-  for (size_t i = 0; i < frame.items.size(); ++i)
-    if (seen[i] && opaque(i) && frame.items[i].unlit) draw(i, true);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  GLuint current = flat.id;
-  for (size_t i = 0; i < frame.items.size(); ++i) {
-    if (!seen[i] || opaque(i)) continue;
-    const bool unlit = frame.items[i].unlit;
-    const GLuint want = unlit ? flat.id : mesh.id;
-    if (want != current) glUseProgram(current = want);
-    draw(i, unlit);
-  }
-  glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 
   // Outlines: the back faces, pushed out, in a dark shade of the colour.
+  glEnable(GL_CULL_FACE);
   glCullFace(GL_FRONT);
   Program& outline = gl.outlineProgram;
   glUseProgram(outline.id);
   glUniformMatrix4fv(outline.loc("uViewProj"), 1, GL_FALSE, v.viewProj.m);
   glUniform2f(outline.loc("uViewport"), static_cast<float>(v.width), static_cast<float>(v.height));
   glUniform1f(outline.loc("uThickness"), std::max(1.0f, 1.6f * static_cast<float>(v.height) / 720.0f));
-  for (size_t i = 0; i < frame.items.size(); ++i) {
-    const DrawItem& it = frame.items[i];
-    if (!it.outline || !seen[i]) continue;
-    glUniformMatrix4fv(outline.loc("uModel"), 1, GL_FALSE, it.model.m);
-    glUniformMatrix3fv(outline.loc("uNormalMat"), 1, GL_FALSE, it.normalMat);
-    glUniform4f(outline.loc("uColor"), it.color.r * 0.22f, it.color.g * 0.22f, it.color.b * 0.22f, 1);
-    glBindVertexArray(meshes[i]->vao);
-    glDrawElements(GL_TRIANGLES, meshes[i]->count, GL_UNSIGNED_INT, nullptr);
-  }
+  for (const Group& g : outlineGroups) drawInstances(gl, g.key.mesh, g.first, g.count);
   glCullFace(GL_BACK);
 
   drawBeams(gl, frame, v);
-  drawParticles(gl, frame, v, scratch);
+  drawParticles(gl, frame, v, scratch.particles);
   glBindVertexArray(0);
 }
 

@@ -1,9 +1,18 @@
 // The passes that draw a collected frame (scene_frame.h) with the renderer's
 // GL objects: the sun's shadow map once a frame, then one view pass per
-// camera (sky, lit meshes, cartoon outlines, light beams, particles).
+// camera (lit meshes, sky, see-through meshes, cartoon outlines, light beams,
+// particles).
+//
+// Items that look alike (the same mesh, the same lighting program and spot
+// lights, texture and face culling) are drawn as instances of one draw.
+// The opaque ones go nearest first, so what lies behind them is not shaded
+// at all; the sky fills only what no opaque mesh covers. The shadow map is
+// drawn whole only when the still casters or the sun's box change; other
+// frames clear and redraw just the texels where casters moved.
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/components.h"
@@ -19,25 +28,52 @@ struct View {
   Vec3 pos, right, up, forward;
   int width = 0, height = 0;
   Color background;
-  Color ground{0, 0, 0, 0};           // below the horizon, when its alpha is above 0
-  const std::string* self = nullptr;  // the target being drawn (sampled from its last picture)
+  Color ground{0, 0, 0, 0};  // below the horizon, when its alpha is above 0
 };
 
 // The camera's view of a `w` × `h` picture; `shake` adds the camera shake
 // of the feedback service (the window's camera only).
 View makeView(const Camera& cam, int w, int h, bool shake);
 
-// The sun's shadow map of a frame, as the view passes read it.
+// A texel rectangle of the shadow map, [x0, x1) × [y0, y1); empty when x1 <= x0.
+struct TexelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// The sun's shadow map of a frame, as the view passes read it, and what the
+// map holds from the frames before.
 struct ShadowMap {
   Mat4 lightVP;
   float texelWorld = 0.02f;  // world size of a shadow-map texel
   int casters = 0;           // 0: the frame has no shadows
+
+  bool valid = false;           // the map holds the casters of the last frame at lightVP
+  uint64_t stillSignature = 0;  // of the still casters and the sun's box it was drawn with
+  TexelRect moving;             // where last frame's moving casters are in it
+  struct Seen {
+    MeshKey mesh;
+    Mat4 model;
+  };
+  std::unordered_map<uint64_t, Seen> lastPose;  // each caster's pose in the last frame
+  // Per item of the frame: whether a caster's shadow can fall on some of it
+  // (where none can, the map holds nothing but the far plane under it and
+  // it is drawn without reading the map).
+  std::vector<char> receives;
 };
 
-// `meshes[i]` is the GPU mesh of `frame.items[i]`.
-void shadowPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuMesh*>& meshes, ShadowMap& shadow);
-// Draws the view into `fbo`; `scratch` holds the particles' vertices.
-void viewPass(GlResources& gl, const SceneFrame& frame, const std::vector<GpuMesh*>& meshes, const ShadowMap& shadow,
-              const View& v, GLuint fbo, std::vector<float>& scratch);
+// Buffers the passes fill each frame.
+struct PassScratch {
+  std::vector<InstanceData> instances;
+  std::vector<float> particles;
+  std::vector<size_t> order;
+  std::vector<TexelRect> rects;
+  std::vector<char> still;
+};
+
+void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, PassScratch& scratch);
+// Draws the view into `fbo`.
+void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow, const View& v, GLuint fbo,
+              PassScratch& scratch);
 
 }  // namespace rr::gfx

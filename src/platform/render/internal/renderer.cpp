@@ -32,10 +32,10 @@ class GlRenderer final : public Renderer {
  private:
   GlResources gl_;
   SceneFrame scene_;
-  std::vector<GpuMesh*> meshes_;  // of scene_.items
   ShadowMap shadow_;
   RenderStats stats_;
-  std::vector<float> scratch_;
+  PassScratch scratch_;
+  std::vector<float> uiScratch_;
   bool haveFrame_ = false;
 };
 
@@ -47,11 +47,10 @@ void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
       log::error("the frame framebuffer is incomplete");
   }
   collectScene(scene_);
-  meshes_.clear();
-  for (const DrawItem& it : scene_.items) meshes_.push_back(&gl_.mesh(it.mesh));
+  gl_.drawCalls = 0;
   stats_.meshes = static_cast<int>(scene_.items.size());
   stats_.particles = static_cast<int>(scene_.particles.size());
-  shadowPass(gl_, scene_, meshes_, shadow_);
+  shadowPass(gl_, scene_, shadow_, scratch_);
   stats_.shadowCasters = shadow_.casters;
 
   // Cameras that draw into a named texture, then the window's camera.
@@ -79,8 +78,7 @@ void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color[back], 0);
     View v = makeView(*c, w, h, false);
-    v.self = &c->renderTarget;
-    viewPass(gl_, scene_, meshes_, shadow_, v, t.fbo, scratch_);
+    viewPass(gl_, scene_, shadow_, v, t.fbo, scratch_);
     t.front = back;
     t.rendered = true;
     ++stats_.renderTargets;
@@ -89,13 +87,13 @@ void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
   if (windowCam) {
     View v = makeView(*windowCam, size.drawableWidth, size.drawableHeight, true);
     if (gl_.ensureMsaa(size.drawableWidth, size.drawableHeight)) {
-      viewPass(gl_, scene_, meshes_, shadow_, v, gl_.msaaFbo, scratch_);
+      viewPass(gl_, scene_, shadow_, v, gl_.msaaFbo, scratch_);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_.msaaFbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);
       glBlitFramebuffer(0, 0, size.drawableWidth, size.drawableHeight, 0, 0, size.drawableWidth, size.drawableHeight,
                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
     } else {
-      viewPass(gl_, scene_, meshes_, shadow_, v, frame.fbo, scratch_);
+      viewPass(gl_, scene_, shadow_, v, frame.fbo, scratch_);
     }
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
@@ -104,8 +102,9 @@ void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   stats_.uiCommands = static_cast<int>(ui.cmds.size());
-  uiPass(gl_, size, ui, scratch_);
+  uiPass(gl_, size, ui, uiScratch_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  stats_.drawCalls = gl_.drawCalls;
   haveFrame_ = true;
 }
 

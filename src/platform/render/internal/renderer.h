@@ -20,6 +20,7 @@ struct FrameSize {
 
 struct RenderStats {
   int meshes = 0, shadowCasters = 0, particles = 0, renderTargets = 0, uiCommands = 0;
+  int drawCalls = 0;  // of the last frame, every pass
 };
 
 class Renderer {

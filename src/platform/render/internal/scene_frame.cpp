@@ -79,6 +79,7 @@ void collectItems(Engine& e, std::vector<DrawItem>& items) {
     const Bounds& mesh = boundsOf(key);
     Transform& t = mr->transform();
     DrawItem it;
+    it.id = mr->id();
     it.mesh = key;
     it.model = Mat4::trs(t.position(), t.rotation(), t.lossyScale()) * local;
     normalMatrix(it.model, it.normalMat);
@@ -86,6 +87,7 @@ void collectItems(Engine& e, std::vector<DrawItem>& items) {
     it.unlit = mr->unlit;
     it.shadows = mr->castShadows;
     it.outline = mr->shape != "plane" && !mr->unlit && mr->color.a >= 0.99f;
+    it.seeThrough = mr->color.a < 0.99f;
     it.texture = mr->texture.empty() ? nullptr : &mr->texture;
     it.lo = Vec3{1e30f, 1e30f, 1e30f};
     it.hi = -it.lo;
@@ -173,6 +175,30 @@ void collectScene(SceneFrame& out) {
   collectItems(e, out.items);
   collectLights(e, out.sun, out.spots);
   collectParticles(e, out.particles);
+  for (DrawItem& it : out.items) {
+    it.spots = 0;
+    if (it.unlit) continue;
+    for (size_t i = 0; i < out.spots.size(); ++i)
+      if (spotReaches(out.spots[i], it.lo, it.hi)) it.spots = static_cast<uint8_t>(it.spots | (1u << i));
+  }
+}
+
+bool spotReaches(const SpotLight& s, Vec3 lo, Vec3 hi) {
+  // Out of range: the light fades to nothing at `range` (1 % spare).
+  Vec3 nearest{std::clamp(s.pos.x, lo.x, hi.x), std::clamp(s.pos.y, lo.y, hi.y), std::clamp(s.pos.z, lo.z, hi.z)};
+  if ((nearest - s.pos).magnitude() >= s.range * 1.01f) return false;
+  if (!s.beam) return true;  // a point light shines every way
+  // Outside the cone: the box's bounding sphere lies wholly beyond the
+  // cone's outer edge (half a degree spare).
+  Vec3 centre = (lo + hi) * 0.5f;
+  float radius = (hi - lo).magnitude() * 0.5f;
+  Vec3 to = centre - s.pos;
+  float dist = to.magnitude();
+  if (dist <= radius) return true;
+  float toAxis = std::acos(std::clamp(dot(to / dist, s.dir), -1.0f, 1.0f));
+  float spread = std::asin(std::clamp(radius / dist, 0.0f, 1.0f));
+  float outer = std::acos(std::clamp(s.cosOuter, -1.0f, 1.0f));
+  return toAxis - spread < outer + 0.5f * kDeg2Rad;
 }
 
 void normalMatrix(const Mat4& m, float out[9]) {

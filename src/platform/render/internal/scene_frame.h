@@ -5,6 +5,7 @@
 // the passes (passes.h) draw it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,16 @@ namespace rr::gfx {
 constexpr int kMaxSpots = 8;
 
 struct DrawItem {
+  uint64_t id = 0;  // the mesh renderer's, the same from frame to frame
   MeshKey mesh;
   Mat4 model;
   float normalMat[9];
   Color color;
   bool unlit = false, shadows = true, outline = true;
+  bool seeThrough = false;  // alpha below 1: blended, drawn after the opaque items
   const std::string* texture = nullptr;
-  Vec3 lo, hi;  // world bounds
+  Vec3 lo, hi;        // world bounds
+  uint8_t spots = 0;  // bit i: spot light i may light some of it
 };
 
 struct SpotLight {
@@ -33,6 +37,11 @@ struct SpotLight {
   float angleDeg = 40;
   bool beam = false;
 };
+
+// Whether a spot light can reach anything inside a box: false only when all
+// of it is out of the light's range or outside its cone (with a margin, so
+// what is left out would have got no light at all).
+bool spotReaches(const SpotLight& s, Vec3 lo, Vec3 hi);
 
 struct Sun {
   Vec3 dir{0.35f, -0.85f, 0.4f};

@@ -5,14 +5,25 @@
 
 namespace rr::gfx::shaders {
 
-// Lit meshes: cartoon two-tone sun light with a shadow map, a sky/ground
-// ambient, spot lights, a small highlight and a rim light.
+// Meshes, drawn instanced: each instance brings its model matrix, the
+// matrix of its normals and its colour (attributes 4-7, 8-10 and 11), so one
+// draw shows every item of a mesh that looks alike.
+//
+// The lit shader is built in variants (the renderer puts the #define lines
+// in front): SPOTS, the number of spot lights that can reach the draw's items
+// (their uniforms hold just those, in the frame's order); SHADOWS, whether
+// the sun's shadow map is read (for items where a caster's shadow can
+// fall); TEXTURED, a texture over the colour; UNLIT,
+// the colour as it is. A software renderer runs every branch of a shader
+// whatever a uniform says, so what a draw does not need is left out of its
+// program instead of switched off by a uniform.
 inline const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMat;
+layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightVP;
 uniform float uShadowNormalBias;
@@ -20,70 +31,93 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vShadow;
+flat out vec4 vColor;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vec3 n = normalize(uNormalMat * aNormal);
+  vec4 w = iModel * vec4(aPos, 1.0);
+  vec3 n = normalize(iNormalMat * aNormal);
   vWorld = w.xyz;
   vNormal = n;
   vUV = aUV;
   vShadow = uLightVP * vec4(w.xyz + n * uShadowNormalBias, 1.0);
+  vColor = iColor;
   gl_Position = uViewProj * w;
 }
 )";
 
+// Cartoon two-tone sun light with a shadow map, a sky/ground ambient, spot
+// lights, a small highlight and a rim light.
 inline const char* kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vShadow;
-uniform vec4 uColor;
-uniform int uUnlit;
-uniform int uUseTex;
+flat in vec4 vColor;
+#ifdef TEXTURED
 uniform sampler2D uTex;
-uniform int uShadowOn;
+#endif
+#if SHADOWS
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
+uniform float uShadowSize;   // texels across
+uniform float uShadowTexel;  // 1 / uShadowSize
+#endif
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmb;
 uniform vec3 uGroundAmb;
 uniform vec3 uCamPos;
-#define MAX_SPOTS 8
-uniform int uSpotCount;
-uniform vec3 uSpotPos[MAX_SPOTS];
-uniform vec3 uSpotDir[MAX_SPOTS];
-uniform vec3 uSpotColor[MAX_SPOTS];
-uniform vec3 uSpotParams[MAX_SPOTS];  // cos outer, cos inner, range
+#if SPOTS > 0
+uniform vec3 uSpotPos[SPOTS];
+uniform vec3 uSpotDir[SPOTS];
+uniform vec3 uSpotColor[SPOTS];
+uniform vec3 uSpotParams[SPOTS];  // cos outer, cos inner, range
+#endif
 layout(location = 0) out vec4 fragColor;
 
+#if SHADOWS
+// A 3 x 3 grid of bilinear shadow taps a texel apart, read as four bilinear
+// taps: the grid weighs the 4 x 4 texels around the point (1 - f, 1, 1, f)
+// along each axis (f the point's place between texel centres), and each
+// pair of texels is one bilinear tap placed where its two weights fall.
 float shadowAt() {
-  if (uShadowOn == 0) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float s = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      s += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - 0.0008));
+  vec2 t = p.xy * uShadowSize - 0.5;
+  vec2 i = floor(t);
+  vec2 f = t - i;
+  vec2 wa = 2.0 - f;
+  vec2 wb = 1.0 + f;
+  vec2 a = (i - 0.5 + 1.0 / wa) * uShadowTexel;
+  vec2 b = (i + 1.5 + f / wb) * uShadowTexel;
+  float z = p.z - 0.0008;
+  float s = wa.x * wa.y * texture(uShadowMap, vec3(a.x, a.y, z)) + wb.x * wa.y * texture(uShadowMap, vec3(b.x, a.y, z)) +
+            wa.x * wb.y * texture(uShadowMap, vec3(a.x, b.y, z)) + wb.x * wb.y * texture(uShadowMap, vec3(b.x, b.y, z));
   return s / 9.0;
 }
+#endif
 
 void main() {
-  vec4 base = uColor;
-  if (uUseTex == 1) base *= texture(uTex, vUV);
-  if (uUnlit == 1) {
-    fragColor = base;
-    return;
-  }
+  vec4 base = vColor;
+#ifdef TEXTURED
+  base *= texture(uTex, vUV);
+#endif
+#ifdef UNLIT
+  fragColor = base;
+#else
   vec3 N = normalize(vNormal);
   if (!gl_FrontFacing) N = -N;
   vec3 L = -normalize(uSunDir);
   vec3 V = normalize(uCamPos - vWorld);
   float ndl = dot(N, L);
+#if SHADOWS
   float sh = shadowAt();
+#else
+  float sh = 1.0;
+#endif
   float band = smoothstep(-0.02, 0.10, ndl);
   float diffuse = mix(band, clamp(ndl, 0.0, 1.0), 0.35) * sh;
   vec3 light = mix(uGroundAmb, uSkyAmb, N.y * 0.5 + 0.5) + uSunColor * diffuse;
-  for (int i = 0; i < uSpotCount; ++i) {
+#if SPOTS > 0
+  for (int i = 0; i < SPOTS; ++i) {
     vec3 d = uSpotPos[i] - vWorld;
     float dist = max(length(d), 1e-4);
     vec3 l = d / dist;
@@ -92,38 +126,44 @@ void main() {
     float nd = smoothstep(-0.05, 0.2, dot(N, l));
     light += uSpotColor[i] * cone * att * att * (0.3 + 0.7 * nd);
   }
+#endif
   vec3 H = normalize(L + V);
   float highlight = smoothstep(0.93, 0.96, dot(N, H)) * 0.25 * sh;
-  float rim = pow(1.0 - max(dot(N, V), 0.0), 3.0) * 0.3;
+  float edge = 1.0 - max(dot(N, V), 0.0);
+  float rim = edge * edge * edge * 0.3;
   vec3 col = base.rgb * light + uSunColor * highlight + rim * mix(base.rgb, vec3(1.0), 0.6);
   fragColor = vec4(col, base.a);
+#endif
 }
 )";
 
 // Depth only, from the sun.
 inline const char* kShadowVs = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 4) in mat4 iModel;
 uniform mat4 uLightVP;
-void main() { gl_Position = uLightVP * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uLightVP * iModel * vec4(aPos, 1.0); }
 )";
 inline const char* kShadowFs = R"(
 layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// Cartoon outline: back faces pushed out a fixed number of pixels.
+// Cartoon outline: back faces pushed out a fixed number of pixels, in a dark
+// shade of the item's colour.
 inline const char* kOutlineVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in vec3 aOutline;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMat;
+layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec2 uViewport;
 uniform float uThickness;
+flat out vec4 vColor;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vec3 n = normalize(uNormalMat * aOutline);
+  vec4 w = iModel * vec4(aPos, 1.0);
+  vec3 n = normalize(iNormalMat * aOutline);
   vec4 c = uViewProj * w;
   vec4 c2 = uViewProj * vec4(w.xyz + n * 0.05, 1.0);
   if (c.w > 0.0 && c2.w > 0.0) {
@@ -131,13 +171,14 @@ void main() {
     float len = length(d);
     if (len > 1e-6) c.xy += (d / len) * (uThickness * 2.0 / uViewport) * c.w;
   }
+  vColor = vec4(iColor.rgb * 0.22, 1.0);
   gl_Position = c;
 }
 )";
 inline const char* kOutlineFs = R"(
-uniform vec4 uColor;
+flat in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
-void main() { fragColor = uColor; }
+void main() { fragColor = vColor; }
 )";
 
 // Particles: camera-facing quads with a shape drawn in the fragment shader;
@@ -211,35 +252,8 @@ void main() {
 }
 )";
 
-// A vertical sky gradient behind everything.
-// Unlit meshes (screens, signs, far scenery): the colour as it is, times the
-// texture when there is one. A program of their own, because a software
-// renderer runs both sides of a branch and the lit shader's "unlit" side
-// would cost as much as lighting.
-inline const char* kUnlitVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec2 aUV;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-out vec2 vUV;
-void main() {
-  vUV = aUV;
-  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
-}
-)";
-inline const char* kUnlitFs = R"(
-in vec2 vUV;
-uniform vec4 uColor;
-uniform int uUseTex;
-uniform sampler2D uTex;
-layout(location = 0) out vec4 fragColor;
-void main() {
-  vec4 base = uColor;
-  if (uUseTex == 1) base *= texture(uTex, vUV);
-  fragColor = base;
-}
-)";
-
+// A vertical sky gradient behind everything: drawn on the far plane after
+// the opaque meshes, so it is shaded only where none of them is.
 inline const char* kSkyVs = R"(
 layout(location = 0) in vec2 aPos;
 uniform vec3 uDirX;  // the view's right, up and forward, scaled to the screen's edges
@@ -250,7 +264,7 @@ out vec3 vDir;
 void main() {
   vY = aPos.y * 0.5 + 0.5;
   vDir = uDirZ + uDirX * aPos.x + uDirY * aPos.y;
-  gl_Position = vec4(aPos, 0.9999, 1.0);
+  gl_Position = vec4(aPos, 1.0, 1.0);
 }
 )";
 inline const char* kSkyFs = R"(
@@ -271,8 +285,9 @@ void main() {
 }
 )";
 
-// The UI: rectangles (optionally rounded), text from the glyph atlas and
-// textured rectangles showing render targets. Premultiplied alpha.
+// The UI: rectangles (optionally rounded), text from the glyph atlas and,
+// in the IMAGES variant (for the draws that hold any), textured rectangles
+// showing render targets. Premultiplied alpha.
 inline const char* kUiVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
@@ -298,13 +313,17 @@ in vec4 vColor;
 in vec2 vLocal;
 in vec4 vShape;
 uniform sampler2D uAtlas;
+#ifdef IMAGES
 uniform sampler2D uImage;
+#endif
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 c = vColor;
   int mode = int(vShape.w + 0.5);
   if (mode == 1) c.a *= texture(uAtlas, vUV).r;
+#ifdef IMAGES
   else if (mode == 2) c *= vec4(texture(uImage, vUV).rgb, 1.0);
+#endif
   float radius = vShape.z;
   if (radius > 0.0) {
     vec2 q = abs(vLocal) - vShape.xy + radius;

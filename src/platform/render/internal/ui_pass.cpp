@@ -19,6 +19,7 @@ void uiPass(GlResources& gl, const FrameSize& size, const UiDrawList& ui, std::v
   struct Batch {
     GLuint image;
     GLsizei first, count;
+    bool images;  // holds a textured rectangle
   };
   std::vector<Batch> batches;
   scratch.clear();
@@ -30,7 +31,8 @@ void uiPass(GlResources& gl, const FrameSize& size, const UiDrawList& ui, std::v
   auto quad = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const UiDrawCmd& c,
                   float radius, float mode, GLuint image) {
     GLsizei first = static_cast<GLsizei>(scratch.size() / 14);
-    if (batches.empty() || batches.back().image != image) batches.push_back({image, first, 0});
+    if (batches.empty() || batches.back().image != image) batches.push_back({image, first, 0, false});
+    if (mode == 2) batches.back().images = true;
     float hw = (x1 - x0) * 0.5f, hh = (y1 - y0) * 0.5f;
     vertex(x0, y0, u0, v0, c, -hw, -hh, hw, hh, radius, mode);
     vertex(x1, y0, u1, v0, c, hw, -hh, hw, hh, radius, mode);
@@ -89,12 +91,14 @@ void uiPass(GlResources& gl, const FrameSize& size, const UiDrawList& ui, std::v
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  Program& prog = gl.uiProgram;
-  glUseProgram(prog.id);
   Mat4 proj = Mat4::pixels(static_cast<float>(size.windowWidth), static_cast<float>(size.windowHeight));
-  glUniformMatrix4fv(prog.loc("uProj"), 1, GL_FALSE, proj.m);
-  glUniform1i(prog.loc("uAtlas"), 0);
-  glUniform1i(prog.loc("uImage"), 1);
+  for (Program* prog : {&gl.uiImageProgram, &gl.uiProgram}) {
+    glUseProgram(prog->id);
+    glUniformMatrix4fv(prog->loc("uProj"), 1, GL_FALSE, proj.m);
+    glUniform1i(prog->loc("uAtlas"), 0);
+    glUniform1i(prog->loc("uImage"), 1);
+  }
+  const Program* current = &gl.uiProgram;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, gl.atlasTex);
   glBindVertexArray(gl.uiVao);
@@ -102,10 +106,18 @@ void uiPass(GlResources& gl, const FrameSize& size, const UiDrawList& ui, std::v
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
                GL_STREAM_DRAW);
   for (const Batch& b : batches) {
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, b.image);
-    glActiveTexture(GL_TEXTURE0);
+    const Program* want = b.images ? &gl.uiImageProgram : &gl.uiProgram;
+    if (want != current) {
+      current = want;
+      glUseProgram(want->id);
+    }
+    if (b.images) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, b.image);
+      glActiveTexture(GL_TEXTURE0);
+    }
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    ++gl.drawCalls;
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);

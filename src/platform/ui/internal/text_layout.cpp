@@ -86,10 +86,13 @@ struct LoadedFace {
     if (const char* dir = std::getenv("RR_FONT_DIR")) candidates.push_back(std::string(dir) + "/" + file);
     for (const char* d : kFontDirs) candidates.push_back(std::string(d) + file);
     for (const std::string& path : candidates) {
-      std::ifstream in(path, std::ios::binary);
+      std::ifstream in(path, std::ios::binary | std::ios::ate);
       if (!in) continue;
-      data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (data.empty()) continue;
+      std::streamoff size = in.tellg();
+      if (size <= 0) continue;
+      data.resize(static_cast<size_t>(size));
+      in.seekg(0);
+      if (!in.read(reinterpret_cast<char*>(data.data()), size)) continue;
       if (!stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) continue;
       stbtt_GetFontVMetrics(&info, &face.ascent, &face.descent, &face.lineGap);
       face.emScale = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
