@@ -13,6 +13,7 @@
 #include "platform/render/components.h"
 #include "platform/services/feedback.h"
 #include "platform/ui/ui.h"
+#include "props/register.h"
 #include "touch/register.h"
 
 namespace rr {
@@ -32,6 +33,7 @@ void registerGameComponents() {
   registerCombatComponents();
   registerCamerasComponents();
   registerFrontendComponents();
+  registerPropsComponents();
   registerControlsComponents();
   registerAutoplayComponents();
 }

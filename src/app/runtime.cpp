@@ -256,7 +256,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   UiSystem::get().reset();
   AudioListener::setVolume(1);
   log::setVerbose(opts_.verbose);
-  random().reseed(opts_.seed);
+  reseedRandom(opts_.seed);
 
   std::string hash;
   if (!opts_.replayPath.empty() || !opts_.recordPath.empty()) hash = contentHash(dir);

@@ -6,6 +6,7 @@
 #include "frontend/menu_char_control.h"
 #include "frontend/menu_char_control2.h"
 #include "frontend/settingsPanel.h"
+#include "frontend/tarafmove.h"
 
 namespace rr {
 
@@ -16,6 +17,7 @@ void registerFrontendComponents() {
   registerComponent<settingsPanel>("settingsPanel");
   registerComponent<menu_char_control>("menu_char_control");
   registerComponent<menu_char_control2>("menu_char_control2");
+  registerComponent<tarafmove>("tarafmove");
 }
 
 }  // namespace rr

@@ -4,7 +4,8 @@
 namespace rr {
 
 // Registers introscript, DontDestroy, menuControl, settingsPanel,
-// menu_char_control and menu_char_control2.
+// menu_char_control, menu_char_control2 and tarafmove (the swaying
+// decorations).
 void registerFrontendComponents();
 
 }  // namespace rr

@@ -144,6 +144,32 @@ TEST_F(RenderTest, TheSunCastsAShadowOnTheFloor) {
   EXPECT_NEAR(brightness(-1.5f), brightness(1.5f), 0.1 * brightness(1.5f));
 }
 
+TEST_F(RenderTest, AGroundColourFillsBelowTheHorizonAndAnUnlitMeshAtTheViewsEdgeShowsItsColour) {
+  Camera& cam = camera({0, 1, 0}, Quat::identity(), 40);
+  cam.ground = {0.2f, 0.5f, 0.2f, 1};
+  // Straddles the left edge of the view (x -3.9 at its distance): its middle
+  // and most of it are outside.
+  MeshRenderer& sign = mesh("Sign", "box", {-4.4f, 1.6f, 6}, {0.9f, 0.2f, 0.2f, 1});
+  sign.size = {2.4f, 0.5f, 0.5f};
+  sign.unlit = true;
+  Image img = frame();
+  auto isGround = [](const uint8_t* p) { return p[1] > 95 && p[1] < 135 && p[0] < 60 && p[2] < 60; };
+  auto isSky = [](const uint8_t* p) { return p[0] < 45 && p[1] < 45 && p[2] < 50; };
+  EXPECT_TRUE(isSky(img.pixel(kW / 2, 0)));
+  EXPECT_TRUE(isSky(img.pixel(kW / 2, kH / 2 - 2))) << "just above the horizon";
+  EXPECT_TRUE(isGround(img.pixel(kW / 2, kH / 2 + 2))) << "just below it";
+  EXPECT_TRUE(isGround(img.pixel(kW / 2, kH - 1)));
+  // The unlit colour as it is, up to the view's edge.
+  const uint8_t* edge = img.pixel(1, static_cast<int>(kH * 0.363f));
+  EXPECT_NEAR(edge[0], 230, 2);
+  EXPECT_NEAR(edge[1], 51, 2);
+  EXPECT_NEAR(edge[2], 51, 2);
+
+  cam.ground.a = 0;  // no ground: the sky all the way down
+  img = frame();
+  EXPECT_TRUE(isSky(img.pixel(kW / 2, kH - 1)));
+}
+
 TEST_F(RenderTest, ASecondCameraDrawsIntoATextureThatAScreenAndTheUiShow) {
   Camera& main = camera({0, 0, 0}, Quat::identity(), 40);
   (void)main;

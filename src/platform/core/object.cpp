@@ -174,6 +174,14 @@ bool Component::call(std::string_view operation) {
   return true;
 }
 
+bool Component::call(std::string_view operation, const std::vector<float>& record) {
+  if (!type_) return false;
+  auto it = type_->recordMethods.find(operation);
+  if (it == type_->recordMethods.end()) return false;
+  it->second(*this, record);
+  return true;
+}
+
 // ---- SceneObject -------------------------------------------------------------
 
 SceneObject::~SceneObject() = default;
@@ -236,6 +244,16 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> c) {
     if (raw->enabled_ && activeInHierarchy() && !destroyed_) Engine::get().enableComponent(*raw, true);
   }
   return raw;
+}
+
+int SceneObject::sendMessage(std::string_view operation, const std::vector<float>& record) {
+  // A handler may add components: ask those that were there when it was sent.
+  std::vector<Component*> asked;
+  asked.reserve(components_.size());
+  for (auto& c : components_) asked.push_back(c.get());
+  int ran = 0;
+  for (Component* c : asked) ran += c->call(operation, record);
+  return ran;
 }
 
 std::string SceneObject::path() const {

@@ -129,6 +129,9 @@ class Component {
   void cancelInvokes();
   // Calls an operation by name now; false if this class has no such operation.
   bool call(std::string_view operation);
+  // Calls a record handler by name now, handing it `record`; false if this
+  // class has no record handler of that name.
+  bool call(std::string_view operation, const std::vector<float>& record);
 
   template <class T>
   T* getComponent() const;
@@ -183,6 +186,12 @@ class SceneObject {
     return static_cast<T*>(addComponent(std::unique_ptr<Component>(new T())));
   }
   std::string path() const;  // "Parent/Child"
+  // Hands `record` to the record handler named `operation` of every
+  // component of this object, in the order they were added, enabled or not;
+  // components without such a handler are skipped, and a name nobody has is
+  // no error. Returns how many components ran it. Components a handler adds
+  // to the object are not asked.
+  int sendMessage(std::string_view operation, const std::vector<float>& record);
   bool isDestroyed() const { return destroyed_; }
   uint64_t id() const { return id_; }
 

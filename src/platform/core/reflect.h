@@ -1,14 +1,18 @@
 // Reflection registry: for each component class, its fields by name with
-// their types (so content can set designer values) and its operations by name
-// (so delayed calls and UI bindings can call them).
+// their types (so content can set designer values), its operations by name
+// (so delayed calls and UI bindings can call them) and its record handlers
+// by name (operations that take a list of numbers, so one object can hand a
+// record such as a damage record to another by name: SceneObject::sendMessage).
 //
 //   class punchBag : public Component {
 //    public:
 //     float strength = 10;
 //     void hit();
+//     void takeDamage(const std::vector<float>& record);
 //     static void reflect(Reflect<punchBag>& r) {
 //       r.field("strength", &punchBag::strength).positive();
 //       r.method("hit", &punchBag::hit);
+//       r.method("takeDamage", &punchBag::takeDamage);
 //     }
 //   };
 //   registerComponent<punchBag>("punchBag");
@@ -313,6 +317,9 @@ class TypeInfo {
   std::function<std::unique_ptr<Component>(const Component&)> clone;
   std::vector<FieldInfo> fields;
   std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
+  // Operations that take a record of numbers (kept apart: a delayed call or
+  // a UI binding has no record to give).
+  std::map<std::string, std::function<void(Component&, const std::vector<float>&)>, std::less<>> recordMethods;
   // The class overrides the trigger-enter handler: the physics looks for
   // trigger entries only where a component would hear them.
   bool handlesTriggers = true;
@@ -326,6 +333,7 @@ class TypeInfo {
     return nullptr;
   }
   bool hasMethod(std::string_view n) const { return methods.find(n) != methods.end(); }
+  bool hasRecordMethod(std::string_view n) const { return recordMethods.find(n) != recordMethods.end(); }
 };
 
 template <class F>
@@ -362,6 +370,10 @@ class Reflect {
   }
   Reflect& method(const char* name, void (T::*fn)()) {
     t_.methods[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
+    return *this;
+  }
+  Reflect& method(const char* name, void (T::*fn)(const std::vector<float>&)) {
+    t_.recordMethods[name] = [fn](Component& c, const std::vector<float>& record) { (static_cast<T&>(c).*fn)(record); };
     return *this;
   }
   // Fields and operations of a base class.

@@ -220,4 +220,18 @@ Random& random() {
   return r;
 }
 
+namespace {
+constexpr uint64_t kSceneryStream = 0x5ce9e5ce9e5ce9e5ull;
+}
+
+Random& sceneryRandom() {
+  static Random r(1 ^ kSceneryStream);
+  return r;
+}
+
+void reseedRandom(uint64_t seed) {
+  random().reseed(seed);
+  sceneryRandom().reseed(seed ^ kSceneryStream);
+}
+
 }  // namespace rr

@@ -33,4 +33,12 @@ class Random {
 // The engine's shared source.
 Random& random();
 
+// The scenery's own source, seeded from the same seed: decorations (a
+// swaying pennant, a spinner's rate) draw from it, so what a scene is
+// dressed with never shifts the draws of the fighters and the match: one
+// seed gives the same fight in any arena and the same sparring in the menu.
+Random& sceneryRandom();
+// Seeds both sources; the scenery's stream differs from the shared one.
+void reseedRandom(uint64_t seed);
+
 }  // namespace rr

@@ -84,7 +84,8 @@ void Camera::reflect(Reflect<Camera>& r) {
       .range(8, 4096)
       .field("targetHeight", &Camera::targetHeight)
       .range(8, 4096)
-      .field("background", &Camera::background);
+      .field("background", &Camera::background)
+      .field("ground", &Camera::ground);
 }
 
 void Light::reflect(Reflect<Light>& r) {

@@ -45,6 +45,9 @@ class Camera : public Component {
   std::string renderTarget;  // "" draws to the window; else a named texture
   int targetWidth = 512, targetHeight = 288;
   Color background{0.55f, 0.75f, 0.95f, 1};  // the sky behind everything
+  // Below the horizon, the ground instead of the sky (a floor that costs no
+  // meshes): off while its alpha is 0.
+  Color ground{0, 0, 0, 0};
   // The camera the window shows: the first enabled main camera that draws to
   // the window (a render-to-texture camera only if there is no other).
   static Camera* main();

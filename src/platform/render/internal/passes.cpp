@@ -366,6 +366,7 @@ View makeView(const Camera& cam, int w, int h, bool shake) {
                              nearClip, farClip);
   v.viewProj = v.proj * v.view;
   v.background = cam.background;
+  v.ground = cam.ground;
   return v;
 }
 
@@ -537,7 +538,9 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
   Lighting lighting{gl, frame, shadow, v, {}, {}};
   drawLitGroups(gl, lighting, opaqueGroups);
 
-  // Sky: the background colour, lighter at the top, where no mesh is.
+  // Sky: the background colour, lighter at the top, where no mesh is; with
+  // a ground colour, the ground below the horizon, darker nearer the
+  // camera's feet.
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   Program& sky = gl.skyProgram;
@@ -547,6 +550,14 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
   Vec3 bottom = bg * 0.82f;
   glUniform3f(sky.loc("uTop"), std::min(top.x, 1.0f), std::min(top.y, 1.0f), std::min(top.z, 1.0f));
   glUniform3f(sky.loc("uBottom"), bottom.x, bottom.y, bottom.z);
+  // The view direction through each corner of the screen (linear across it).
+  const float tanY = 1.0f / v.proj.at(1, 1), tanX = 1.0f / v.proj.at(0, 0);
+  const Vec3 dx = v.right * tanX, dy = v.up * tanY;
+  glUniform3f(sky.loc("uDirX"), dx.x, dx.y, dx.z);
+  glUniform3f(sky.loc("uDirY"), dy.x, dy.y, dy.z);
+  glUniform3f(sky.loc("uDirZ"), v.forward.x, v.forward.y, v.forward.z);
+  glUniform1i(sky.loc("uGroundOn"), v.ground.a > 0 ? 1 : 0);
+  glUniform3f(sky.loc("uGround"), v.ground.r, v.ground.g, v.ground.b);
   glBindVertexArray(gl.skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++gl.drawCalls;

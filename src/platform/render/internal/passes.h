@@ -28,6 +28,7 @@ struct View {
   Vec3 pos, right, up, forward;
   int width = 0, height = 0;
   Color background;
+  Color ground{0, 0, 0, 0};  // below the horizon, when its alpha is above 0
 };
 
 // The camera's view of a `w` × `h` picture; `shake` adds the camera shake

@@ -256,18 +256,33 @@ void main() {
 // the opaque meshes, so it is shaded only where none of them is.
 inline const char* kSkyVs = R"(
 layout(location = 0) in vec2 aPos;
+uniform vec3 uDirX;  // the view's right, up and forward, scaled to the screen's edges
+uniform vec3 uDirY;
+uniform vec3 uDirZ;
 out float vY;
+out vec3 vDir;
 void main() {
   vY = aPos.y * 0.5 + 0.5;
+  vDir = uDirZ + uDirX * aPos.x + uDirY * aPos.y;
   gl_Position = vec4(aPos, 1.0, 1.0);
 }
 )";
 inline const char* kSkyFs = R"(
 in float vY;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uBottom;
+uniform int uGroundOn;
+uniform vec3 uGround;
 layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vec4(mix(uBottom, uTop, vY), 1.0); }
+void main() {
+  if (uGroundOn == 1 && vDir.y < 0.0) {
+    float down = clamp(-vDir.y / length(vDir) * 4.0, 0.0, 1.0);
+    fragColor = vec4(uGround * mix(1.0, 0.8, down), 1.0);
+    return;
+  }
+  fragColor = vec4(mix(uBottom, uTop, vY), 1.0);
+}
 )";
 
 // The UI: rectangles (optionally rounded), text from the glyph atlas and,
