@@ -357,3 +357,68 @@ TEST_F(GameLoop, APausedOnePlayerFightHoldsTheComputerFighterTooAndContinueStart
 
 }  // namespace
 }  // namespace rr::test
+
+namespace rr::test {
+namespace {
+
+// Keys held through a pause (a player who keeps a finger on them, or pauses
+// mid-punch) must not pile up pushes that throw the fighters when the fight
+// goes on: each side moves on at a walking pace.
+TEST_F(GameLoop, KeysHeldThroughAPauseDoNotThrowTheFightersWhenItGoesOn) {
+  Prefs::get().open(dir.string());
+  prefkeys::whatplayer.write(2);
+  launch("2_twoPlayer");
+  run(3);
+  TovController* red = nullptr;
+  TovController* blue = nullptr;
+  for (auto* f : Engine::get().findComponents<TovController>()) (f->playerint == 1 ? red : blue) = f;
+  ASSERT_TRUE(red && blue);
+  Input::setKey("c", true);
+  Input::setKey("left", true);
+  run(0.5);
+  Input::setKey("w", true);   // Red's right punch, held out
+  Input::setKey("up", true);  // and Blue's
+  run(0.2);
+  click("/Hud/Top/Fight/Pause");
+  frames(14);
+  ASSERT_FLOAT_EQ(Time::timeScale(), 0);
+  frames(600);  // ten seconds of real time, the keys still held
+  const Vec3 r0 = red->Root->transform().position(), b0 = blue->Root->transform().position();
+  click("/Pause/Panel/Box/Continue");
+  run(0.3);
+  EXPECT_LT((red->Root->transform().position() - r0).magnitude(), 0.5f);
+  EXPECT_LT((blue->Root->transform().position() - b0).magnitude(), 0.5f);
+  for (const char* k : {"c", "left", "w", "up"}) Input::setKey(k, false);
+}
+
+}  // namespace
+}  // namespace rr::test
+
+namespace rr::test {
+namespace {
+
+// The computer fighter paused in the middle of a walk keeps its walk button
+// down (its walks last game time); its walking pushes must not pile up
+// through the pause and throw both fighters across the ring when it goes on.
+TEST_F(GameLoop, TheComputerFighterPausedMidWalkDoesNotThrowTheFightersWhenTheFightGoesOn) {
+  launch("3_singlePlayer");  // an empty store: one player
+  run(4);
+  botController* bot = Engine::get().findComponent<botController>();
+  TovController* red = Engine::get().findComponent<TovController>();
+  ASSERT_TRUE(bot && red);
+  Input::queueKey("escape", true);
+  Input::queueKey("escape", false);
+  frames(14);
+  ASSERT_FLOAT_EQ(Time::timeScale(), 0);
+  bot->left2 = true;  // mid-walk towards Red, as its brain leaves it
+  frames(600);        // ten seconds of real time
+  const Vec3 r0 = red->Root->transform().position(), b0 = bot->Root->transform().position();
+  click("/Pause/Panel/Box/Continue");
+  run(0.3);
+  bot->left2 = false;
+  EXPECT_LT((bot->Root->transform().position() - b0).magnitude(), 0.5f);
+  EXPECT_LT((red->Root->transform().position() - r0).magnitude(), 0.5f);
+}
+
+}  // namespace
+}  // namespace rr::test

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/time.h"
 #include "platform/log/log.h"
 #include "platform/physics/internal/world.h"
 #include "platform/physics/physics.h"
@@ -177,6 +178,10 @@ void RigidBody::addForce(Vec3 f, ForceMode mode) {
   if (!b || isKinematic) return;
   if (!finite(f)) return rejectNonFinite("force", object());
   if (f.exactlyEquals(Vec3{})) return;
+  // A paused game (time scale 0) takes no pushes: no physics step spends
+  // them, so a push made every frame (a walk held through the pause) would
+  // pile up and throw the body when the game goes on.
+  if (Time::timeScale() == 0) return;
   b->activate(true);
   switch (mode) {
     case ForceMode::Force: impl_->force += f; break;
@@ -191,6 +196,7 @@ void RigidBody::addTorque(Vec3 t, ForceMode mode) {
   if (!b || isKinematic) return;
   if (!finite(t)) return rejectNonFinite("torque", object());
   if (t.exactlyEquals(Vec3{})) return;
+  if (Time::timeScale() == 0) return;  // as addForce: nothing piles up in a pause
   b->activate(true);
   switch (mode) {
     case ForceMode::Force: impl_->torque += t; break;

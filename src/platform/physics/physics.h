@@ -89,6 +89,8 @@ class RigidBody : public Component {
   RigidBody(const RigidBody& o);
   ~RigidBody() override;
 
+  // Ignored while the time scale is 0 (a paused game), so pushes made
+  // every frame do not pile up until it goes on.
   void addForce(Vec3 f, ForceMode mode = ForceMode::Force);
   void addTorque(Vec3 t, ForceMode mode = ForceMode::Force);
   Vec3 velocity() const;
