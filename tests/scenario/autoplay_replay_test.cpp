@@ -30,6 +30,7 @@
 #include "platform/input/input.h"
 #include "platform/log/events.h"
 #include "platform/ui/ui.h"
+#include "scenario/program_run.h"
 
 namespace rr::test {
 namespace {
@@ -37,24 +38,9 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 void spit(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-  std::vector<std::string> errLines() const {
-    std::vector<std::string> v;
-    std::istringstream s(err);
-    for (std::string l; std::getline(s, l);) v.push_back(l);
-    return v;
-  }
-};
+using Result = ProgramResult;
 
 class Runs : public ::testing::Test {
  protected:
@@ -70,36 +56,8 @@ class Runs : public ::testing::Test {
     fs::remove_all(dir);
   }
   // The game program with a clean environment (HOME in the test's folder).
-  Result run(const std::vector<std::string>& args) const {
-    const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
-    pid_t pid = fork();
-    if (pid == 0) {
-      int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(o, 1);
-      dup2(e, 2);
-      std::string home = "HOME=" + dir + "/home";
-      std::vector<char*> argv{const_cast<char*>(RR_BINARY)},
-          envp{home.data(), const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
-      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execve(RR_BINARY, argv.data(), envp.data());
-      _exit(127);
-    }
-    Result r;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = slurp(outPath);
-    r.err = slurp(errPath);
-    return r;
-  }
-  static std::vector<json> lines(const std::string& text) {
-    std::vector<json> v;
-    std::istringstream s(text);
-    for (std::string l; std::getline(s, l);) v.push_back(json::parse(l));
-    return v;
-  }
+  Result run(const std::vector<std::string>& args) const { return runProgram(RR_BINARY, dir, args); }
+  static std::vector<json> lines(const std::string& text) { return eventLines(text); }
   // A preferences folder holding a two-player match just started.
   std::string twoPlayerStore() const {
     const std::string d = dir + "/store";

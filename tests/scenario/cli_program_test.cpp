@@ -19,35 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "scenario/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-  std::vector<std::string> errLines() const {
-    std::vector<std::string> v;
-    std::istringstream s(err);
-    for (std::string l; std::getline(s, l);) v.push_back(l);
-    return v;
-  }
-};
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// How a run's surroundings differ: stdout into a given file (such as
-// /dev/full), files no larger than a limit (a disk that fills up).
-struct Surroundings {
-  std::string stdoutTo;
-  long fileSizeLimit = 0;
-};
+using rr::test::slurp;
+using rr::test::Surroundings;
+using Result = rr::test::ProgramResult;
 
 class Program : public ::testing::Test {
  protected:
@@ -63,39 +44,7 @@ class Program : public ::testing::Test {
   // no XDG_DATA_HOME unless given, no display.
   Result run(const std::vector<std::string>& args, std::map<std::string, std::string> env = {},
              const Surroundings& around = Surroundings()) {
-    env.emplace("HOME", dir + "/home");
-    env.emplace("PATH", "/usr/bin:/bin");
-    std::string outPath = around.stdoutTo.empty() ? dir + "/stdout" : around.stdoutTo, errPath = dir + "/stderr";
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (around.fileSizeLimit > 0) {
-        // A write past the limit then fails as on a full disk (EFBIG)
-        // instead of killing the program.
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit lim{static_cast<rlim_t>(around.fileSizeLimit), static_cast<rlim_t>(around.fileSizeLimit)};
-        setrlimit(RLIMIT_FSIZE, &lim);
-      }
-      int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(o, 1);
-      dup2(e, 2);
-      std::vector<std::string> envs;
-      for (auto& [k, v] : env) envs.push_back(k + "=" + v);
-      std::vector<char*> argv{const_cast<char*>(RR_BINARY)}, envp;
-      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      for (auto& s : envs) envp.push_back(s.data());
-      envp.push_back(nullptr);
-      execve(RR_BINARY, argv.data(), envp.data());
-      _exit(127);
-    }
-    Result r;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = around.stdoutTo.empty() ? slurp(outPath) : "";
-    r.err = slurp(errPath);
-    return r;
+    return rr::test::runProgram(RR_BINARY, dir, args, std::move(env), around);
   }
   std::vector<std::string> cli(std::vector<std::string> more) {
     std::vector<std::string> a{"--headless", "--content", std::string(RR_TEST_DATA) + "/cli", "--data-dir",
@@ -103,12 +52,7 @@ class Program : public ::testing::Test {
     a.insert(a.end(), more.begin(), more.end());
     return a;
   }
-  static std::vector<json> events(const std::string& text) {
-    std::vector<json> v;
-    std::istringstream s(text);
-    for (std::string l; std::getline(s, l);) v.push_back(json::parse(l));
-    return v;
-  }
+  static std::vector<json> events(const std::string& text) { return rr::test::eventLines(text); }
   std::string dir;
 };
 
