@@ -87,6 +87,19 @@ TEST(PrimitiveMeshes, ClosedShapesFaceOutwardAndFillTheirUnitBounds) {
       {"capsule", gfx::makeCapsule(0.75f), {-1, -1.75f, -1}, {1, 1.75f, 1}},
       {"cylinder", gfx::makeCylinder(), {-1, -0.5f, -1}, {1, 0.5f, 1}},
       {"plane", gfx::makePlane(), {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
+      // The coarsest cut of each round shape still reaches its bounds.
+      {"coarse sphere",
+       gfx::makeMesh({gfx::MeshKey::Shape::Sphere, 0, gfx::kDetailLevels - 1}),
+       {-1, -1, -1},
+       {1, 1, 1}},
+      {"coarse capsule",
+       gfx::makeMesh({gfx::MeshKey::Shape::Capsule, 38, gfx::kDetailLevels - 1}),
+       {-1, -1.76f, -1},
+       {1, 1.76f, 1}},
+      {"coarse cylinder",
+       gfx::makeMesh({gfx::MeshKey::Shape::Cylinder, 0, gfx::kDetailLevels - 1}),
+       {-1, -0.5f, -1},
+       {1, 0.5f, 1}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,6 +136,43 @@ TEST(PrimitiveMeshes, ClosedShapesFaceOutwardAndFillTheirUnitBounds) {
       EXPECT_LE(v.u, 1 + 1e-5f);
       EXPECT_GE(v.v, -1e-5f);
       EXPECT_LE(v.v, 1 + 1e-5f);
+    }
+  }
+}
+
+// A coarser cut is chosen only where its faces stay within the allowed
+// distance of the true surface: the stated error of each level bounds (and
+// is close to) how far inside the unit sphere its faces' middles lie.
+TEST(PrimitiveMeshes, EachDetailLevelStaysWithinItsStatedErrorOfTheSphere) {
+  for (int level = 0; level < gfx::kDetailLevels; ++level) {
+    SCOPED_TRACE(level);
+    gfx::MeshData m = gfx::makeMesh({gfx::MeshKey::Shape::Sphere, 0, static_cast<uint8_t>(level)});
+    float worst = 0;
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+      Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+           c = m.vertices[m.indices[i + 2]].position;
+      for (Vec3 p : {(a + b + c) / 3, (a + b) / 2, (b + c) / 2, (c + a) / 2})
+        worst = std::max(worst, 1 - p.magnitude());
+    }
+    float stated = gfx::kRoundDetail[level].chordError;
+    EXPECT_LE(worst, stated + 1e-4f);
+    EXPECT_GE(worst, stated * 0.6f);
+    if (level > 0) {
+      EXPECT_LT(m.indices.size(), gfx::makeMesh({gfx::MeshKey::Shape::Sphere}).indices.size());
+    }
+  }
+  struct Case {
+    float radius, maxError;
+    int level;
+  };
+  // Radii in pixels: big or near things keep the full mesh; small ones get
+  // the coarsest that strays no more than allowed.
+  for (const Case& c : std::vector<Case>{
+           {200, 0.5f, 0}, {30, 0.5f, 0}, {15, 0.5f, 1}, {8, 0.5f, 2}, {2, 0.5f, 3}, {0, 0.5f, 3}, {8, 0, 0}}) {
+    int level = gfx::detailFor(c.radius, c.maxError);
+    EXPECT_EQ(level, c.level) << "radius " << c.radius << " error " << c.maxError;
+    if (level > 0) {
+      EXPECT_LE(c.radius * gfx::kRoundDetail[level].chordError, c.maxError);
     }
   }
 }

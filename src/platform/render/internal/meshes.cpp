@@ -184,14 +184,27 @@ MeshData makeCone(int segments) {
   return m;
 }
 
+// The error is 1 - cos(a) cos(b), a and b half the angles between segments
+// (round a full circle) and between rings (round half of one): how far the
+// middle of a face, the farthest point from the curve, lies inside it.
+const RoundDetail kRoundDetail[kDetailLevels] = {
+    {16, 24, 0.01334f}, {12, 16, 0.02762f}, {8, 12, 0.05264f}, {6, 8, 0.1076f}};
+
+int detailFor(float radius, float maxError) {
+  int level = 0;
+  while (level + 1 < kDetailLevels && radius * kRoundDetail[level + 1].chordError <= maxError) ++level;
+  return level;
+}
+
 MeshData makeMesh(MeshKey key) {
+  const RoundDetail& d = kRoundDetail[std::min<int>(key.detail, kDetailLevels - 1)];
   switch (key.shape) {
     case MeshKey::Shape::Box: return makeBox();
-    case MeshKey::Shape::Sphere: return makeSphere();
-    case MeshKey::Shape::Cylinder: return makeCylinder();
+    case MeshKey::Shape::Sphere: return makeSphere(d.rings, d.segments);
+    case MeshKey::Shape::Cylinder: return makeCylinder(d.segments);
     case MeshKey::Shape::Plane: return makePlane();
     case MeshKey::Shape::Cone: return makeCone();
-    case MeshKey::Shape::Capsule: return makeCapsule(static_cast<float>(key.capsuleSteps) / 50.0f);
+    case MeshKey::Shape::Capsule: return makeCapsule(static_cast<float>(key.capsuleSteps) / 50.0f, d.rings, d.segments);
   }
   return {};
 }

@@ -35,14 +35,37 @@ MeshData makeCone(int segments = 24);
 
 // Which unit mesh a draw uses: one of the shapes above, a capsule by the
 // length of its straight middle in steps of 2 % of its radius (so capsules
-// of nearly the same proportions share a mesh).
+// of nearly the same proportions share a mesh), and how finely a round
+// shape (sphere, capsule, cylinder) is cut: detail 0 is the full mesh, each
+// level above it has fewer rings and segments (see kRoundDetail).
 struct MeshKey {
   enum class Shape : uint8_t { Box, Sphere, Cylinder, Plane, Cone, Capsule };
   Shape shape = Shape::Box;
   int capsuleSteps = 0;
+  uint8_t detail = 0;
   bool operator==(const MeshKey&) const = default;
-  bool operator<(const MeshKey& o) const { return shape != o.shape ? shape < o.shape : capsuleSteps < o.capsuleSteps; }
+  bool operator<(const MeshKey& o) const {
+    if (shape != o.shape) return shape < o.shape;
+    return capsuleSteps != o.capsuleSteps ? capsuleSteps < o.capsuleSteps : detail < o.detail;
+  }
+  bool round() const { return shape == Shape::Sphere || shape == Shape::Capsule || shape == Shape::Cylinder; }
 };
+
+// The rings and segments of a round shape at each detail level, and how far
+// (as a share of the radius) its flat faces stray inside the true surface
+// at most: what a coarser level may change of an outline.
+struct RoundDetail {
+  int rings, segments;
+  float chordError;
+};
+inline constexpr int kDetailLevels = 4;
+extern const RoundDetail kRoundDetail[kDetailLevels];
+
+// The coarsest detail level whose faces stray at most `maxError` from the
+// true surface of a round shape `radius` across (both in the same unit, e.g.
+// pixels of a view); 0 when even the next level would stray further.
+int detailFor(float radius, float maxError);
+
 MeshData makeMesh(MeshKey key);
 // Local bounds of a mesh's vertices.
 void meshBounds(const MeshData& mesh, Vec3& lo, Vec3& hi);

@@ -200,6 +200,32 @@ bool inView(const View& v, const DrawItem& it) {
 
 float viewDepth(const View& v, const DrawItem& it) { return dot((it.lo + it.hi) * 0.5f - v.pos, v.forward); }
 
+// ---- detail of round meshes -------------------------------------------------
+
+float columnLength(const Mat4& m, int c) {
+  return std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c));
+}
+
+// The radius of a round item's curve in world units (a cylinder's round
+// axes are its x and z; the largest of a stretched sphere's axes).
+float roundRadius(const DrawItem& it) {
+  float r = std::max(columnLength(it.model, 0), columnLength(it.model, 2));
+  if (it.mesh.shape != MeshKey::Shape::Cylinder) r = std::max(r, columnLength(it.model, 1));
+  return r;
+}
+
+// The item's mesh as finely cut as the view needs: its radius in pixels at
+// its nearest point, towards the picture's corners at the most.
+MeshKey meshInView(const View& v, const DrawItem& it) {
+  MeshKey key = it.mesh;
+  if (!key.round()) return key;
+  float nearest = viewDepth(v, it) - (it.hi - it.lo).magnitude() * 0.5f;
+  if (nearest <= 1e-3f) return key;
+  key.detail =
+      static_cast<uint8_t>(detailFor(roundRadius(it) * v.pixelsPerUnit * v.edgeStretch / nearest, v.detailError));
+  return key;
+}
+
 // ---- the shadow map's texels ------------------------------------------------
 
 // Where a box falls in the shadow map, two texels spare.
@@ -365,6 +391,9 @@ View makeView(const Camera& cam, int w, int h, bool shake) {
   v.proj = Mat4::perspective(std::clamp(cam.fieldOfView, 1.0f, 170.0f), static_cast<float>(w) / static_cast<float>(h),
                              nearClip, farClip);
   v.viewProj = v.proj * v.view;
+  v.pixelsPerUnit = v.proj.at(1, 1) * static_cast<float>(h) * 0.5f;
+  const float tanX = 1.0f / v.proj.at(0, 0), tanY = 1.0f / v.proj.at(1, 1);
+  v.edgeStretch = 1 + tanX * tanX + tanY * tanY;
   v.background = cam.background;
   v.ground = cam.ground;
   return v;
@@ -456,8 +485,14 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, Pas
     if (whole || overlaps(scratch.rects[c], redraw)) drawn.push_back(casters[c]);
   std::vector<Group> groups;
   scratch.instances.clear();
-  makeGroups(
-      frame, drawn, [&frame](size_t i) { return GroupKey{frame.items[i].mesh}; }, scratch.instances, groups);
+  // Casters as finely cut as the map's texels show.
+  auto casterKey = [&frame, texel](size_t i) {
+    MeshKey key = frame.items[i].mesh;
+    if (key.round())
+      key.detail = static_cast<uint8_t>(detailFor(roundRadius(frame.items[i]) / texel, kShadowDetailError));
+    return GroupKey{key};
+  };
+  makeGroups(frame, drawn, casterKey, scratch.instances, groups);
   upload(gl, scratch.instances);
 
   glBindFramebuffer(GL_FRAMEBUFFER, gl.shadowFbo);
@@ -515,9 +550,9 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
   auto litKey = [&](size_t i) {
     const DrawItem& it = frame.items[i];
     bool shadowed = shadowsOn && i < shadow.receives.size() && shadow.receives[i];
-    return GroupKey{it.mesh, it.unlit, it.texture, it.spots, shadowed};
+    return GroupKey{meshInView(v, it), it.unlit, it.texture, it.spots, shadowed};
   };
-  auto meshKey = [&frame](size_t i) { return GroupKey{frame.items[i].mesh}; };
+  auto meshKey = [&frame, &v](size_t i) { return GroupKey{meshInView(v, frame.items[i])}; };
   scratch.instances.clear();
   std::vector<Group> opaqueGroups, outlineGroups, glassGroups;
   makeGroups(frame, opaque, litKey, scratch.instances, opaqueGroups);

@@ -22,6 +22,15 @@
 
 namespace rr::gfx {
 
+// How far (in pixels of the picture, or texels of the shadow map) the
+// outline of a coarser round mesh may stray from the full one. Well under a
+// pixel in the window, where it does not move a pixel's colour visibly;
+// half a pixel in a render target (shown smaller on a screen in the scene)
+// and half a texel in the filtered shadow map.
+constexpr float kWindowDetailError = 0.5f;
+constexpr float kTargetDetailError = 0.5f;
+constexpr float kShadowDetailError = 0.5f;
+
 // What one camera sees, in GL's matrices.
 struct View {
   Mat4 view, proj, viewProj;
@@ -29,6 +38,13 @@ struct View {
   int width = 0, height = 0;
   Color background;
   Color ground{0, 0, 0, 0};  // below the horizon, when its alpha is above 0
+  // Round items are cut only as finely as this picture can show: a coarser
+  // mesh is drawn where its outline strays at most `detailError` pixels from
+  // the true one (pixelsPerUnit: pixels a world unit spans at unit depth;
+  // edgeStretch: how much larger things grow towards the picture's corners).
+  float pixelsPerUnit = 1;
+  float edgeStretch = 1;
+  float detailError = kWindowDetailError;
 };
 
 // The camera's view of a `w` × `h` picture; `shake` adds the camera shake

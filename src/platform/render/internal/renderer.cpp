@@ -78,6 +78,7 @@ void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color[back], 0);
     View v = makeView(*c, w, h, false);
+    v.detailError = kTargetDetailError;
     viewPass(gl_, scene_, shadow_, v, t.fbo, scratch_);
     t.front = back;
     t.rendered = true;
