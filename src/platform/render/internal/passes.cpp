@@ -29,6 +29,13 @@ void endEffect() {
   glDisable(GL_BLEND);
 }
 
+// A beam adds at most kBeamAlpha (1 - along)^1.5 of its colour (at most 1),
+// under half a step of an 8-bit colour past kBeamReach of its length
+// (0.1 * 0.07^1.5 * 255 = 0.47): the cone stops there and the widest, most
+// costly part of it is not shaded for nothing.
+constexpr float kBeamAlpha = 0.1f;
+constexpr float kBeamReach = 0.93f;
+
 void drawBeams(GlResources& gl, const SceneFrame& frame, const View& v) {
   bool any = false;
   for (const SpotLight& s : frame.spots) any = any || s.beam;
@@ -37,16 +44,17 @@ void drawBeams(GlResources& gl, const SceneFrame& frame, const View& v) {
   beginEffect(beam, GL_ONE, GL_ONE, v);
   const GpuMesh& cone = gl.mesh({MeshKey::Shape::Cone});
   glBindVertexArray(cone.vao);
+  glUniform1f(beam.loc("uReach"), kBeamReach);
   for (const SpotLight& s : frame.spots) {
     if (!s.beam) continue;
     float len = s.range * 0.9f;
     float w = std::tan(std::min(s.angleDeg, 120.0f) * 0.5f * kDeg2Rad) * len;
     Quat rot = Quat::lookRotation(s.dir, std::abs(s.dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
-    Mat4 model = Mat4::trs(s.pos, rot, {w, w, len});
+    Mat4 model = Mat4::trs(s.pos, rot, Vec3{w, w, len} * kBeamReach);
     glUniformMatrix4fv(beam.loc("uModel"), 1, GL_FALSE, model.m);
     ++gl.drawCalls;
     float peak = std::max({s.color.x, s.color.y, s.color.z, 1e-3f});
-    glUniform4f(beam.loc("uColor"), s.color.x / peak, s.color.y / peak, s.color.z / peak, 0.1f);
+    glUniform4f(beam.loc("uColor"), s.color.x / peak, s.color.y / peak, s.color.z / peak, kBeamAlpha);
     glDrawElements(GL_TRIANGLES, cone.count, GL_UNSIGNED_INT, nullptr);
   }
   endEffect();

@@ -229,16 +229,19 @@ void main() {
 }
 )";
 
-// Spot light beams: soft additive cones.
+// Spot light beams: soft additive cones, fading out along their length.
+// uReach: the share of the beam's length the drawn cone covers (its far
+// end, where the beam adds nothing, is left out).
 inline const char* kBeamVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
+uniform float uReach;
 out float vAlong;
 void main() {
-  vAlong = aUV.y;
+  vAlong = aUV.y * uReach;
   gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
 }
 )";
@@ -247,7 +250,8 @@ in float vAlong;
 uniform vec4 uColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  float a = uColor.a * pow(1.0 - vAlong, 1.5) * smoothstep(0.0, 0.08, vAlong);
+  float fade = 1.0 - vAlong;
+  float a = uColor.a * fade * sqrt(fade) * smoothstep(0.0, 0.08, vAlong);  // (1 - along)^1.5
   fragColor = vec4(uColor.rgb * a, 0.0);
 }
 )";
