@@ -1,6 +1,7 @@
 #include "frontend/tarafmove.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
@@ -9,7 +10,11 @@ namespace rr {
 
 namespace {
 constexpr double kHalfTurn = 3.14159265358979323846;  // pi
-}
+
+// Bit for bit, so an end of -0 degrees is not taken for one of 0 (their
+// rotations differ in the sign of a zero).
+bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+}  // namespace
 
 void tarafmove::onStart() {
   whatrot = static_cast<float>(sceneryRandom().range(kLowestAmplitude, kHighestAmplitude + 1));
@@ -19,8 +24,15 @@ void tarafmove::onStart() {
 }
 
 void tarafmove::onFrame() {
-  from = Quat::euler(m_from);
-  to = Quat::euler(m_to);
+  if (!made_ || !sameBits(m_from, madeFrom_) || !sameBits(m_to, madeTo_)) {
+    madeFrom_ = m_from;
+    madeTo_ = m_to;
+    fromMade_ = Quat::euler(m_from);
+    toMade_ = Quat::euler(m_to);
+    made_ = true;
+  }
+  from = fromMade_;
+  to = toMade_;
   const double t = Time::realtimeAsDouble();
   lerp = static_cast<float>((std::sin(t * kHalfTurn * m_frequency) + 1) * 0.5);
   transform().localRotation = nlerp(from, to, lerp);
