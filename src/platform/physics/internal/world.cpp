@@ -334,6 +334,7 @@ void World::removeBody(RigidBody::Impl* b) {
 void World::addCollider(Collider::Impl* c) {
   if (c->world == this) return;
   c->world = this;
+  c->transform = &c->owner->transform();
   c->id = ++nextId_;
   c->body = nullptr;
   c->inWorld = false;
@@ -819,7 +820,7 @@ void World::followObjects() {
       if (c->inWorld) statics_.push_back(c);
   }
   for (auto* c : statics_) {
-    const Transform& t = c->owner->transform();
+    const Transform& t = *c->transform;
     const ParentPose& pp = parents_.of(t.parent());
     if (c->placed.holds(t, pp)) continue;
     c->placed.keep(t, pp);
@@ -877,12 +878,13 @@ void World::step(float dt) {
     if (!j->built()) continue;
     const ConfigurableJoint& cj = *j->owner;
     const Quat target = cj.targetRotation();
-    if (!j->targetSet || !target.exactlyEquals(j->target)) {
+    if (!j->targetSet || !Same{}(target, j->target)) {
       j->target = target;
       j->targetSet = true;
       j->drive->setTarget(unitOrIdentity(target));
     }
-    if (!(cj.angularXDrive == j->driveX) || !(cj.angularYZDrive == j->driveYZ)) {
+    auto drive = [](const JointDrive& d) { return Vec3{d.positionSpring, d.positionDamper, d.maximumForce}; };
+    if (!Same{}(drive(cj.angularXDrive), drive(j->driveX))(drive(cj.angularYZDrive), drive(j->driveYZ))) {
       j->driveX = cj.angularXDrive;
       j->driveYZ = cj.angularYZDrive;
       j->drive->setDrives(params(j->driveX), params(j->driveYZ));

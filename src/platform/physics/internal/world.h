@@ -5,6 +5,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -21,6 +25,37 @@
 namespace rr::physics {
 
 class World;
+
+// Exact comparison of poses, as floats compare (0 equals -0, NaN equals
+// nothing): a step asks it of every body and collider, and of every joint's
+// target and drives, so it takes four floats at a time where it can.
+#if defined(__SSE2__)
+struct Same {
+  __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
+  Same& operator()(Vec3 a, Vec3 b) {
+    all = _mm_and_ps(all, _mm_cmpeq_ps(_mm_setr_ps(a.x, a.y, a.z, 0), _mm_setr_ps(b.x, b.y, b.z, 0)));
+    return *this;
+  }
+  Same& operator()(const Quat& a, const Quat& b) {
+    all = _mm_and_ps(all, _mm_cmpeq_ps(_mm_loadu_ps(&a.x), _mm_loadu_ps(&b.x)));
+    return *this;
+  }
+  explicit operator bool() const { return _mm_movemask_ps(all) == 0xF; }
+};
+#else
+struct Same {
+  bool all = true;
+  Same& operator()(Vec3 a, Vec3 b) {
+    all = all && a.exactlyEquals(b);
+    return *this;
+  }
+  Same& operator()(const Quat& a, const Quat& b) {
+    all = all && a.exactlyEquals(b);
+    return *this;
+  }
+  explicit operator bool() const { return all; }
+};
+#endif
 
 // What the broadphase filter needs of a collision object; its user pointer.
 struct FilterInfo {
@@ -80,9 +115,9 @@ struct WrittenPose {
     return parent ? (parentRotation * localRotation.normalized()).normalized() : localRotation.normalized();
   }
   bool holds(const Transform& t, const ParentPose& pp) const {
-    return valid && t.parent() == parent && t.localPosition.exactlyEquals(localPosition) &&
-           t.localRotation.exactlyEquals(localRotation) && pp.position.exactlyEquals(parentPosition) &&
-           pp.rotation.exactlyEquals(parentRotation) && pp.scale.exactlyEquals(parentScale);
+    return valid && t.parent() == parent &&
+           bool(Same{}(t.localPosition, localPosition)(t.localRotation, localRotation)(pp.position, parentPosition)(
+               pp.rotation, parentRotation)(pp.scale, parentScale));
   }
 };
 
@@ -151,6 +186,7 @@ struct RigidBody::Impl {
 
 struct Collider::Impl {
   Collider* owner = nullptr;
+  const Transform* transform = nullptr;  // the owner's, set while registered
   physics::World* world = nullptr;
   uint32_t id = 0;
   RigidBody::Impl* body = nullptr;  // attached body; none: a static collider
