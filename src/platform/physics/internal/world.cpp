@@ -1020,16 +1020,33 @@ void World::scanContacts() {
     if (points == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    // A manifold's points mostly share their pair of colliders (always, but
+    // for compound bodies): the pair and whether it was touching already
+    // are looked up again only when the points' shape indices change.
+    int index0 = 0, index1 = 0;
+    bool looked = false, known = false;
+    Collider::Impl *c0 = nullptr, *c1 = nullptr;
+    uint64_t key = 0;
     for (int k = 0; k < points; ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
-      Collider::Impl* c0 = colliderAt(o0, p.m_index0);
-      Collider::Impl* c1 = colliderAt(o1, p.m_index1);
+      if (!looked || p.m_index0 != index0 || p.m_index1 != index1) {
+        looked = true;
+        index0 = p.m_index0;
+        index1 = p.m_index1;
+        c0 = colliderAt(o0, index0);
+        c1 = colliderAt(o1, index1);
+        key = c0 && c1 ? pairKey(c0->id, c1->id) : 0;
+        known = false;
+      }
       if (!c0 || !c1 || c0 == c1) continue;
       const bool trigger = c0->trigger || c1->trigger;
       if (p.getDistance() > (trigger ? btScalar(0) : kContactOffset)) continue;
-      const uint64_t key = pairKey(c0->id, c1->id);
+      if (known) continue;  // this step's touch of the pair is counted
       touchingNow_.push_back(key);
-      if (std::binary_search(touching_.begin(), touching_.end(), key)) continue;
+      if (std::binary_search(touching_.begin(), touching_.end(), key)) {
+        known = true;
+        continue;
+      }
       Vec3 point = rrv((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
       Vec3 normal = rrv(p.m_normalWorldOnB);  // from body 1 towards body 0
       auto it = newThisScan_.find(key);
