@@ -284,7 +284,7 @@ void RigidBody::teleport(Vec3 p, Quat r) {
     b->setInterpolationWorldTransform(pose);
     b->activate(true);
     if (impl_->world) impl_->world->forgetContacts(impl_.get());
-    impl_->written.keep(t, physics::ParentPose::of(t.parent()));
+    impl_->written().keep(t, physics::ParentPose::of(t.parent()));
     impl_->previousCurrent = false;
   }
 }

@@ -283,7 +283,7 @@ void World::addBody(RigidBody::Impl* b) {
   b->id = ++nextId_;
   b->inWorld = false;
   b->shapeDirty = true;
-  b->written.valid = false;
+  b->written().valid = false;
   b->depth = 0;
   for (Transform* p = b->owner->transform().parent(); p; p = p->parent()) ++b->depth;
   if (!b->body) {
@@ -793,7 +793,7 @@ void World::followObjects() {
     // Moved by game code since the last step (itself or a parent), or never
     // placed: teleport, keeping the velocity.
     const ParentPose& pp = parents_.of(t.parent());
-    if (b->written.holds(t, pp)) continue;
+    if (b->written().holds(t, pp)) continue;
     Vec3 p = t.position();
     Quat r = t.rotation();
     btQuaternion q = bt(r);
@@ -801,8 +801,8 @@ void World::followObjects() {
     b->body->setWorldTransform(pose);
     b->body->setInterpolationWorldTransform(pose);
     b->body->activate(true);
-    if (b->written.valid) forgetContacts(b);
-    b->written.keep(t, pp);
+    if (b->written().valid) forgetContacts(b);
+    b->written().keep(t, pp);
     b->previousCurrent = false;
   }
   if (relayer) {
@@ -836,27 +836,27 @@ void World::writeBack() {
   for (auto* b : bodies_) {
     if (!b->inWorld || b->owner->isKinematic) {
       // Not drawn on its way: drawing shows it where it is.
-      if (b->previous.valid) b->previous = physics::WrittenPose{};
+      if (b->previous().valid) b->previous() = physics::WrittenPose{};
       b->previousCurrent = false;
       continue;
     }
     // Where the body was before this step, for drawing it on its way from
     // there (a body just moved by game code starts from where it was put).
-    if (b->written.valid && !b->body->isActive()) {
+    if (b->written().valid && !b->body->isActive()) {
       if (!b->previousCurrent) {
-        b->previous = b->written;
+        b->previous() = b->written();
         b->previousCurrent = true;
       }
       continue;
     }
-    b->previous = b->written;
+    b->now ^= 1;  // the pose written before becomes the previous one
     const btTransform& x = b->body->getWorldTransform();
     btQuaternion r = x.getRotation();
     Transform& t = *b->transform;
     const ParentPose& pp = parents_.of(t.parent());
     t.localPosition = pp.localPosition(rrv(x.getOrigin() - x.getBasis() * b->com));
     t.localRotation = pp.localRotation(rrq(r));
-    b->written.keep(t, pp);
+    b->written().keep(t, pp);
     b->previousCurrent = false;
     if (!t.children().empty()) parents_.forget(t);
   }
@@ -916,11 +916,11 @@ void World::beginInterpolation(float alpha) {
   // parent's move would make its child look moved by game code).
   for (auto* b : bodies_) {
     b->interpolated = false;
-    if (!b->inWorld || !b->previous.valid || !b->written.valid || b->owner->isKinematic) continue;
+    if (!b->inWorld || !b->previous().valid || !b->written().valid || b->owner->isKinematic) continue;
     Transform& t = b->owner->transform();
     // Moved by game code since the step: shown where it was put.
-    if (t.parent() != b->written.parent || !t.localPosition.exactlyEquals(b->written.localPosition) ||
-        !t.localRotation.exactlyEquals(b->written.localRotation))
+    if (t.parent() != b->written().parent || !t.localPosition.exactlyEquals(b->written().localPosition) ||
+        !t.localRotation.exactlyEquals(b->written().localRotation))
       continue;
     b->savedLocalPos = t.localPosition;
     b->savedLocalRot = t.localRotation;
@@ -931,8 +931,8 @@ void World::beginInterpolation(float alpha) {
   for (auto* b : bodies_) {
     if (!b->interpolated) continue;
     Transform& t = b->owner->transform();
-    t.setPosition(lerp(b->previous.worldPosition(), b->written.worldPosition(), alpha));
-    t.setRotation(nlerp(b->previous.worldRotation(), b->written.worldRotation(), alpha));
+    t.setPosition(lerp(b->previous().worldPosition(), b->written().worldPosition(), alpha));
+    t.setRotation(nlerp(b->previous().worldRotation(), b->written().worldRotation(), alpha));
   }
 }
 

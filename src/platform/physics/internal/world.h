@@ -158,11 +158,18 @@ struct RigidBody::Impl {
   std::unique_ptr<btRigidBody> body;
   physics::World* world = nullptr;  // set while registered
   bool inWorld = false;
-  bool pushed = false;            // listed in the world's pushed bodies
-  bool previousCurrent = false;   // previous already holds written
-  Vec3 force, torque;             // continuous pushes of this physics step
-  physics::WrittenPose written;   // the transform as the physics last left it
-  physics::WrittenPose previous;  // ... and as it was before the last step, for drawing
+  bool pushed = false;           // listed in the world's pushed bodies
+  bool previousCurrent = false;  // previous already holds written
+  Vec3 force, torque;            // continuous pushes of this physics step
+  // The transform as the physics last left it, and as it was before the
+  // last step (for drawing): two slots that swap roles when a step writes
+  // the body, so the one written before is not copied.
+  physics::WrittenPose poses[2];
+  uint8_t now = 0;  // the slot of written()
+  physics::WrittenPose& written() { return poses[now]; }
+  const physics::WrittenPose& written() const { return poses[now]; }
+  physics::WrittenPose& previous() { return poses[now ^ 1]; }
+  const physics::WrittenPose& previous() const { return poses[now ^ 1]; }
 
   uint32_t id = 0;
   std::unique_ptr<btEmptyShape> emptyShape;       // a body without colliders
