@@ -150,9 +150,7 @@ Quat ParentPose::localRotation(Quat r) const {
   return inverse * r;
 }
 
-const ParentPose& ParentPoses::of(const Transform* t) {
-  if (!t) return none_;
-  if (last_ != kNone && list_[last_].first == t) return list_[last_].second;
+const ParentPose& ParentPoses::lookUp(const Transform* t) {
   for (size_t i = 0; i < list_.size(); ++i)
     if (list_[i].first == t) {
       last_ = i;

@@ -127,7 +127,11 @@ struct WrittenPose {
 // until the next of().
 class ParentPoses {
  public:
-  const ParentPose& of(const Transform* t);
+  const ParentPose& of(const Transform* t) {
+    if (!t) return none_;
+    if (last_ != kNone && list_[last_].first == t) return list_[last_].second;
+    return lookUp(t);
+  }
   void clear() {
     list_.clear();  // keeps its room: no allocation from step to step
     last_ = kNone;
@@ -137,6 +141,7 @@ class ParentPoses {
 
  private:
   static constexpr size_t kNone = ~size_t(0);
+  const ParentPose& lookUp(const Transform* t);  // found in the list, or worked out
   std::vector<std::pair<const Transform*, ParentPose>> list_;
   size_t last_ = kNone;  // siblings come together
   ParentPose none_ = ParentPose::of(nullptr);
