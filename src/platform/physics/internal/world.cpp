@@ -782,7 +782,8 @@ void World::followObjects() {
       insertBody(b);
     }
     Transform& t = *b->transform;
-    if (b->owner->isKinematic) {
+    b->kinematicNow = b->owner->isKinematic;
+    if (b->kinematicNow) {
       btTransform pose = b->poseFromObject();
       b->body->setWorldTransform(pose);
       b->body->setInterpolationWorldTransform(pose);
@@ -832,7 +833,7 @@ void World::writeBack() {
   // The poses followObjects() looked up still hold (nothing moved a
   // transform since); a body's write moves what is under it: those go.
   for (auto* b : bodies_) {
-    if (!b->inWorld || b->owner->isKinematic) {
+    if (!b->inWorld || b->kinematicNow) {
       // Not drawn on its way: drawing shows it where it is.
       if (b->previous().valid) b->previous() = physics::WrittenPose{};
       b->previousCurrent = false;

@@ -165,6 +165,7 @@ struct RigidBody::Impl {
   bool inWorld = false;
   bool pushed = false;           // listed in the world's pushed bodies
   bool previousCurrent = false;  // previous already holds written
+  bool kinematicNow = false;     // the owner's isKinematic as this step found it (game code waits for the step)
   Vec3 force, torque;            // continuous pushes of this physics step
   // The transform as the physics last left it, and as it was before the
   // last step (for drawing): two slots that swap roles when a step writes
