@@ -157,13 +157,13 @@ GlResources::~GlResources() {
   destroyMsaa();
   GLuint bufs[] = {skyVbo, dynVbo, uiVbo};
   glDeleteBuffers(3, bufs);
-  GLuint vaos[] = {skyVao, dynVao, uiVao};
-  glDeleteVertexArrays(3, vaos);
+  GLuint vaos[] = {skyVao, dynVao, uiVao, presentVao};
+  glDeleteVertexArrays(4, vaos);
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   GLuint texs[] = {shadowTex, atlasTex, whiteTex, screenOffTex};
   glDeleteTextures(4, texs);
-  for (Program* p :
-       {&shadowProgram, &outlineProgram, &particleProgram, &beamProgram, &skyProgram, &uiProgram, &uiImageProgram})
+  for (Program* p : {&shadowProgram, &outlineProgram, &particleProgram, &beamProgram, &skyProgram, &uiProgram,
+                     &uiImageProgram, &presentProgram})
     if (p->id) glDeleteProgram(p->id);
   for (auto& [k, p] : meshPrograms_)
     if (p.id) glDeleteProgram(p.id);
@@ -224,7 +224,8 @@ bool GlResources::init(std::string& error) {
       !buildProgram(beamProgram, es_, shaders::kBeamVs, shaders::kBeamFs, "beam", error) ||
       !buildProgram(skyProgram, es_, shaders::kSkyVs, shaders::kSkyFs, "sky", error) ||
       !buildProgram(uiProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error) ||
-      !buildProgram(uiImageProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error, "#define IMAGES 1\n"))
+      !buildProgram(uiImageProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error, "#define IMAGES 1\n") ||
+      !buildProgram(presentProgram, es_, shaders::kPresentVs, shaders::kPresentFs, "present", error))
     return false;
 
   glGenBuffers(1, &instVbo);
@@ -277,6 +278,7 @@ bool GlResources::init(std::string& error) {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
   }
+  glGenVertexArrays(1, &presentVao);
   glBindVertexArray(0);
 
   // Shadow map.

@@ -80,12 +80,14 @@ class GlResources {
   // window's view is drawn without one.
   bool ensureMsaa(int w, int h);
 
-  Program shadowProgram, outlineProgram, particleProgram, beamProgram, skyProgram, uiProgram, uiImageProgram;
+  Program shadowProgram, outlineProgram, particleProgram, beamProgram, skyProgram, uiProgram, uiImageProgram,
+      presentProgram;
   GLuint instVbo = 0;  // the instances of the draws, streamed each pass
   int drawCalls = 0;   // draws issued, counted by the passes
   GLuint skyVao = 0, skyVbo = 0;
   GLuint dynVao = 0, dynVbo = 0;  // particles
   GLuint uiVao = 0, uiVbo = 0;
+  GLuint presentVao = 0;  // no attributes: the present quad's corners come from the vertex ids
   GLuint shadowFbo = 0, shadowTex = 0;
   GLuint atlasTex = 0;
   GLuint whiteTex = 0, screenOffTex = 0;
