@@ -301,6 +301,44 @@ TEST_F(UiDrawTest, RectanglesDrawInOrderWithRoundedCornersAndText) {
   EXPECT_NEAR((ink.minY + ink.maxY) / 2.0, 145, 5);  // centred in the rectangle
 }
 
+// The glyph atlas's texture holds only the rows in use and grows as text
+// needs more: text drawn before the growth looks the same after it.
+TEST_F(UiDrawTest, TextLooksTheSameAfterTheGlyphTextureHasGrown) {
+  if (!gfx::FontAtlas::get().loaded(false)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  std::string err;
+  bool es = window->glDescription().rfind("OpenGL ES", 0) == 0;
+  auto r = gfx::Renderer::create(es, err);
+  ASSERT_TRUE(r) << err;
+  auto text = [](const char* s, float y, float size) {
+    UiDrawCmd t = rect(4, y, kW - 8, size * 1.3f, {1, 1, 1, 1});
+    t.kind = UiDrawCmd::Kind::Text;
+    t.text = s;
+    t.fontSize = size;
+    t.align = 0;
+    return t;
+  };
+  UiDrawList small;
+  small.cmds.push_back(text("Quiz 42", 10, 20));
+  Image before, after;
+  r->renderFrame({kW, kH, kW, kH}, small);
+  ASSERT_TRUE(r->readFrame(before));
+  // Large glyphs of every letter, drawn off to the side: hundreds of new rows.
+  UiDrawList big = small;
+  for (const char* line : {"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "abcdefghijklm", "nopqrstuvwxyz"})
+    big.cmds.push_back(text(line, 60, 140));
+  r->renderFrame({kW, kH, kW, kH}, big);
+  r->renderFrame({kW, kH, kW, kH}, small);
+  ASSERT_TRUE(r->readFrame(after));
+  int differ = 0, ink = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < kW; ++x) {
+      ink += before.pixel(x, y)[0] > 128;
+      differ += before.pixel(x, y)[0] != after.pixel(x, y)[0];
+    }
+  EXPECT_GT(ink, 50);
+  EXPECT_EQ(differ, 0);
+}
+
 TEST_F(UiDrawTest, ATexturedRectangleShowsARenderTargetTheRightWayUp) {
   // The target camera sees a red box in the top half of its view only.
   SceneObject& camObj = object("TargetCam", {0, 0, 0});

@@ -90,6 +90,7 @@ class GlResources {
   GLuint presentVao = 0;  // no attributes: the present quad's corners come from the vertex ids
   GLuint shadowFbo = 0, shadowTex = 0;
   GLuint atlasTex = 0;
+  int atlasRows = 0;  // rows of the glyph atlas the texture holds (the top ones)
   GLuint whiteTex = 0, screenOffTex = 0;
   Target frame;
   GLuint msaaFbo = 0;

@@ -74,15 +74,28 @@ void uiPass(GlResources& gl, const FrameSize& size, const UiDrawList& ui, std::v
   }
   if (scratch.empty()) return;
 
-  // Glyphs rasterised this frame go up to the texture.
+  // Glyphs rasterised this frame go up to the texture, which holds only the
+  // atlas rows in use (grown in steps; the glyphs' v coordinates are made
+  // to its height).
   int from, to;
   if (font.dirty(from, to)) {
     glBindTexture(GL_TEXTURE_2D, gl.atlasTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, FontAtlas::kSize, to - from + 1, GL_RED, GL_UNSIGNED_BYTE,
-                    font.pixels() + static_cast<size_t>(from) * FontAtlas::kSize);
+    if (font.rowsInUse() > gl.atlasRows) {
+      constexpr int kStep = 256;
+      gl.atlasRows = std::min(FontAtlas::kSize, (font.rowsInUse() + kStep - 1) / kStep * kStep);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, gl.atlasRows, 0, GL_RED, GL_UNSIGNED_BYTE, font.pixels());
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, FontAtlas::kSize, to - from + 1, GL_RED, GL_UNSIGNED_BYTE,
+                      font.pixels() + static_cast<size_t>(from) * FontAtlas::kSize);
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     font.markClean();
+  }
+  if (gl.atlasRows < FontAtlas::kSize) {
+    const float vScale = static_cast<float>(FontAtlas::kSize) / static_cast<float>(std::max(gl.atlasRows, 1));
+    for (size_t v = 0; v + 14 <= scratch.size(); v += 14)
+      if (scratch[v + 13] == 1) scratch[v + 3] *= vScale;
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, gl.frame.fbo);
