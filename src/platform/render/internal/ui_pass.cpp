@@ -105,7 +105,12 @@ void uiPass(GlResources& gl, const FrameSize& size, const UiDrawList& ui, std::v
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   Mat4 proj = Mat4::pixels(static_cast<float>(size.windowWidth), static_cast<float>(size.windowHeight));
-  for (Program* prog : {&gl.uiImageProgram, &gl.uiProgram}) {
+  bool anyImages = false;
+  for (const Batch& b : batches) anyImages = anyImages || b.images;
+  // The images' program is made the first time a picture is shown.
+  Program* images = anyImages ? &gl.uiImages() : nullptr;
+  for (Program* prog : {images, &gl.uiProgram}) {
+    if (!prog) continue;
     glUseProgram(prog->id);
     glUniformMatrix4fv(prog->loc("uProj"), 1, GL_FALSE, proj.m);
     glUniform1i(prog->loc("uAtlas"), 0);
@@ -119,7 +124,7 @@ void uiPass(GlResources& gl, const FrameSize& size, const UiDrawList& ui, std::v
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
                GL_STREAM_DRAW);
   for (const Batch& b : batches) {
-    const Program* want = b.images ? &gl.uiImageProgram : &gl.uiProgram;
+    const Program* want = b.images ? images : &gl.uiProgram;
     if (want != current) {
       current = want;
       glUseProgram(want->id);
