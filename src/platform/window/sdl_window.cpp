@@ -293,9 +293,9 @@ bool SdlWindow::create(const WindowOptions& o, bool offscreenDriver, std::string
 
 // SDL's game-controller mappings (its own database, plus the
 // SDL_GAMECONTROLLERCONFIG variable and SDL_GAMECONTROLLERCONFIG_FILE, which
-// SDL reads itself). Started after the first frame, which needs no pad and
-// shows a few milliseconds sooner; pads already plugged in come as added
-// events at the next poll.
+// SDL reads itself). Started by the first poll after the first frame, which
+// needs no pad and shows a few milliseconds sooner; pads already plugged in
+// come as added events in that same poll.
 void SdlWindow::startControllers() {
   controllersTried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) controllersUp_ = true;
@@ -406,6 +406,7 @@ void SdlWindow::openWaitingPads() {
 }
 
 void SdlWindow::pollEvents() {
+  if (haveFrame_ && !controllersTried_) startControllers();
   // With this hint SDL reports the mouse as a touch finger as well; the
   // finger is then the pointer and the mouse buttons are left out.
   bool mouseIsTouch = SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE) == SDL_TRUE;
@@ -528,7 +529,6 @@ void SdlWindow::render() {
   }
   haveFrame_ = true;
   ++frames_;
-  if (!controllersTried_) startControllers();
   renderSeconds_ +=
       static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
   if (snapshotWanted_) {
