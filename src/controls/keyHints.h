@@ -5,6 +5,7 @@
 // key rebound on the controls page shows at once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/object.h"
@@ -25,6 +26,12 @@ class keyHints : public Component {
 
  private:
   void refresh();
+
+  // The text as last filled in, and what it was filled in from: it is made
+  // again only when the stored keys or the format have changed since.
+  std::string filled_, filledFrom_;
+  uint64_t prefsSeen_ = 0;
+  bool hasFilled_ = false;
 };
 
 }  // namespace rr

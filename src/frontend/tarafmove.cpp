@@ -1,6 +1,9 @@
 #include "frontend/tarafmove.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
@@ -9,7 +12,29 @@ namespace rr {
 
 namespace {
 constexpr double kHalfTurn = 3.14159265358979323846;  // pi
+
+// Bit for bit, so an end of -0 degrees is not taken for one of 0 (their
+// rotations differ in the sign of a zero).
+bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
+// Where the sway is at real time t, 0..1. Every swaying object of a scene
+// asks at the same time in a frame, nearly all at the same rate, so the
+// last answer is kept: a crowd costs one sine a frame instead of one a fan.
+float swayAt(double t, float frequency) {
+  struct Last {
+    uint64_t t = 0;
+    uint32_t frequency = 0;
+    float lerp = 0;
+    bool known = false;
+  };
+  static Last last;
+  const uint64_t tBits = std::bit_cast<uint64_t>(t);
+  const uint32_t fBits = std::bit_cast<uint32_t>(frequency);
+  if (!last.known || last.t != tBits || last.frequency != fBits)
+    last = {tBits, fBits, static_cast<float>((std::sin(t * kHalfTurn * frequency) + 1) * 0.5), true};
+  return last.lerp;
 }
+}  // namespace
 
 void tarafmove::onStart() {
   whatrot = static_cast<float>(sceneryRandom().range(kLowestAmplitude, kHighestAmplitude + 1));
@@ -19,10 +44,16 @@ void tarafmove::onStart() {
 }
 
 void tarafmove::onFrame() {
-  from = Quat::euler(m_from);
-  to = Quat::euler(m_to);
-  const double t = Time::realtimeAsDouble();
-  lerp = static_cast<float>((std::sin(t * kHalfTurn * m_frequency) + 1) * 0.5);
+  if (!made_ || !sameBits(m_from, madeFrom_) || !sameBits(m_to, madeTo_)) {
+    madeFrom_ = m_from;
+    madeTo_ = m_to;
+    fromMade_ = Quat::euler(m_from);
+    toMade_ = Quat::euler(m_to);
+    made_ = true;
+  }
+  from = fromMade_;
+  to = toMade_;
+  lerp = swayAt(Time::realtimeAsDouble(), m_frequency);
   transform().localRotation = nlerp(from, to, lerp);
   if (bluegoal) {
     bluegoal = false;

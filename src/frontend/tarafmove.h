@@ -45,6 +45,13 @@ class tarafmove : public Component {
  private:
   void raise();
   Sequence putRateBack();
+
+  // The ends as rotations, made again only when m_from or m_to change: a
+  // crowd of a hundred fans would otherwise turn six Euler angles into
+  // rotations each frame for ends that never move.
+  Vec3 madeFrom_, madeTo_;
+  Quat fromMade_, toMade_;
+  bool made_ = false;
 };
 
 }  // namespace rr

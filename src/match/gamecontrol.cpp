@@ -59,9 +59,11 @@ void gamecontrol::onFrame() {
       findnewTransform();
     } else if (botBody) {
       const float d = distance(player1Body->transform().position(), botBody->transform().position());
-      char line[32];
-      std::snprintf(line, sizeof line, "%g", static_cast<double>(d));
-      log::info(line);
+      if (log::heard(log::Level::Info)) {  // the line is made only for --verbose or a listener
+        char line[32];
+        std::snprintf(line, sizeof line, "%g", static_cast<double>(d));
+        log::info(line);
+      }
       if (d < kNear) zoomTowards(kOnePlayerNearFov);
       if (d < kBotNear) botyakin = true;
       if (d > kBotApart) botyakin = false;

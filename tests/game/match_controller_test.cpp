@@ -1,13 +1,16 @@
 // The match controller's frame step and fight start on a small rig: the zoom
-// rule's strict bounds, the near flag of a one-player fight, an energy
-// refill step by step, the stored scores shown at the start of a fight, and
-// the fighters starting 2 s in.
+// rule's strict bounds, the near flag of a one-player fight (and its distance
+// lines in the diagnostic log), an energy refill step by step, the stored
+// scores shown at the start of a fight, and the fighters starting 2 s in.
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "bot/botController.h"
 #include "match_rig.h"
+#include "platform/log/log.h"
 
 namespace rr::test {
 namespace {
@@ -65,11 +68,18 @@ TEST(Match, TheNearFlagSetsBelowFourClearsAboveFiveAndHoldsBetween) {
     bool after;
   } steps[] = {{6, false},   {4.5f, false}, {4, false},     {3.99f, true},
                {4.5f, true}, {5, true},     {5.01f, false}, {4.01f, false}};
+  // Each frame also writes the distance to the diagnostic log.
+  std::vector<std::string> lines;
+  log::Sink before = log::setSink([&](log::Level l, std::string_view line) {
+    if (l == log::Level::Info) lines.emplace_back(line);
+  });
   for (const Step& s : steps) {
     rig.setDistance(s.d);
     rig.gc->onFrame();
     EXPECT_EQ(rig.gc->botyakin, s.after) << "at " << s.d;
   }
+  log::setSink(std::move(before));
+  EXPECT_EQ(lines, (std::vector<std::string>{"6", "4.5", "4", "3.99", "4.5", "5", "5.01", "4.01"}));
 }
 
 TEST(Match, ARefillFromTwentyTakesSeventyNineFramesAndPunchingComesBackOnTheLast) {

@@ -406,6 +406,41 @@ TEST_F(CoreTest, FindSeesShownObjectsAndFindByPathHiddenOnesToo) {
   EXPECT_EQ(names(engine().findComponents<Probe>()), "D");
 }
 
+// find() keeps its answers between changes: each change below must move
+// the answer, so a kept answer that outlived one would show here.
+TEST_F(CoreTest, FindLooksAgainAfterARenameAShowOrHideACopyOrARemoval) {
+  Probe& first = make("First");
+  Probe& second = make("Second");
+  Probe& holder = make("Holder");
+  engine().activatePending();
+  SceneObject* a = &first.object();
+  SceneObject* b = &second.object();
+
+  EXPECT_EQ(engine().find("Fighter"), nullptr);
+  b->name = "Fighter";
+  EXPECT_EQ(engine().find("Fighter"), b) << "renamed to the name";
+  a->name = "Fighter";
+  EXPECT_EQ(engine().find("Fighter"), a) << "an earlier object renamed to it comes first";
+  a->setActive(false);
+  EXPECT_EQ(engine().find("Fighter"), b) << "hidden";
+  a->setActive(true);
+  EXPECT_EQ(engine().find("Fighter"), a) << "shown again";
+  holder.object().setActive(false);
+  a->transform().setParent(&holder.object().transform());
+  EXPECT_EQ(engine().find("Fighter"), b) << "moved under a hidden parent";
+  a->transform().setParent(nullptr);
+  EXPECT_EQ(engine().find("Fighter"), a) << "taken out again";
+  a->name = "Retired";
+  EXPECT_EQ(engine().find("Fighter"), b) << "renamed away";
+  engine().destroy(b);
+  frames(1);
+  EXPECT_EQ(engine().find("Fighter"), nullptr) << "removed";
+  SceneObject& copy = engine().instantiate(*a, {}, Quat::identity());
+  copy.name = "Fighter";
+  EXPECT_EQ(engine().find("Fighter"), &copy) << "a renamed copy";
+  EXPECT_EQ(engine().find("Retired"), a) << "each name keeps its own answer";
+}
+
 // ---- show / hide -------------------------------------------------------------
 
 TEST_F(CoreTest, ShowingAndHidingRunEnabledAndDisabledStepsThroughTheTree) {

@@ -13,6 +13,7 @@
 
 #include "app/runtime.h"
 #include "controls/controlsPage.h"
+#include "controls/keyHints.h"
 #include "controls/key_bindings.h"
 #include "fighter/TovController.h"
 #include "frame/prefkeys.h"
@@ -71,6 +72,12 @@ class Controls : public ::testing::Test {
     return nullptr;
   }
   static gamecontrol* gc() { return Engine::get().findComponent<gamecontrol>(); }
+  // The HUD's line that names Red's keys.
+  static std::string redHint() {
+    for (keyHints* h : Engine::get().findComponents<keyHints>())
+      if (h->format.rfind("RED", 0) == 0) return h->getComponent<UiText>()->text;
+    return "no hint";
+  }
   static float rootX(const TovController* f) { return f->Root->transform().position().x; }
   // Ticks by count (game time stands still while paused).
   void ticks(int n) {
@@ -252,6 +259,7 @@ TEST_F(Controls, ARedRightPunchReboundOnTheControlsPagePunchesAfterARestartAndTh
   EXPECT_EQ(keys::bound(*keys::find("punchRight1")), "e");
   EXPECT_EQ(page->message->text, "Red's right punch: E");
   EXPECT_EQ(fighter(1)->punchRight1, "e");  // the fighter in the scene takes it at once
+  EXPECT_EQ(redHint(), "RED   Z ◀   C ▶   S / E punch") << "the HUD names the new key at the next frame";
   // A key another binding has is refused, and the page says whose it is.
   page->choose(2);
   Input::queueKey("up", true);
@@ -292,6 +300,8 @@ TEST_F(Controls, ARedRightPunchReboundOnTheControlsPagePunchesAfterARestartAndTh
   page->resetKeys();
   for (const keys::Binding& b : keys::kBindings) EXPECT_EQ(keys::bound(b), b.pref->def) << b.id;
   EXPECT_EQ(fighter(1)->punchRight1, "w");
+  ticks(1);
+  EXPECT_EQ(redHint(), "RED   Z ◀   C ▶   S / W punch");
   EXPECT_TRUE(punchedRight("w@2.5-3.5"));
 }
 

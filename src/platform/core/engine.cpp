@@ -40,6 +40,7 @@ void Engine::reset() {
   // Children are owned through owned_; clear links first so destructors see no dangling parents.
   roots_.clear();
   all_.clear();
+  ++objectGeneration_;
   for (auto& l : live_) l.clear();
   liveDirty_ = true;
   owned_.clear();
@@ -152,6 +153,7 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
   SceneObject* o = obj.get();
   o->name = std::move(name);
   o->id_ = nextId();
+  ++objectGeneration_;
   o->transform_.owner_ = o;
   owned_.push_back(std::move(obj));
   all_.push_back(o);
@@ -274,6 +276,7 @@ void Engine::destroyNow(SceneObject* obj) {
     }
   }
   liveDirty_ = true;
+  ++objectGeneration_;
   for (auto* o : tree) {
     o->destroyed_ = true;
     for (auto& c : o->components_) {
@@ -365,10 +368,30 @@ void Engine::removeDestroyed() {
   if (physics_) physics_->onObjectsRemoved();
 }
 
+uint64_t Engine::foundStamp() const {
+  // Each count only grows, so the sum changes whenever one of them does.
+  return objectGeneration_ + SceneObject::hierarchyGeneration_ + ObjectName::changes();
+}
+
 SceneObject* Engine::find(std::string_view name) const {
+  const uint64_t stamp = foundStamp();
+  if (stamp != foundSeen_) {
+    found_.clear();
+    foundSeen_ = stamp;
+  }
+  for (const Found& f : found_)
+    if (f.name == name) return f.object;
+  SceneObject* hit = nullptr;
   for (auto* o : all_)
-    if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o;
-  return nullptr;
+    if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) {
+      hit = o;
+      break;
+    }
+  // A few names are looked up again and again (the cameras' fighters); a
+  // caller asking for many different names does not grow the list.
+  constexpr size_t kKept = 16;
+  if (found_.size() < kKept) found_.push_back({std::string(name), hit});
+  return hit;
 }
 
 SceneObject* Engine::findByPath(std::string_view path) const {

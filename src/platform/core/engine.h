@@ -94,6 +94,9 @@ class Engine {
   // and enabled steps of every shown object, in creation order.
   void activatePending();
 
+  // The first shown object of that name, in creation order. The answer is
+  // kept until an object is created, removed, renamed, shown or hidden, so
+  // a camera that looks its fighter up by name every frame costs no scan.
   SceneObject* find(std::string_view name) const;        // shown objects only
   SceneObject* findByPath(std::string_view path) const;  // "Root/Child", hidden too
   const std::vector<SceneObject*>& roots() const { return roots_; }
@@ -246,6 +249,16 @@ class Engine {
   uint64_t ids_ = 0;
   uint64_t componentGeneration_ = 0;
   uint64_t layerGeneration_ = 0;
+  // Changes whenever an object is created or marked removed (with the
+  // hierarchy's and the names' counts it tells when find() must look again).
+  uint64_t objectGeneration_ = 0;
+  struct Found {
+    std::string name;
+    SceneObject* object;
+  };
+  uint64_t foundStamp() const;
+  mutable std::vector<Found> found_;  // find() answers since foundSeen_
+  mutable uint64_t foundSeen_ = 0;
   bool dirtyRemovals_ = false;
   bool inLoadPhase_ = false;
   bool startsDue_ = false;  // a component was enabled that has not had its first-frame step

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 
 #include "platform/core/engine.h"
 #include "platform/core/internal/scheduler.h"
@@ -132,6 +133,8 @@ void Transform::lookAt(Vec3 target, Vec3 up) {
 void Transform::rotate(Vec3 eulerDeg) {
   localRotation = (localRotation.normalized() * Quat::euler(eulerDeg)).normalized();
 }
+
+std::ostream& operator<<(std::ostream& os, const ObjectName& n) { return os << n.s_; }
 
 // ---- Component -------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -150,9 +151,46 @@ class Component {
   uint64_t id_ = 0;
 };
 
+// A scene object's name: read it as a std::string; assign it a new one.
+// Every assignment is counted, so a lookup by name (Engine::find) can keep
+// its answer for as long as no object has been renamed, created, removed,
+// shown or hidden.
+class ObjectName {
+ public:
+  ObjectName() = default;
+  ObjectName(const ObjectName&) = delete;
+  ObjectName& operator=(const ObjectName&) = delete;
+  ObjectName& operator=(std::string s) {
+    s_ = std::move(s);
+    ++changes_;
+    return *this;
+  }
+
+  operator const std::string&() const { return s_; }
+  operator std::string_view() const { return s_; }
+  const std::string& str() const { return s_; }
+  const char* c_str() const { return s_.c_str(); }
+  size_t size() const { return s_.size(); }
+  bool empty() const { return s_.empty(); }
+
+  friend bool operator==(const ObjectName& a, std::string_view b) { return std::string_view(a.s_) == b; }
+  friend bool operator==(const ObjectName& a, const ObjectName& b) { return a.s_ == b.s_; }
+  friend std::string operator+(const ObjectName& a, std::string_view b) { return std::string(a.s_).append(b); }
+  friend std::string operator+(std::string a, const ObjectName& b) { return a.append(b.s_); }
+  friend std::string operator+(const char* a, const ObjectName& b) { return std::string(a).append(b.s_); }
+  friend std::ostream& operator<<(std::ostream& os, const ObjectName& n);
+
+  // How many names have been assigned so far (in any object).
+  static uint64_t changes() { return changes_; }
+
+ private:
+  std::string s_;
+  static inline uint64_t changes_ = 0;
+};
+
 class SceneObject {
  public:
-  std::string name;
+  ObjectName name;
   std::string tag = "Untagged";
 
   Transform& transform() { return transform_; }

@@ -30,6 +30,8 @@ void write(Level level, std::string_view line) {
   std::fprintf(stderr, "ragdoll-ring: %s%s\n", tag, text.c_str());
 }
 
+bool heard(Level level) { return gSink || (gStderr && (level != Level::Info || gVerbose)); }
+
 void setVerbose(bool on) { gVerbose = on; }
 void setStderr(bool on) { gStderr = on; }
 

@@ -15,6 +15,10 @@ inline void info(std::string_view line) { write(Level::Info, line); }
 inline void warn(std::string_view line) { write(Level::Warning, line); }
 inline void error(std::string_view line) { write(Level::Error, line); }
 
+// Whether a line of this level goes anywhere (a sink, or stderr): a line
+// that costs work to make can be skipped when nobody would read it.
+bool heard(Level level);
+
 void setVerbose(bool on);
 // Whether lines also go to stderr (on by default; fuzz targets turn it off
 // and read every line through a sink).

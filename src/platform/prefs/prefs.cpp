@@ -82,6 +82,7 @@ void Prefs::open(const std::string& dir) {
   fs::create_directories(d, ec);
   path_ = d + "/prefs.txt";
   entries_.clear();
+  ++changes_;
   inSync_ = false;
   warnedWrite_ = false;
   warnedRange_.clear();
@@ -92,6 +93,7 @@ void Prefs::open(const std::string& dir) {
 void Prefs::openInMemory() {
   path_.clear();
   entries_.clear();
+  ++changes_;
   inSync_ = false;
   warnedRange_.clear();
 }
@@ -100,6 +102,7 @@ void Prefs::openInMemory(std::string_view contents) {
   openInMemory();
   std::istringstream in{std::string(contents)};
   parse(in, "preferences of the recording");
+  ++changes_;
 }
 
 void Prefs::load() {
@@ -249,6 +252,7 @@ void Prefs::setInt(std::string_view key, int value) {
   e.i = value;
   const bool unchanged = inSync_ && holds(key, e);
   entries_[std::string(key)] = e;
+  ++changes_;
   warnedRange_.erase(std::string(key));
   if (!unchanged) save();
   events::emit("pref", {{"key", std::string(key)}, {"value", value}});
@@ -264,6 +268,7 @@ void Prefs::setFloat(std::string_view key, float value) {
   e.f = value;
   const bool unchanged = inSync_ && holds(key, e);
   entries_[std::string(key)] = e;
+  ++changes_;
   warnedRange_.erase(std::string(key));
   if (!unchanged) save();
   events::emit("pref", {{"key", std::string(key)}, {"value", value}});
@@ -271,6 +276,7 @@ void Prefs::setFloat(std::string_view key, float value) {
 
 void Prefs::deleteAll() {
   entries_.clear();
+  ++changes_;
   save();
   events::emit("prefsErased");
 }

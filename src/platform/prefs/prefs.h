@@ -7,6 +7,7 @@
 // outside it reads as the default, with one warning for that key.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <set>
@@ -41,6 +42,10 @@ class Prefs {
   void setFloat(std::string_view key, float value);
   bool hasKey(std::string_view key) const;
   void deleteAll();
+  // Changes whenever the store may read differently (a write, an erase, a
+  // store opened): a reader that works something out of the stored values
+  // need only do it again when this has moved.
+  uint64_t changes() const { return changes_; }
 
   static std::string defaultDir();
 
@@ -61,6 +66,7 @@ class Prefs {
   // changed since): setting a key to the value it has writes nothing (the
   // fight scene sets "Whowin" at every start).
   bool inSync_ = false;
+  uint64_t changes_ = 0;
   // Whether the key holds exactly this value already.
   bool holds(std::string_view key, const Entry& e) const;
   mutable std::set<std::string, std::less<>> warnedRange_;  // keys already warned about
