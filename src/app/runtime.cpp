@@ -331,7 +331,10 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   });
   e.setFrameHooks(impl_.get());
 
+  std::string first = opts_.scene.empty() ? impl_->build.scenes.front() : opts_.scene;
   if (!opts_.headless) {
+    // The first scene's files are read and parsed beside the window's opening.
+    impl_->lib.prefetchScene(first);
     // The window first: with no display the run ends here (NoDisplayError,
     // exit status 2) before any sound device is tried.
     WindowOptions wo;
@@ -348,7 +351,6 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     startAudioDeviceBeside();
   }
 
-  std::string first = opts_.scene.empty() ? impl_->build.scenes.front() : opts_.scene;
   if (!impl_->lib.hasScene(first))
     throw OptionError("--scene " + clipText(first) + ": no such scene (no " + clipText(dir, 300) + "/scenes/" +
                       clipText(first) + ".json)");

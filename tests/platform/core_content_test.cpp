@@ -101,11 +101,14 @@ class ContentTest : public CoreTest {
     else std::ofstream(path) << text;
   }
   // Loads scenes/S.json into the engine; returns the error message, empty when none.
-  std::string load(const Files& files) {
+  // `prefetch`: its files read and parsed beside the start first, as a
+  // windowed run does.
+  std::string load(const Files& files, bool prefetch = false) {
     for (auto& [n, t] : files) write(n, t);
     ContentLibrary lib(dir);
     try {
       lib.loadBuild();
+      if (prefetch) lib.prefetchScene("S");
       lib.loadScene(engine(), "S");
     } catch (const ContentError& e) {
       return e.what();
@@ -254,6 +257,13 @@ TEST_P(LoaderErrors, NameTheFileTheObjectAndTheField) {
     if (want.rfind("DIR/", 0) == 0) want = dir + want.substr(3);
     EXPECT_NE(err.find(want), std::string::npos) << "\"" << want << "\" missing in: " << err;
   }
+}
+
+// The same message when the files were read and parsed beside the start.
+TEST_P(LoaderErrors, AreTheSameWhenTheFilesWereReadBeforehand) {
+  const Bad& c = GetParam();
+  std::string direct = load(c.files);
+  EXPECT_EQ(load(c.files, /*prefetch=*/true), direct);
 }
 
 std::string scene(const std::string& objects) { return "{\"objects\": [" + objects + "]}"; }

@@ -177,6 +177,32 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirKindSays) {
   EXPECT_NEAR(bodies[0]->velocity().x, cases[0].expected, 1e-4f);
 }
 
+TEST_F(PhysicsTest, AContinuousPushWaitsForItsBodyAndGoesWithIt) {
+  // Out of the world (disabled) when pushed: the push acts at its first step back.
+  SceneObject& parked = object("Parked", {0, 5, 0});
+  RigidBody& rb = body(parked, 2, false);
+  sphere(parked, 0.2f);
+  // Destroyed with a push waiting: nothing of it is left for the step.
+  SceneObject& gone = object("Gone", {3, 5, 0});
+  RigidBody& doomed = body(gone, 2, false);
+  sphere(gone, 0.2f);
+  live();
+  steps(1);
+  rb.setEnabled(false);
+  rb.addForce({10, 0, 0});
+  rb.addTorque({0, 4, 0});
+  doomed.addForce({10, 0, 0});
+  Engine::get().destroy(&gone);
+  steps(3);
+  EXPECT_EQ(rb.velocity().x, 0.0f);
+  rb.setEnabled(true);
+  steps(1);
+  EXPECT_NEAR(rb.velocity().x, 10.0f / 2 * 0.02f, 1e-4f);
+  EXPECT_GT(rb.angularVelocity().y, 0.0f);
+  steps(2);
+  EXPECT_NEAR(rb.velocity().x, 10.0f / 2 * 0.02f, 1e-4f) << "once only";
+}
+
 TEST_F(PhysicsTest, ALandingIsToldOnceToBothObjectsWithPointsOnTheSurface) {
   SceneObject& floor = object("Floor", {0, -0.5f, 0});
   floor.setLayer(1);

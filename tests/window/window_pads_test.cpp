@@ -89,6 +89,29 @@ class WindowPads : public ::testing::Test {
   void frames(double s) { rt->runSeconds(s); }
 };
 
+// A pad plugged in before the game starts (the window starts the game
+// controllers only after its first frame) is found and plays Red.
+class WindowPadsAtStart : public WindowPads {
+ protected:
+  int index = -1;
+  void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    index = attachPad();
+    ASSERT_GE(index, 0) << SDL_GetError();
+    WindowPads::SetUp();
+  }
+  void TearDown() override {
+    WindowPads::TearDown();
+    if (index >= 0) SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  }
+};
+
+TEST_F(WindowPadsAtStart, APadPluggedInBeforeTheStartIsFound) {
+  EXPECT_TRUE(Pads::connected(0)) << "the window did not open the pad that was there from the start";
+  EXPECT_FALSE(Pads::connected(1));
+}
+
 TEST_F(WindowPads, AVirtualPadWalksAndPunchesRedAndPullingItOutMidPunchLetsGo) {
   const int index = attachPad();
   ASSERT_GE(index, 0) << SDL_GetError();

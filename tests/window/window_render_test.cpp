@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/components.h"
 #include "platform/render/internal/font.h"
+#include "platform/render/internal/gl.h"
 #include "platform/render/internal/renderer.h"
 #include "platform/services/ads.h"
 #include "platform/ui/ui.h"
@@ -300,6 +301,44 @@ TEST_F(UiDrawTest, RectanglesDrawInOrderWithRoundedCornersAndText) {
   EXPECT_NEAR((ink.minY + ink.maxY) / 2.0, 145, 5);  // centred in the rectangle
 }
 
+// The glyph atlas's texture holds only the rows in use and grows as text
+// needs more: text drawn before the growth looks the same after it.
+TEST_F(UiDrawTest, TextLooksTheSameAfterTheGlyphTextureHasGrown) {
+  if (!gfx::FontAtlas::get().loaded(false)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  std::string err;
+  bool es = window->glDescription().rfind("OpenGL ES", 0) == 0;
+  auto r = gfx::Renderer::create(es, err);
+  ASSERT_TRUE(r) << err;
+  auto text = [](const char* s, float y, float size) {
+    UiDrawCmd t = rect(4, y, kW - 8, size * 1.3f, {1, 1, 1, 1});
+    t.kind = UiDrawCmd::Kind::Text;
+    t.text = s;
+    t.fontSize = size;
+    t.align = 0;
+    return t;
+  };
+  UiDrawList small;
+  small.cmds.push_back(text("Quiz 42", 10, 20));
+  Image before, after;
+  r->renderFrame({kW, kH, kW, kH}, small);
+  ASSERT_TRUE(r->readFrame(before));
+  // Large glyphs of every letter, drawn off to the side: hundreds of new rows.
+  UiDrawList big = small;
+  for (const char* line : {"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "abcdefghijklm", "nopqrstuvwxyz"})
+    big.cmds.push_back(text(line, 60, 140));
+  r->renderFrame({kW, kH, kW, kH}, big);
+  r->renderFrame({kW, kH, kW, kH}, small);
+  ASSERT_TRUE(r->readFrame(after));
+  int differ = 0, ink = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < kW; ++x) {
+      ink += before.pixel(x, y)[0] > 128;
+      differ += before.pixel(x, y)[0] != after.pixel(x, y)[0];
+    }
+  EXPECT_GT(ink, 50);
+  EXPECT_EQ(differ, 0);
+}
+
 TEST_F(UiDrawTest, ATexturedRectangleShowsARenderTargetTheRightWayUp) {
   // The target camera sees a red box in the top half of its view only.
   SceneObject& camObj = object("TargetCam", {0, 0, 0});
@@ -322,6 +361,42 @@ TEST_F(UiDrawTest, ATexturedRectangleShowsARenderTargetTheRightWayUp) {
   ASSERT_FALSE(img.empty());
   EXPECT_TRUE(test::isRed(img.pixel(160, 40)));    // upper part of the picture
   EXPECT_FALSE(test::isRed(img.pixel(160, 120)));  // lower part
+}
+
+// What the window shows is the frame image, texel for texel and the right
+// way up.
+TEST_F(UiDrawTest, TheWindowShowsTheFrameImageExactly) {
+  UiDrawList list;
+  list.cmds.push_back(rect(0, 0, kW, kH, {0.2f, 0.3f, 0.4f, 1}));
+  list.cmds.push_back(rect(10, 10, 60, 40, {1, 0, 0, 1}));                // top left
+  list.cmds.push_back(rect(kW - 50, kH - 30, 50, 30, {0, 0, 1, 1}));      // bottom right
+  list.cmds.push_back(rect(100, 60, 80, 50, {0.5f, 0.9f, 0.1f, 1}, 20));  // soft edges
+  std::string err;
+  bool es = window->glDescription().rfind("OpenGL ES", 0) == 0;
+  auto r = gfx::Renderer::create(es, err);
+  ASSERT_TRUE(r) << err;
+  r->renderFrame({kW, kH, kW, kH}, list);
+  Image img;
+  ASSERT_TRUE(r->readFrame(img));
+  auto shown = [](int w, int h) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;  // bottom row first
+  };
+  r->present(kW, kH);
+  std::vector<uint8_t> px = shown(kW, kH);
+  int differ = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const uint8_t* a = img.pixel(x, y);
+      const uint8_t* b = &px[(static_cast<size_t>(kH - 1 - y) * kW + x) * 4];
+      differ += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_TRUE(test::isRed(&px[(static_cast<size_t>(kH - 1 - 20) * kW + 20) * 4]));
+  EXPECT_TRUE(test::isBlue(&px[(static_cast<size_t>(5) * kW + kW - 5) * 4]));
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/audio/audio.h"
@@ -182,6 +185,30 @@ struct ContentLibrary::Impl : LoadContext {
     size_t bytes = 0;
   };
   std::map<std::string, Prefab> prefabs;
+  // Files read and parsed on a thread of their own while the window opens
+  // (prefetchScene), each taken once by the first load that reads it.
+  struct Parsed {
+    json value;
+    size_t bytes = 0;
+    std::exception_ptr error;  // thrown where the file is read, as if read then
+  };
+  std::map<std::string, Parsed> parsed;
+  std::thread prefetcher;
+
+  ~Impl() {
+    if (prefetcher.joinable()) prefetcher.join();
+  }
+  // The file's value: parsed beside the start, or read now.
+  json parse(const std::string& path, size_t* size) {
+    if (prefetcher.joinable()) prefetcher.join();
+    auto it = parsed.find(path);
+    if (it == parsed.end()) return parseFile(path, size);
+    Parsed p = std::move(it->second);
+    parsed.erase(it);
+    if (p.error) std::rethrow_exception(p.error);
+    if (size) *size = p.bytes;
+    return std::move(p.value);
+  }
   std::vector<std::string> prefabStack;   // prefabs being built, outermost first
   std::vector<std::string> variantStack;  // prefab variants being read, outermost first
   std::vector<PendingRef> refs;
@@ -226,7 +253,7 @@ struct ContentLibrary::Impl : LoadContext {
     if (!validName(name, /*allowSlash=*/true) || !fs::exists(path, ec))
       throw ContentError("unknown prefab '" + clipText(name) + "' (no " + clipText(path, 300) + ")");
     size_t size = 0;
-    json j = parseFile(path, &size);
+    json j = parse(path, &size);
     if (!j.is_object()) throw ContentError(clipText(path, 300) + ": a prefab holds one object (a JSON object)");
     if (j.contains("variantOf")) {
       // A variant builds its base's objects: they count against the limits too.
@@ -720,8 +747,13 @@ void ContentLibrary::loadScene(Engine& engine, const std::string& name) {
                        clipText(name) + ".json)");
   std::string file = dir_ + "/scenes/" + name + ".json";
   size_t size = 0;
-  json j = parseFile(file, &size);
   Impl& im = *impl_;
+  json j = im.parse(file, &size);
+  // What the scene does not take is read again when wanted.
+  struct ClearParsed {
+    Impl& im;
+    ~ClearParsed() { im.parsed.clear(); }
+  } clearParsed{im};
   im.engine = &engine;
   im.refs.clear();
   im.lastRead.clear();
@@ -739,6 +771,47 @@ void ContentLibrary::loadScene(Engine& engine, const std::string& name) {
   im.childIndex.clear();
   im.rootIndex.clear();
   im.rootIndexBuilt = false;
+}
+
+void ContentLibrary::prefetchScene(const std::string& name) {
+  Impl* im = impl_.get();
+  if (im->prefetcher.joinable() || !hasScene(name)) return;
+  std::string scene = dir_ + "/scenes/" + name + ".json";
+  im->prefetcher = std::thread([im, scene] {
+    // The scene's file, then each prefab file it or a prefab read before
+    // names (as an instance or as the base of a variant).
+    std::vector<std::string> todo = {scene};
+    std::set<std::string> seen;
+    auto named = [&](const json& v) {
+      if (!v.is_string()) return;
+      const std::string n = v.get<std::string>();
+      std::error_code ec;
+      if (validName(n, /*allowSlash=*/true) && fs::exists(im->prefabFile(n), ec)) todo.push_back(im->prefabFile(n));
+    };
+    std::function<void(const json&, int)> walk = [&](const json& v, int depth) {
+      if (depth > ContentLimits::kMaxNesting) return;
+      if (v.is_object()) {
+        for (const char* key : {"prefab", "variantOf"})
+          if (auto it = v.find(key); it != v.end()) named(*it);
+        for (const json& e : v) walk(e, depth + 1);
+      } else if (v.is_array()) {
+        for (const json& e : v) walk(e, depth + 1);
+      }
+    };
+    while (!todo.empty()) {
+      std::string path = std::move(todo.back());
+      todo.pop_back();
+      if (!seen.insert(path).second) continue;
+      Impl::Parsed p;
+      try {
+        p.value = parseFile(path, &p.bytes);
+        walk(p.value, 0);
+      } catch (...) {
+        p.error = std::current_exception();
+      }
+      im->parsed[path] = std::move(p);
+    }
+  });
 }
 
 SceneObject& ContentLibrary::instantiatePrefab(Engine& engine, const std::string& prefab, Transform* parent) {

@@ -58,6 +58,11 @@ class ContentLibrary {
   // Creates the scene's objects (not yet live) with their fields set and
   // references resolved.
   void loadScene(Engine& engine, const std::string& name);
+  // Starts reading and parsing the scene's file and the prefab files it
+  // needs on a thread of their own (while the window opens), so that the
+  // next loadScene finds them parsed; errors in them are reported by that
+  // load as if it had read them itself.
+  void prefetchScene(const std::string& name);
   // OBJECT/PATH:Component.field=VALUE on the loaded objects.
   static void applySet(Engine& engine, const std::string& setting);
   // Creates one instance of a prefab (not yet live, like a scene's objects)

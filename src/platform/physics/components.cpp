@@ -184,8 +184,14 @@ void RigidBody::addForce(Vec3 f, ForceMode mode) {
   if (Time::timeScale() == 0) return;
   b->activate(true);
   switch (mode) {
-    case ForceMode::Force: impl_->force += f; break;
-    case ForceMode::Acceleration: impl_->force += f * mass; break;
+    case ForceMode::Force:
+      impl_->force += f;
+      if (impl_->world) impl_->world->pushed(impl_.get());
+      break;
+    case ForceMode::Acceleration:
+      impl_->force += f * mass;
+      if (impl_->world) impl_->world->pushed(impl_.get());
+      break;
     case ForceMode::Impulse: b->applyCentralImpulse(bt(f)); break;
     case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + bt(f)); break;
   }
@@ -199,10 +205,14 @@ void RigidBody::addTorque(Vec3 t, ForceMode mode) {
   if (Time::timeScale() == 0) return;  // as addForce: nothing piles up in a pause
   b->activate(true);
   switch (mode) {
-    case ForceMode::Force: impl_->torque += t; break;
+    case ForceMode::Force:
+      impl_->torque += t;
+      if (impl_->world) impl_->world->pushed(impl_.get());
+      break;
     case ForceMode::Acceleration: {
       btMatrix3x3 inv = b->getInvInertiaTensorWorld();
       impl_->torque += rrv(inv.inverse() * bt(t));
+      if (impl_->world) impl_->world->pushed(impl_.get());
       break;
     }
     case ForceMode::Impulse: b->applyTorqueImpulse(bt(t)); break;
@@ -274,7 +284,8 @@ void RigidBody::teleport(Vec3 p, Quat r) {
     b->setInterpolationWorldTransform(pose);
     b->activate(true);
     if (impl_->world) impl_->world->forgetContacts(impl_.get());
-    impl_->written.keep(t, physics::ParentPose::of(t.parent()));
+    impl_->written().keep(t, physics::ParentPose::of(t.parent()));
+    impl_->previousCurrent = false;
   }
 }
 

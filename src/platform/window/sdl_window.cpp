@@ -143,6 +143,7 @@ class SdlWindow final : public Window {
   void padRemoved(SDL_JoystickID id);
   int padSlot(SDL_JoystickID id) const;
   void openWaitingPads();
+  void startControllers();
   void saveSnapshot();
 
   SDL_Window* win_ = nullptr;
@@ -155,6 +156,7 @@ class SdlWindow final : public Window {
   double refreshSeconds_ = 1.0 / 60;
   bool quit_ = false;
   bool controllersUp_ = false;
+  bool controllersTried_ = false;
   int winW_ = 0, winH_ = 0, drawW_ = 0, drawH_ = 0;
   std::string glInfo_;
   uint64_t lastTick_ = 0;
@@ -279,11 +281,7 @@ bool SdlWindow::create(const WindowOptions& o, bool offscreenDriver, std::string
   renderer_ = gfx::Renderer::create(es, error);
   if (!renderer_) return false;
 
-  // SDL's game-controller mappings (its own database, plus the
-  // SDL_GAMECONTROLLERCONFIG variable and SDL_GAMECONTROLLERCONFIG_FILE,
-  // which SDL reads itself); pads already plugged in come as added events.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) controllersUp_ = true;
-  else log::warn(std::string("game controllers: ") + SDL_GetError());
+  // Game controllers start once the first frame is on screen (startControllers).
   setRumbleHandler([this](const RumbleRequest& r) { return rumblePads(r); });
 
   refreshSize();
@@ -291,6 +289,17 @@ bool SdlWindow::create(const WindowOptions& o, bool offscreenDriver, std::string
   log::info("window: " + glInfo_ + (vsync_ ? ", vsync" : (fixedClock_ ? ", fixed frame clock" : ", paced")) +
             (offscreen_ ? ", offscreen" : ""));
   return true;
+}
+
+// SDL's game-controller mappings (its own database, plus the
+// SDL_GAMECONTROLLERCONFIG variable and SDL_GAMECONTROLLERCONFIG_FILE, which
+// SDL reads itself). Started by the first poll after the first frame, which
+// needs no pad and shows a few milliseconds sooner; pads already plugged in
+// come as added events in that same poll.
+void SdlWindow::startControllers() {
+  controllersTried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) controllersUp_ = true;
+  else log::warn(std::string("game controllers: ") + SDL_GetError());
 }
 
 void SdlWindow::refreshSize() {
@@ -397,6 +406,7 @@ void SdlWindow::openWaitingPads() {
 }
 
 void SdlWindow::pollEvents() {
+  if (haveFrame_ && !controllersTried_) startControllers();
   // With this hint SDL reports the mouse as a touch finger as well; the
   // finger is then the pointer and the mouse buttons are left out.
   bool mouseIsTouch = SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE) == SDL_TRUE;

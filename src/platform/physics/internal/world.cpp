@@ -127,44 +127,48 @@ ParentPose ParentPose::of(const Transform* t) {
     p.rotation = t->rotation();
     p.scale = t->lossyScale();
   }
-  p.finish();
   return p;
 }
 
-void ParentPose::finish() {
+void ParentPose::finish() const {
   inverse = rotation.inverse().normalized();
   toLocal.setRotation(bt(inverse));
   auto inv = [](float s) { return s != 0 ? 1 / s : 0.0f; };
   invScale = {inv(scale.x), inv(scale.y), inv(scale.z)};
+  finished = true;
 }
 
-Vec3 ParentPose::localPosition(Vec3 p) const { return rr::scale(rrv(toLocal * bt(p - position)), invScale); }
+Vec3 ParentPose::localPosition(Vec3 p) const {
+  if (!finished) finish();
+  return rr::scale(rrv(toLocal * bt(p - position)), invScale);
+}
 
 // Both unit: the product is unit to rounding, and the next step writes it
 // afresh from the body, so nothing builds up.
-Quat ParentPose::localRotation(Quat r) const { return inverse * r; }
+Quat ParentPose::localRotation(Quat r) const {
+  if (!finished) finish();
+  return inverse * r;
+}
 
-const ParentPose& ParentPoses::of(const Transform* t) {
-  if (!t) return none_;
-  if (last_ && last_->first == t) return last_->second;
-  for (auto& e : list_)
-    if (e.first == t) {
-      last_ = &e;
-      return e.second;
+const ParentPose& ParentPoses::lookUp(const Transform* t) {
+  for (size_t i = 0; i < list_.size(); ++i)
+    if (list_[i].first == t) {
+      last_ = i;
+      return list_[i].second;
     }
   ParentPose p;
   if (!t->parent()) {
     p = ParentPose::of(t);
   } else {
-    // As Transform::position, rotation and lossyScale, from the parent's.
-    const ParentPose& up = of(t->parent());
+    // As Transform::position, rotation and lossyScale, from the parent's
+    // (a copy: the list may grow below).
+    const ParentPose up = of(t->parent());
     p.position = up.position + up.rotation * scale(up.scale, t->localPosition);
     p.rotation = (up.rotation * t->localRotation.normalized()).normalized();
     p.scale = scale(up.scale, t->localScale);
-    p.finish();
   }
   list_.emplace_back(t, p);
-  last_ = &list_.back();
+  last_ = list_.size() - 1;
   return list_.back().second;
 }
 
@@ -176,7 +180,7 @@ void ParentPoses::forget(const Transform& t) {
   };
   auto gone = [&](const auto& e) { return under(e.first); };
   list_.erase(std::remove_if(list_.begin(), list_.end(), gone), list_.end());
-  last_ = nullptr;
+  last_ = kNone;
 }
 
 void configureDispatcher(btCollisionDispatcher& d) {
@@ -252,9 +256,12 @@ World::~World() {
   for (auto* b : bodies_) {
     extractBody(b);
     b->world = nullptr;
+    b->transform = nullptr;
+    b->pushed = false;
     b->colliders.clear();
     b->shapeDirty = true;
   }
+  pushed_.clear();
   joints_.clear();
   colliders_.clear();
   bodies_.clear();
@@ -270,10 +277,11 @@ World::~World() {
 void World::addBody(RigidBody::Impl* b) {
   if (b->world == this) return;
   b->world = this;
+  b->transform = &b->owner->transform();
   b->id = ++nextId_;
   b->inWorld = false;
   b->shapeDirty = true;
-  b->written.valid = false;
+  b->written().valid = false;
   b->depth = 0;
   for (Transform* p = b->owner->transform().parent(); p; p = p->parent()) ++b->depth;
   if (!b->body) {
@@ -292,9 +300,12 @@ void World::addBody(RigidBody::Impl* b) {
   bodies_.push_back(b);
   std::stable_sort(bodies_.begin(), bodies_.end(),
                    [](const RigidBody::Impl* x, const RigidBody::Impl* y) { return x->depth < y->depth; });
+  // Pushes made while it was out of a world wait for its first step.
+  if (!b->force.exactlyEquals(Vec3{}) || !b->torque.exactlyEquals(Vec3{})) pushed(b);
   topologyDirty_ = true;
   jointsDirty_ = true;
   groupsDirty_ = true;
+  pending_ = true;
 }
 
 void World::removeBody(RigidBody::Impl* b) {
@@ -306,15 +317,22 @@ void World::removeBody(RigidBody::Impl* b) {
   b->colliders.clear();
   b->shapeDirty = true;
   b->world = nullptr;
+  b->transform = nullptr;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+  if (b->pushed) {
+    b->pushed = false;
+    pushed_.erase(std::remove(pushed_.begin(), pushed_.end(), b), pushed_.end());
+  }
   topologyDirty_ = true;
   jointsDirty_ = true;
   groupsDirty_ = true;
+  pending_ = true;
 }
 
 void World::addCollider(Collider::Impl* c) {
   if (c->world == this) return;
   c->world = this;
+  c->transform = &c->owner->transform();
   c->id = ++nextId_;
   c->body = nullptr;
   c->inWorld = false;
@@ -323,6 +341,7 @@ void World::addCollider(Collider::Impl* c) {
   colliders_.push_back(c);
   topologyDirty_ = true;
   listenersDirty_ = true;
+  pending_ = true;
 }
 
 void World::removeCollider(Collider::Impl* c) {
@@ -340,6 +359,7 @@ void World::removeCollider(Collider::Impl* c) {
   c->world = nullptr;
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
   topologyDirty_ = true;
+  pending_ = true;
 }
 
 void World::addJoint(ConfigurableJoint::Impl* j) {
@@ -347,6 +367,7 @@ void World::addJoint(ConfigurableJoint::Impl* j) {
   j->world = this;
   joints_.push_back(j);
   jointsDirty_ = true;
+  pending_ = true;
 }
 
 void World::removeJoint(ConfigurableJoint::Impl* j) {
@@ -355,6 +376,7 @@ void World::removeJoint(ConfigurableJoint::Impl* j) {
   j->world = nullptr;
   joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end());
   groupsDirty_ = true;
+  pending_ = true;
 }
 
 void World::colliderChanged(Collider::Impl* c) {
@@ -366,6 +388,7 @@ void World::colliderChanged(Collider::Impl* c) {
   c->trigger = c->owner->isTrigger();
   if (c->body) {
     c->body->shapeDirty = true;
+    pending_ = true;
     return;
   }
   if (c->inWorld) {
@@ -377,7 +400,15 @@ void World::colliderChanged(Collider::Impl* c) {
 }
 
 void World::massChanged(RigidBody::Impl* b) {
-  if (b->world == this) b->shapeDirty = true;
+  if (b->world != this) return;
+  b->shapeDirty = true;
+  pending_ = true;
+}
+
+void World::pushed(RigidBody::Impl* b) {
+  if (b->world != this || b->pushed) return;
+  b->pushed = true;
+  pushed_.push_back(b);
 }
 
 // ---- building --------------------------------------------------------------
@@ -591,6 +622,7 @@ void World::extractBody(RigidBody::Impl* b) {
   if (b->follower) dynamics_->removeCollisionObject(b->follower.get());
   dynamics_->removeRigidBody(b->body.get());
   b->inWorld = false;
+  pending_ = true;
 }
 
 void World::insertStatic(Collider::Impl* c) {
@@ -614,6 +646,7 @@ void World::insertStatic(Collider::Impl* c) {
   o->setUserPointer(&c->filter);
   dynamics_->addCollisionObject(o);
   c->inWorld = true;
+  staticsDirty_ = true;
 }
 
 void World::extractStatic(Collider::Impl* c) {
@@ -621,6 +654,8 @@ void World::extractStatic(Collider::Impl* c) {
   wakeTouching(c->staticObject.get());
   dynamics_->removeCollisionObject(c->staticObject.get());
   c->inWorld = false;
+  staticsDirty_ = true;
+  pending_ = true;
 }
 
 void World::buildJoint(ConfigurableJoint::Impl* j) {
@@ -682,6 +717,7 @@ void World::teardownJoint(ConfigurableJoint::Impl* j) {
   j->drive.reset();
   j->child = j->parent = nullptr;
   jointsDirty_ = true;
+  pending_ = true;
 }
 
 void World::regroup() {
@@ -710,6 +746,9 @@ void World::regroup() {
 
 void World::sync() {
   updateLayerMatrix();
+  // Nothing came, went or changed since the last pass: it would build and
+  // put in nothing.
+  if (!pending_) return;
   if (topologyDirty_) attachColliders();
   for (auto* b : bodies_)
     if (b->shapeDirty) rebuildBody(b);
@@ -725,12 +764,13 @@ void World::sync() {
     if (c->shapeDirty && c->inWorld) extractStatic(c);
     insertStatic(c);
   }
+  pending_ = false;
 }
 
 // ---- stepping --------------------------------------------------------------
 
 void World::followObjects() {
-  parents_.clear();  // nothing below moves a transform
+  parents_.clear();  // nothing below moves a transform, up to writeBack()
   // Layers are looked at only after one changed somewhere.
   const bool relayer = layersSeen_ != Engine::get().layerGeneration();
   layersSeen_ = Engine::get().layerGeneration();
@@ -741,8 +781,9 @@ void World::followObjects() {
       extractBody(b);
       insertBody(b);
     }
-    Transform& t = b->owner->transform();
-    if (b->owner->isKinematic) {
+    Transform& t = *b->transform;
+    b->kinematicNow = b->owner->isKinematic;
+    if (b->kinematicNow) {
       btTransform pose = b->poseFromObject();
       b->body->setWorldTransform(pose);
       b->body->setInterpolationWorldTransform(pose);
@@ -751,7 +792,7 @@ void World::followObjects() {
     // Moved by game code since the last step (itself or a parent), or never
     // placed: teleport, keeping the velocity.
     const ParentPose& pp = parents_.of(t.parent());
-    if (b->written.holds(t, pp)) continue;
+    if (b->written().holds(t, pp)) continue;
     Vec3 p = t.position();
     Quat r = t.rotation();
     btQuaternion q = bt(r);
@@ -759,17 +800,26 @@ void World::followObjects() {
     b->body->setWorldTransform(pose);
     b->body->setInterpolationWorldTransform(pose);
     b->body->activate(true);
-    if (b->written.valid) forgetContacts(b);
-    b->written.keep(t, pp);
+    if (b->written().valid) forgetContacts(b);
+    b->written().keep(t, pp);
+    b->previousCurrent = false;
   }
-  for (auto* c : colliders_) {
-    if (!c->inWorld) continue;
-    const Transform& t = c->owner->transform();
-    if (relayer && c->owner->object().layer() != c->filter.layer) {
-      extractStatic(c);
-      insertStatic(c);
-      continue;
+  if (relayer) {
+    for (auto* c : colliders_) {
+      if (c->inWorld && c->owner->object().layer() != c->filter.layer) {
+        extractStatic(c);
+        insertStatic(c);
+      }
     }
+  }
+  if (staticsDirty_) {
+    staticsDirty_ = false;
+    statics_.clear();
+    for (auto* c : colliders_)
+      if (c->inWorld) statics_.push_back(c);
+  }
+  for (auto* c : statics_) {
+    const Transform& t = *c->transform;
     const ParentPose& pp = parents_.of(t.parent());
     if (c->placed.holds(t, pp)) continue;
     c->placed.keep(t, pp);
@@ -780,18 +830,33 @@ void World::followObjects() {
 }
 
 void World::writeBack() {
-  // A body's write moves what is under it: the poses looked up for those go.
-  parents_.clear();
+  // The poses followObjects() looked up still hold (nothing moved a
+  // transform since); a body's write moves what is under it: those go.
   for (auto* b : bodies_) {
-    if (!b->inWorld || b->owner->isKinematic) continue;
-    if (b->written.valid && !b->body->isActive()) continue;
+    if (!b->inWorld || b->kinematicNow) {
+      // Not drawn on its way: drawing shows it where it is.
+      if (b->previous().valid) b->previous() = physics::WrittenPose{};
+      b->previousCurrent = false;
+      continue;
+    }
+    // Where the body was before this step, for drawing it on its way from
+    // there (a body just moved by game code starts from where it was put).
+    if (b->written().valid && !b->body->isActive()) {
+      if (!b->previousCurrent) {
+        b->previous() = b->written();
+        b->previousCurrent = true;
+      }
+      continue;
+    }
+    b->now ^= 1;  // the pose written before becomes the previous one
     const btTransform& x = b->body->getWorldTransform();
     btQuaternion r = x.getRotation();
-    Transform& t = b->owner->transform();
+    Transform& t = *b->transform;
     const ParentPose& pp = parents_.of(t.parent());
     t.localPosition = pp.localPosition(rrv(x.getOrigin() - x.getBasis() * b->com));
     t.localRotation = pp.localRotation(rrq(r));
-    b->written.keep(t, pp);
+    b->written().keep(t, pp);
+    b->previousCurrent = false;
     if (!t.children().empty()) parents_.forget(t);
   }
 }
@@ -812,31 +877,33 @@ void World::step(float dt) {
     if (!j->built()) continue;
     const ConfigurableJoint& cj = *j->owner;
     const Quat target = cj.targetRotation();
-    if (!j->targetSet || !target.exactlyEquals(j->target)) {
+    if (!j->targetSet || !Same{}(target, j->target)) {
       j->target = target;
       j->targetSet = true;
       j->drive->setTarget(unitOrIdentity(target));
     }
-    if (!(cj.angularXDrive == j->driveX) || !(cj.angularYZDrive == j->driveYZ)) {
+    auto drive = [](const JointDrive& d) { return Vec3{d.positionSpring, d.positionDamper, d.maximumForce}; };
+    if (!Same{}(drive(cj.angularXDrive), drive(j->driveX))(drive(cj.angularYZDrive), drive(j->driveYZ))) {
       j->driveX = cj.angularXDrive;
       j->driveYZ = cj.angularYZDrive;
       j->drive->setDrives(params(j->driveX), params(j->driveYZ));
     }
   }
-  // Where each body was before this step: drawing shows it on its way from
-  // there (a body just moved by game code starts from where it was put).
-  for (auto* b : bodies_) b->previous = b->inWorld && !b->owner->isKinematic ? b->written : physics::WrittenPose{};
   const int n = internalStepsFor(Time::timeScale());
   const btScalar h = btScalar(dt) / btScalar(n);
   for (int i = 0; i < n; ++i) {
-    for (auto* b : bodies_) {
+    for (auto* b : pushed_) {
       if (!b->inWorld) continue;
       if (!b->force.exactlyEquals(Vec3{})) b->body->applyCentralForce(bt(b->force));
       if (!b->torque.exactlyEquals(Vec3{})) b->body->applyTorque(bt(b->torque));
     }
     dynamics_->stepSimulation(h, 0, h);
   }
-  for (auto* b : bodies_) b->force = b->torque = Vec3{};
+  for (auto* b : pushed_) {
+    b->force = b->torque = Vec3{};
+    b->pushed = false;
+  }
+  pushed_.clear();
   writeBack();
 }
 
@@ -848,11 +915,11 @@ void World::beginInterpolation(float alpha) {
   // parent's move would make its child look moved by game code).
   for (auto* b : bodies_) {
     b->interpolated = false;
-    if (!b->inWorld || !b->previous.valid || !b->written.valid || b->owner->isKinematic) continue;
+    if (!b->inWorld || !b->previous().valid || !b->written().valid || b->owner->isKinematic) continue;
     Transform& t = b->owner->transform();
     // Moved by game code since the step: shown where it was put.
-    if (t.parent() != b->written.parent || !t.localPosition.exactlyEquals(b->written.localPosition) ||
-        !t.localRotation.exactlyEquals(b->written.localRotation))
+    if (t.parent() != b->written().parent || !t.localPosition.exactlyEquals(b->written().localPosition) ||
+        !t.localRotation.exactlyEquals(b->written().localRotation))
       continue;
     b->savedLocalPos = t.localPosition;
     b->savedLocalRot = t.localRotation;
@@ -863,8 +930,8 @@ void World::beginInterpolation(float alpha) {
   for (auto* b : bodies_) {
     if (!b->interpolated) continue;
     Transform& t = b->owner->transform();
-    t.setPosition(lerp(b->previous.worldPosition(), b->written.worldPosition(), alpha));
-    t.setRotation(nlerp(b->previous.worldRotation(), b->written.worldRotation(), alpha));
+    t.setPosition(lerp(b->previous().worldPosition(), b->written().worldPosition(), alpha));
+    t.setRotation(nlerp(b->previous().worldRotation(), b->written().worldRotation(), alpha));
   }
 }
 
@@ -952,16 +1019,33 @@ void World::scanContacts() {
     if (points == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    // A manifold's points mostly share their pair of colliders (always, but
+    // for compound bodies): the pair and whether it was touching already
+    // are looked up again only when the points' shape indices change.
+    int index0 = 0, index1 = 0;
+    bool looked = false, known = false;
+    Collider::Impl *c0 = nullptr, *c1 = nullptr;
+    uint64_t key = 0;
     for (int k = 0; k < points; ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
-      Collider::Impl* c0 = colliderAt(o0, p.m_index0);
-      Collider::Impl* c1 = colliderAt(o1, p.m_index1);
+      if (!looked || p.m_index0 != index0 || p.m_index1 != index1) {
+        looked = true;
+        index0 = p.m_index0;
+        index1 = p.m_index1;
+        c0 = colliderAt(o0, index0);
+        c1 = colliderAt(o1, index1);
+        key = c0 && c1 ? pairKey(c0->id, c1->id) : 0;
+        known = false;
+      }
       if (!c0 || !c1 || c0 == c1) continue;
       const bool trigger = c0->trigger || c1->trigger;
       if (p.getDistance() > (trigger ? btScalar(0) : kContactOffset)) continue;
-      const uint64_t key = pairKey(c0->id, c1->id);
+      if (known) continue;  // this step's touch of the pair is counted
       touchingNow_.push_back(key);
-      if (std::binary_search(touching_.begin(), touching_.end(), key)) continue;
+      if (std::binary_search(touching_.begin(), touching_.end(), key)) {
+        known = true;
+        continue;
+      }
       Vec3 point = rrv((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
       Vec3 normal = rrv(p.m_normalWorldOnB);  // from body 1 towards body 0
       auto it = newThisScan_.find(key);

@@ -5,6 +5,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -22,6 +26,37 @@ namespace rr::physics {
 
 class World;
 
+// Exact comparison of poses, as floats compare (0 equals -0, NaN equals
+// nothing): a step asks it of every body and collider, and of every joint's
+// target and drives, so it takes four floats at a time where it can.
+#if defined(__SSE2__)
+struct Same {
+  __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
+  Same& operator()(Vec3 a, Vec3 b) {
+    all = _mm_and_ps(all, _mm_cmpeq_ps(_mm_setr_ps(a.x, a.y, a.z, 0), _mm_setr_ps(b.x, b.y, b.z, 0)));
+    return *this;
+  }
+  Same& operator()(const Quat& a, const Quat& b) {
+    all = _mm_and_ps(all, _mm_cmpeq_ps(_mm_loadu_ps(&a.x), _mm_loadu_ps(&b.x)));
+    return *this;
+  }
+  explicit operator bool() const { return _mm_movemask_ps(all) == 0xF; }
+};
+#else
+struct Same {
+  bool all = true;
+  Same& operator()(Vec3 a, Vec3 b) {
+    all = all && a.exactlyEquals(b);
+    return *this;
+  }
+  Same& operator()(const Quat& a, const Quat& b) {
+    all = all && a.exactlyEquals(b);
+    return *this;
+  }
+  explicit operator bool() const { return all; }
+};
+#endif
+
 // What the broadphase filter needs of a collision object; its user pointer.
 struct FilterInfo {
   int layer = 0;
@@ -30,21 +65,26 @@ struct FilterInfo {
 };
 
 // World pose of a transform (identity for none), looked up once for all the
-// bodies it carries: what a child's local pose is measured in.
+// bodies it carries: what a child's local pose is measured in. The inverse
+// parts are worked out on first use: checking whether game code moved a
+// child needs only the pose itself.
 struct ParentPose {
   Vec3 position;
   Quat rotation;  // unit
   Vec3 scale{1, 1, 1};
-  Quat inverse;         // unit inverse of rotation
-  btMatrix3x3 toLocal;  // the same as a matrix, for points
-  Vec3 invScale;        // 1 / scale, 0 where the scale is 0
 
   static ParentPose of(const Transform* t);
-  void finish();  // inverse, toLocal and invScale from rotation and scale
   // The local pose of a child at world position p and rotation r, as
   // Transform::setPosition and setRotation work it out (r unit).
   Vec3 localPosition(Vec3 p) const;
   Quat localRotation(Quat r) const;
+
+ private:
+  void finish() const;          // inverse, toLocal and invScale from rotation and scale
+  mutable Quat inverse;         // unit inverse of rotation
+  mutable btMatrix3x3 toLocal;  // the same as a matrix, for points
+  mutable Vec3 invScale;        // 1 / scale, 0 where the scale is 0
+  mutable bool finished = false;
 };
 
 // What a body's transform held after the physics last placed it: its local
@@ -75,28 +115,35 @@ struct WrittenPose {
     return parent ? (parentRotation * localRotation.normalized()).normalized() : localRotation.normalized();
   }
   bool holds(const Transform& t, const ParentPose& pp) const {
-    return valid && t.parent() == parent && t.localPosition.exactlyEquals(localPosition) &&
-           t.localRotation.exactlyEquals(localRotation) && pp.position.exactlyEquals(parentPosition) &&
-           pp.rotation.exactlyEquals(parentRotation) && pp.scale.exactlyEquals(parentScale);
+    return valid && t.parent() == parent &&
+           bool(Same{}(t.localPosition, localPosition)(t.localRotation, localRotation)(pp.position, parentPosition)(
+               pp.rotation, parentRotation)(pp.scale, parentScale));
   }
 };
 
 // World poses of the transforms one pass over the bodies and colliders
 // looks up, each worked out once from its parent's (a handful: the
-// fighters' top objects, the ring's pieces).
+// fighters' top objects, the ring's pieces). A reference from of() holds
+// until the next of().
 class ParentPoses {
  public:
-  const ParentPose& of(const Transform* t);
+  const ParentPose& of(const Transform* t) {
+    if (!t) return none_;
+    if (last_ != kNone && list_[last_].first == t) return list_[last_].second;
+    return lookUp(t);
+  }
   void clear() {
-    list_.clear();
-    last_ = nullptr;
+    list_.clear();  // keeps its room: no allocation from step to step
+    last_ = kNone;
   }
   // t was moved: its pose and those of everything under it go.
   void forget(const Transform& t);
 
  private:
-  std::deque<std::pair<const Transform*, ParentPose>> list_;       // keeps references
-  const std::pair<const Transform*, ParentPose>* last_ = nullptr;  // siblings come together
+  static constexpr size_t kNone = ~size_t(0);
+  const ParentPose& lookUp(const Transform* t);  // found in the list, or worked out
+  std::vector<std::pair<const Transform*, ParentPose>> list_;
+  size_t last_ = kNone;  // siblings come together
   ParentPose none_ = ParentPose::of(nullptr);
 };
 
@@ -110,10 +157,27 @@ inline Quat rrq(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 namespace rr {
 
 struct RigidBody::Impl {
+  // What every physics step reads and writes, together.
   RigidBody* owner = nullptr;
-  physics::World* world = nullptr;  // set while registered
-  uint32_t id = 0;
+  Transform* transform = nullptr;  // the owner's, set while registered
   std::unique_ptr<btRigidBody> body;
+  physics::World* world = nullptr;  // set while registered
+  bool inWorld = false;
+  bool pushed = false;           // listed in the world's pushed bodies
+  bool previousCurrent = false;  // previous already holds written
+  bool kinematicNow = false;     // the owner's isKinematic as this step found it (game code waits for the step)
+  Vec3 force, torque;            // continuous pushes of this physics step
+  // The transform as the physics last left it, and as it was before the
+  // last step (for drawing): two slots that swap roles when a step writes
+  // the body, so the one written before is not copied.
+  physics::WrittenPose poses[2];
+  uint8_t now = 0;  // the slot of written()
+  physics::WrittenPose& written() { return poses[now]; }
+  const physics::WrittenPose& written() const { return poses[now]; }
+  physics::WrittenPose& previous() { return poses[now ^ 1]; }
+  const physics::WrittenPose& previous() const { return poses[now ^ 1]; }
+
+  uint32_t id = 0;
   std::unique_ptr<btEmptyShape> emptyShape;       // a body without colliders
   std::unique_ptr<btCompoundShape> solidShape;    // several solid colliders
   std::unique_ptr<btCompoundShape> triggerShape;  // triggers of a mixed body
@@ -122,13 +186,9 @@ struct RigidBody::Impl {
   physics::FilterInfo filter;
   btVector3 com{0, 0, 0};  // centre of mass in the object's frame (scaled)
   btVector3 inertia{1, 1, 1};
-  Vec3 force, torque;             // continuous pushes of this physics step
-  physics::WrittenPose written;   // the transform as the physics last left it
-  physics::WrittenPose previous;  // ... and as it was before the last step, for drawing
-  Vec3 savedLocalPos;             // the transform while a render shows it interpolated
+  Vec3 savedLocalPos;  // the transform while a render shows it interpolated
   Quat savedLocalRot;
   bool interpolated = false;
-  bool inWorld = false;
   bool shapeDirty = true;
   bool allTriggers = false;
   int depth = 0;
@@ -139,6 +199,7 @@ struct RigidBody::Impl {
 
 struct Collider::Impl {
   Collider* owner = nullptr;
+  const Transform* transform = nullptr;  // the owner's, set while registered
   physics::World* world = nullptr;
   uint32_t id = 0;
   RigidBody::Impl* body = nullptr;  // attached body; none: a static collider
@@ -211,6 +272,8 @@ class World final : public PhysicsHooks {
   void removeJoint(ConfigurableJoint::Impl* j);
   void colliderChanged(Collider::Impl* c);  // shape or trigger switch
   void massChanged(RigidBody::Impl* b);
+  // b holds a continuous force or torque for the next step.
+  void pushed(RigidBody::Impl* b);
 
   // Builds what is pending (shapes, bodies, joints) so the world is ready.
   void sync();
@@ -266,7 +329,11 @@ class World final : public PhysicsHooks {
   bool jointsDirty_ = true;
   bool groupsDirty_ = true;
   bool listenersDirty_ = true;               // collision objects came, went or changed
+  bool pending_ = true;                      // sync() has something to build or put in
+  bool staticsDirty_ = true;                 // statics_ is to be listed again
   std::vector<RigidBody::Impl*> followers_;  // bodies in the world with a trigger follower
+  std::vector<RigidBody::Impl*> pushed_;     // bodies with a force or torque waiting
+  std::vector<Collider::Impl*> statics_;     // static colliders in the world, as in colliders_
   uint64_t componentsSeen_ = ~0ull;          // Engine::componentGeneration() when last looked
   uint64_t layersSeen_ = ~0ull;              // Engine::layerGeneration() when last looked
   uint64_t matrixSeen_ = ~0ull;              // the same, for the layer matrix

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/ui/internal/text_layout.h"
@@ -34,7 +36,10 @@ struct Glyph {
 }  // namespace
 
 struct FontAtlas::Impl {
-  std::vector<uint8_t> pixels = std::vector<uint8_t>(static_cast<size_t>(kSize) * kSize, 0);
+  // Zeroed pages straight from the system: only the rows glyphs are written
+  // into take memory (a window of small text fills a few hundred of them).
+  std::unique_ptr<uint8_t[], void (*)(void*)> pixels{
+      static_cast<uint8_t*>(std::calloc(static_cast<size_t>(kSize) * kSize, 1)), std::free};
   std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> glyphs;
   int shelfX = 1, shelfY = 1, shelfH = 0;
   int dirtyFrom = kSize, dirtyTo = -1;
@@ -53,13 +58,17 @@ struct FontAtlas::Impl {
       a += static_cast<float>(stbtt_GetCodepointKernAdvance(f.info, static_cast<int>(cp), static_cast<int>(next)));
     return a * f.emScale * size;
   }
+  // The rows of the shelves so far, and the empty row under the last one;
+  // those below have never been written since the last wipe.
+  int shelfRows() const { return std::min(kSize, shelfY + shelfH + 1); }
   void wipe() {
-    std::fill(pixels.begin(), pixels.end(), 0);
+    int used = shelfRows();
+    std::memset(pixels.get(), 0, static_cast<size_t>(used) * kSize);
     glyphs.clear();
     shelfX = shelfY = 1;
     shelfH = 0;
     dirtyFrom = 0;
-    dirtyTo = kSize - 1;
+    dirtyTo = used - 1;
     ++generation;
   }
   const Glyph* glyph(uint32_t cp, int px, bool bold) {
@@ -144,7 +153,7 @@ void FontAtlas::layoutLine(std::string_view line, float size, bool bold, float x
   }
 }
 
-const uint8_t* FontAtlas::pixels() const { return impl_->pixels.data(); }
+const uint8_t* FontAtlas::pixels() const { return impl_->pixels.get(); }
 
 bool FontAtlas::dirty(int& rowFrom, int& rowTo) const {
   if (impl_->dirtyTo < impl_->dirtyFrom) return false;
@@ -159,6 +168,8 @@ void FontAtlas::markClean() {
 }
 
 uint64_t FontAtlas::generation() const { return impl_->generation; }
+
+int FontAtlas::rowsInUse() const { return std::max(impl_->shelfRows(), impl_->dirtyTo + 1); }
 
 void FontAtlas::trimIfFull() {
   if (impl_->shelfY > kSize * 3 / 4) impl_->wipe();

@@ -37,6 +37,9 @@ class FontAtlas {
   bool dirty(int& rowFrom, int& rowTo) const;
   void markClean();
   uint64_t generation() const;
+  // Rows from the top that hold glyphs or are still to be uploaded (the
+  // atlas texture needs no more).
+  int rowsInUse() const;
   // Wipes the atlas when it is more than three quarters full (call between frames).
   void trimIfFull();
 

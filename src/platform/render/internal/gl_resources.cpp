@@ -157,13 +157,13 @@ GlResources::~GlResources() {
   destroyMsaa();
   GLuint bufs[] = {skyVbo, dynVbo, uiVbo};
   glDeleteBuffers(3, bufs);
-  GLuint vaos[] = {skyVao, dynVao, uiVao};
-  glDeleteVertexArrays(3, vaos);
+  GLuint vaos[] = {skyVao, dynVao, uiVao, presentVao};
+  glDeleteVertexArrays(4, vaos);
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   GLuint texs[] = {shadowTex, atlasTex, whiteTex, screenOffTex};
   glDeleteTextures(4, texs);
-  for (Program* p :
-       {&shadowProgram, &outlineProgram, &particleProgram, &beamProgram, &skyProgram, &uiProgram, &uiImageProgram})
+  for (Program* p : {&shadowProgram, &outlineProgram, &particleProgram_, &beamProgram_, &skyProgram, &uiProgram,
+                     &uiImageProgram_, &presentProgram})
     if (p->id) glDeleteProgram(p->id);
   for (auto& [k, p] : meshPrograms_)
     if (p.id) glDeleteProgram(p.id);
@@ -210,6 +210,31 @@ Program& GlResources::unlitProgram(bool textured) {
   return p;
 }
 
+namespace {
+// A program built on first use. One that does not build (the GL built the
+// others at the start) says so once and is not tried again, like a lit
+// variant that does not build.
+Program& onFirstUse(Program& p, bool es, const char* vs, const char* fs, const char* what,
+                    const std::string& defines = "") {
+  if (!p.id) {
+    std::string error;
+    if (!buildProgram(p, es, vs, fs, what, error, defines)) log::error(error);
+    if (!p.id) p.id = glCreateProgram();
+  }
+  return p;
+}
+}  // namespace
+
+Program& GlResources::particles() {
+  return onFirstUse(particleProgram_, es_, shaders::kParticleVs, shaders::kParticleFs, "particle");
+}
+
+Program& GlResources::beams() { return onFirstUse(beamProgram_, es_, shaders::kBeamVs, shaders::kBeamFs, "beam"); }
+
+Program& GlResources::uiImages() {
+  return onFirstUse(uiImageProgram_, es_, shaders::kUiVs, shaders::kUiFs, "ui", "#define IMAGES 1\n");
+}
+
 bool GlResources::init(std::string& error) {
   // The lit variant every scene with a sun uses is built now, so a shader
   // that does not compile on this GL is found at the start.
@@ -220,11 +245,9 @@ bool GlResources::init(std::string& error) {
   }
   if (!buildProgram(shadowProgram, es_, shaders::kShadowVs, shaders::kShadowFs, "shadow", error) ||
       !buildProgram(outlineProgram, es_, shaders::kOutlineVs, shaders::kOutlineFs, "outline", error) ||
-      !buildProgram(particleProgram, es_, shaders::kParticleVs, shaders::kParticleFs, "particle", error) ||
-      !buildProgram(beamProgram, es_, shaders::kBeamVs, shaders::kBeamFs, "beam", error) ||
       !buildProgram(skyProgram, es_, shaders::kSkyVs, shaders::kSkyFs, "sky", error) ||
       !buildProgram(uiProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error) ||
-      !buildProgram(uiImageProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error, "#define IMAGES 1\n"))
+      !buildProgram(presentProgram, es_, shaders::kPresentVs, shaders::kPresentFs, "present", error))
     return false;
 
   glGenBuffers(1, &instVbo);
@@ -277,6 +300,7 @@ bool GlResources::init(std::string& error) {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
   }
+  glGenVertexArrays(1, &presentVao);
   glBindVertexArray(0);
 
   // Shadow map.
@@ -309,7 +333,8 @@ bool GlResources::init(std::string& error) {
   // whose camera has not drawn yet.
   glGenTextures(1, &atlasTex);
   glBindTexture(GL_TEXTURE_2D, atlasTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  // The rows glyphs are in, from the first text on (ui_pass).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

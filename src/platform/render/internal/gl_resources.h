@@ -70,6 +70,12 @@ class GlResources {
   // on first use.
   Program& litProgram(int spots, bool shadows, bool textured);
   Program& unlitProgram(bool textured);
+  // The programs of what a scene may never show (particles, light beams,
+  // pictures in the UI), built on first use rather than before the first
+  // frame.
+  Program& particles();
+  Program& beams();
+  Program& uiImages();
   // Points the instance attributes of the bound mesh at instance `first` of
   // the instance buffer (bound to GL_ARRAY_BUFFER by the caller).
   static void pointInstances(size_t first);
@@ -80,14 +86,16 @@ class GlResources {
   // window's view is drawn without one.
   bool ensureMsaa(int w, int h);
 
-  Program shadowProgram, outlineProgram, particleProgram, beamProgram, skyProgram, uiProgram, uiImageProgram;
+  Program shadowProgram, outlineProgram, skyProgram, uiProgram, presentProgram;
   GLuint instVbo = 0;  // the instances of the draws, streamed each pass
   int drawCalls = 0;   // draws issued, counted by the passes
   GLuint skyVao = 0, skyVbo = 0;
   GLuint dynVao = 0, dynVbo = 0;  // particles
   GLuint uiVao = 0, uiVbo = 0;
+  GLuint presentVao = 0;  // no attributes: the present quad's corners come from the vertex ids
   GLuint shadowFbo = 0, shadowTex = 0;
   GLuint atlasTex = 0;
+  int atlasRows = 0;  // rows of the glyph atlas the texture holds (the top ones)
   GLuint whiteTex = 0, screenOffTex = 0;
   Target frame;
   GLuint msaaFbo = 0;
@@ -99,6 +107,7 @@ class GlResources {
   bool es_;
   std::map<MeshKey, GpuMesh> meshes_;
   std::map<int, Program> meshPrograms_;  // by variant number
+  Program particleProgram_, beamProgram_, uiImageProgram_;
   GLuint msaaColor_ = 0, msaaDepth_ = 0;
   int msaaSamples_ = 0, msaaW_ = 0, msaaH_ = 0;
 };

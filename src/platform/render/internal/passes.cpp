@@ -40,7 +40,7 @@ void drawBeams(GlResources& gl, const SceneFrame& frame, const View& v) {
   bool any = false;
   for (const SpotLight& s : frame.spots) any = any || s.beam;
   if (!any) return;
-  Program& beam = gl.beamProgram;
+  Program& beam = gl.beams();
   beginEffect(beam, GL_ONE, GL_ONE, v);
   const GpuMesh& cone = gl.mesh({MeshKey::Shape::Cone});
   glBindVertexArray(cone.vao);
@@ -98,7 +98,7 @@ void drawParticles(GlResources& gl, const SceneFrame& frame, const View& v, std:
       scratch.insert(scratch.end(), vtx, vtx + 11);
     }
   }
-  beginEffect(gl.particleProgram, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, v);
+  beginEffect(gl.particles(), GL_ONE, GL_ONE_MINUS_SRC_ALPHA, v);
   glBindVertexArray(gl.dynVao);
   glBindBuffer(GL_ARRAY_BUFFER, gl.dynVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),

@@ -45,6 +45,11 @@ void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
   if (frame.w != size.drawableWidth || frame.h != size.drawableHeight) {
     if (!makeTarget(frame, size.drawableWidth, size.drawableHeight, false))
       log::error("the frame framebuffer is incomplete");
+    // Shown texel for texel: nothing to filter.
+    glBindTexture(GL_TEXTURE_2D, frame.color[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
   }
   collectScene(scene_);
   gl_.drawCalls = 0;
@@ -112,16 +117,27 @@ void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
 void GlRenderer::present(int w, int h) {
   if (!haveFrame_) return;
   const Target& frame = gl_.frame;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, w, h);
   if (w != frame.w || h != frame.h) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  glBlitFramebuffer(0, 0, frame.w, frame.h, 0, 0, std::min(w, frame.w), std::min(h, frame.h), GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // The image texel for texel from the bottom left corner (a window that
+  // has just changed size shows what fits until the next frame).
+  glViewport(0, 0, frame.w, frame.h);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  Program& prog = gl_.presentProgram;
+  glUseProgram(prog.id);
+  glUniform1i(prog.loc("uFrame"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frame.color[0]);
+  glBindVertexArray(gl_.presentVao);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
 }
 
 bool GlRenderer::readFrame(Image& out) {

@@ -74,15 +74,28 @@ void uiPass(GlResources& gl, const FrameSize& size, const UiDrawList& ui, std::v
   }
   if (scratch.empty()) return;
 
-  // Glyphs rasterised this frame go up to the texture.
+  // Glyphs rasterised this frame go up to the texture, which holds only the
+  // atlas rows in use (grown in steps; the glyphs' v coordinates are made
+  // to its height).
   int from, to;
   if (font.dirty(from, to)) {
     glBindTexture(GL_TEXTURE_2D, gl.atlasTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, FontAtlas::kSize, to - from + 1, GL_RED, GL_UNSIGNED_BYTE,
-                    font.pixels() + static_cast<size_t>(from) * FontAtlas::kSize);
+    if (font.rowsInUse() > gl.atlasRows) {
+      constexpr int kStep = 256;
+      gl.atlasRows = std::min(FontAtlas::kSize, (font.rowsInUse() + kStep - 1) / kStep * kStep);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, gl.atlasRows, 0, GL_RED, GL_UNSIGNED_BYTE, font.pixels());
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, FontAtlas::kSize, to - from + 1, GL_RED, GL_UNSIGNED_BYTE,
+                      font.pixels() + static_cast<size_t>(from) * FontAtlas::kSize);
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     font.markClean();
+  }
+  if (gl.atlasRows < FontAtlas::kSize) {
+    const float vScale = static_cast<float>(FontAtlas::kSize) / static_cast<float>(std::max(gl.atlasRows, 1));
+    for (size_t v = 0; v + 14 <= scratch.size(); v += 14)
+      if (scratch[v + 13] == 1) scratch[v + 3] *= vScale;
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, gl.frame.fbo);
@@ -92,7 +105,12 @@ void uiPass(GlResources& gl, const FrameSize& size, const UiDrawList& ui, std::v
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   Mat4 proj = Mat4::pixels(static_cast<float>(size.windowWidth), static_cast<float>(size.windowHeight));
-  for (Program* prog : {&gl.uiImageProgram, &gl.uiProgram}) {
+  bool anyImages = false;
+  for (const Batch& b : batches) anyImages = anyImages || b.images;
+  // The images' program is made the first time a picture is shown.
+  Program* images = anyImages ? &gl.uiImages() : nullptr;
+  for (Program* prog : {images, &gl.uiProgram}) {
+    if (!prog) continue;
     glUseProgram(prog->id);
     glUniformMatrix4fv(prog->loc("uProj"), 1, GL_FALSE, proj.m);
     glUniform1i(prog->loc("uAtlas"), 0);
@@ -106,7 +124,7 @@ void uiPass(GlResources& gl, const FrameSize& size, const UiDrawList& ui, std::v
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
                GL_STREAM_DRAW);
   for (const Batch& b : batches) {
-    const Program* want = b.images ? &gl.uiImageProgram : &gl.uiProgram;
+    const Program* want = b.images ? images : &gl.uiProgram;
     if (want != current) {
       current = want;
       glUseProgram(want->id);
