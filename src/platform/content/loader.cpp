@@ -216,7 +216,13 @@ struct ContentLibrary::Impl : LoadContext {
   // instance overriding its prefab) replaces the first, and the first
   // read's pending references would point into storage the new read has
   // replaced, so they are dropped when the references resolve.
-  std::map<std::pair<const Component*, const FieldInfo*>, uint64_t> lastRead;
+  struct FieldOfComponent {
+    size_t operator()(const std::pair<const Component*, const FieldInfo*>& k) const {
+      return std::hash<const void*>()(k.first) * 31 ^ std::hash<const void*>()(k.second);
+    }
+  };
+  // Hashed: a fight scene reads thousands of fields at each reload.
+  std::unordered_map<std::pair<const Component*, const FieldInfo*>, uint64_t, FieldOfComponent> lastRead;
   uint64_t reads = 0;
   SceneObject* base = nullptr;
   // What is being read, for the references it queues.
