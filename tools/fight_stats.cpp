@@ -190,6 +190,16 @@ bool readStream(const std::string& path, Figures& f, std::string& problem) {
   return exited && matched;
 }
 
+// Reads every stream of one scene's matches into its figures.
+void readStreams(const std::vector<std::string>& paths, Figures& f) {
+  for (const std::string& p : paths) {
+    ++f.matches;
+    std::string problem;
+    if (readStream(p, f, problem)) ++f.finished;
+    else f.problems.push_back(problem);
+  }
+}
+
 // ---- running the games ----------------------------------------------------------
 
 std::string selfDir() {
@@ -465,12 +475,7 @@ int main(int argc, char** argv) {
     for (auto& [scene, paths] : byScene) {
       std::sort(paths.begin(), paths.end());
       Figures f;
-      for (const std::string& p : paths) {
-        ++f.matches;
-        std::string problem;
-        if (readStream(p, f, problem)) ++f.finished;
-        else f.problems.push_back(problem);
-      }
+      readStreams(paths, f);
       all.push_back(report(scene, f, o));
     }
   } else {
@@ -490,13 +495,7 @@ int main(int argc, char** argv) {
       if (!o.asJson)
         std::fprintf(stderr, "fight_stats: %d matches of %s on %d jobs...\n", o.matches, scene.c_str(), o.jobs);
       Figures f;
-      std::vector<std::string> paths = play(o, scene, dir, f);
-      for (const std::string& p : paths) {
-        ++f.matches;
-        std::string problem;
-        if (readStream(p, f, problem)) ++f.finished;
-        else f.problems.push_back(problem);
-      }
+      readStreams(play(o, scene, dir, f), f);
       all.push_back(report(scene, f, o));
     }
     if (temporary) fs::remove_all(dir);

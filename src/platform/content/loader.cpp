@@ -198,6 +198,17 @@ struct ContentLibrary::Impl : LoadContext {
   ~Impl() {
     if (prefetcher.joinable()) prefetcher.join();
   }
+  // A scene or a prefab instance starts building: no references, reads or
+  // prefabs left from the last one, and the scene's budget spent afresh.
+  void beginBuild(Engine& e) {
+    engine = &e;
+    refs.clear();
+    lastRead.clear();
+    prefabStack.clear();
+    base = nullptr;
+    objects = components = 0;
+    bytes = 0;
+  }
   // The file's value: parsed beside the start, or read now.
   json parse(const std::string& path, size_t* size) {
     if (prefetcher.joinable()) prefetcher.join();
@@ -760,13 +771,7 @@ void ContentLibrary::loadScene(Engine& engine, const std::string& name) {
     Impl& im;
     ~ClearParsed() { im.parsed.clear(); }
   } clearParsed{im};
-  im.engine = &engine;
-  im.refs.clear();
-  im.lastRead.clear();
-  im.prefabStack.clear();
-  im.base = nullptr;
-  im.objects = im.components = 0;
-  im.bytes = 0;
+  im.beginBuild(engine);
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
     throw ContentError(clipText(file, 300) + ": a scene needs an \"objects\" list");
   checkKeys(j, {"objects"}, [&] { return clipText(file, 300); });
@@ -822,14 +827,7 @@ void ContentLibrary::prefetchScene(const std::string& name) {
 
 SceneObject& ContentLibrary::instantiatePrefab(Engine& engine, const std::string& prefab, Transform* parent) {
   Impl& im = *impl_;
-  im.engine = &engine;
-  im.refs.clear();
-  im.lastRead.clear();
-  im.prefabStack.clear();
-  im.base = nullptr;
-  // One instance counts against the limits of a scene on its own.
-  im.objects = im.components = 0;
-  im.bytes = 0;
+  im.beginBuild(engine);  // one instance counts against the limits of a scene on its own
   const json entry = {{"prefab", prefab}};
   SceneObject& root = im.build(entry, parent, "instance of prefab '" + clipText(prefab) + "'", 0);
   im.resolve(0, nullptr, /*all=*/true);
