@@ -227,7 +227,14 @@ std::unique_ptr<btCollisionShape> makeShape(ColliderShape shape, Vec3 size, floa
 }
 
 World::World(const PhysicsSettings& settings) : settings_(settings) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools of contact manifolds and pair algorithms: a fight keeps
+  // about a hundred of each (two fighters, the ring, an arena), and the pools
+  // are written through when made, so Bullet's default of 4096 apiece would
+  // hold 4.4 MB for nothing. Past the pool Bullet takes them from the heap.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   configureDispatcher(*dispatcher_);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
