@@ -15,7 +15,7 @@
 
 namespace rr::gfx {
 
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSize = 1024;
 
 // One drawn instance of a mesh, as the instanced shaders read it (attributes
 // 4-11): model matrix, the matrix of its normals, colour.

@@ -414,13 +414,20 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, Pas
     shadow.valid = false;
     return;
   }
-  // Fit the sun's box around what casts or receives shadows, leaving out
-  // huge things (arena floors) that would blur the map.
+  // The sun's box. Across the light it holds just the casters: a shadow
+  // falls only where a caster is in front, and the lookup counts whatever
+  // is outside the map as lit, so the receivers around them need no texels.
+  // Along the light it reaches around everything drawn, so each receiver
+  // under a caster is inside its depth. Huge things (arena floors) are left
+  // out of the fit: they would blur the map.
+  auto huge = [](const DrawItem& it) {
+    Vec3 ext = it.hi - it.lo;
+    return std::max({ext.x, ext.y, ext.z}) > 40;
+  };
   Vec3 lo{1e30f, 1e30f, 1e30f}, hi = -lo;
   bool any = false;
   for (const DrawItem& it : frame.items) {
-    Vec3 ext = it.hi - it.lo;
-    if (std::max({ext.x, ext.y, ext.z}) > 40) continue;
+    if (huge(it)) continue;
     any = true;
     for (int a = 0; a < 3; ++a) {
       lo[a] = std::min(lo[a], it.lo[a]);
@@ -431,16 +438,38 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, Pas
     shadow.valid = false;
     return;
   }
-  Vec3 center = (lo + hi) * 0.5f;
-  float radius = std::min((hi - lo).magnitude() * 0.5f, 30.0f);
-  radius = std::ceil(std::max(radius, 1.0f) * 2) * 0.5f;  // half-metre steps keep the map steady
-  Mat4 lv = Mat4::view(Vec3::zero(), frame.sun.rot);
-  Vec3 cl = lv.point(center);
-  float texel = 2 * radius / kShadowSize;
-  cl.x = std::floor(cl.x / texel) * texel;
-  cl.y = std::floor(cl.y / texel) * texel;
-  Mat4 proj =
-      Mat4::ortho(cl.x - radius, cl.x + radius, cl.y - radius, cl.y + radius, cl.z - 3 * radius, cl.z + 3 * radius);
+  const Mat4 lv = Mat4::view(Vec3::zero(), frame.sun.rot);
+  const auto halfMetres = [](float r) { return std::ceil(std::max(r, 1.0f) * 2) * 0.5f; };  // keeps the map steady
+  const float depthRadius = halfMetres(std::min((hi - lo).magnitude() * 0.5f, 30.0f));
+  const Vec3 middle = lv.point((lo + hi) * 0.5f);
+  // The casters' corners across the light (none: the box of everything).
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const DrawItem& it : frame.items) {
+    if (!it.shadows || it.color.a < 0.5f || huge(it)) continue;
+    for (int k = 0; k < 8; ++k) {
+      Vec3 q = lv.point({(k & 1) ? it.hi.x : it.lo.x, (k & 2) ? it.hi.y : it.lo.y, (k & 4) ? it.hi.z : it.lo.z});
+      x0 = std::min(x0, q.x);
+      x1 = std::max(x1, q.x);
+      y0 = std::min(y0, q.y);
+      y1 = std::max(y1, q.y);
+    }
+  }
+  if (x0 > x1) {
+    x0 = middle.x - depthRadius;
+    x1 = middle.x + depthRadius;
+    y0 = middle.y - depthRadius;
+    y1 = middle.y + depthRadius;
+  }
+  // 0.6 m to spare: the centre's half step below, and the few texels of the
+  // lookup's taps and normal offset around the outermost caster.
+  const float radius = halfMetres(std::min(std::max(x1 - x0, y1 - y0) * 0.5f + 0.6f, 30.0f));
+  const float texel = 2 * radius / kShadowSize;
+  // The centre moves in steps of whole texels, about half a metre, so the
+  // shadows' edges stay put while a fighter moves about inside the box.
+  const float step = texel * std::ceil(0.5f / texel);
+  Vec3 cl{std::round((x0 + x1) * 0.5f / step) * step, std::round((y0 + y1) * 0.5f / step) * step, middle.z};
+  Mat4 proj = Mat4::ortho(cl.x - radius, cl.x + radius, cl.y - radius, cl.y + radius, cl.z - 3 * depthRadius,
+                          cl.z + 3 * depthRadius);
   shadow.lightVP = proj * lv;
   shadow.texelWorld = texel;
 
