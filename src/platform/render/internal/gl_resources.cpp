@@ -197,12 +197,10 @@ Program& GlResources::litProgram(int spots, bool shadows, bool textured) {
   return p;
 }
 
-Program& GlResources::unlitProgram(bool textured) {
-  int key = 100 + (textured ? 1 : 0);
-  Program& p = meshPrograms_[key];
+Program& GlResources::unlitProgram() {
+  Program& p = meshPrograms_[100];
   if (!p.id) {
-    std::string defines = "#define SPOTS 0\n#define SHADOWS 0\n#define UNLIT 1\n";
-    if (textured) defines += "#define TEXTURED 1\n";
+    std::string defines = "#define SPOTS 0\n#define SHADOWS 0\n#define UNLIT 1\n#define TEXTURED 1\n";
     std::string error;
     if (!buildProgram(p, es_, shaders::kMeshVs, shaders::kMeshFs, "mesh", error, defines))
       log::error("the unlit mesh shader does not build: " + error);

@@ -66,10 +66,11 @@ class GlResources {
   // The unit mesh on the GPU (uploaded on first use).
   GpuMesh& mesh(MeshKey key);
   // The lit mesh program for `spots` spot lights (0..8), with or without the
-  // shadow map and a texture; the unlit one with or without a texture. Built
-  // on first use.
+  // shadow map and a texture; the unlit one, which always reads a texture
+  // (white for an untextured item: one program fewer to build and keep, for
+  // the few pixels unlit items cover). Built on first use.
   Program& litProgram(int spots, bool shadows, bool textured);
-  Program& unlitProgram(bool textured);
+  Program& unlitProgram();
   // The programs of what a scene may never show (particles, light beams,
   // pictures in the UI), built on first use rather than before the first
   // frame.

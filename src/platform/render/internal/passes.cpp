@@ -297,7 +297,7 @@ struct Lighting {
 
   Program& use(const GroupKey& k) {
     bool textured = k.texture != nullptr;
-    Program& p = k.unlit ? gl.unlitProgram(textured) : gl.litProgram(std::popcount(k.spots), k.shadowed, textured);
+    Program& p = k.unlit ? gl.unlitProgram() : gl.litProgram(std::popcount(k.spots), k.shadowed, textured);
     glUseProgram(p.id);
     if (std::find(ready.begin(), ready.end(), &p) == ready.end()) {
       ready.push_back(&p);
@@ -344,9 +344,9 @@ struct Lighting {
         else it->spots = k.spots;
       }
     }
-    if (textured) {
+    if (textured || k.unlit) {
       glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, gl.textureNamed(*k.texture));
+      glBindTexture(GL_TEXTURE_2D, textured ? gl.textureNamed(*k.texture) : gl.whiteTex);
       glActiveTexture(GL_TEXTURE0);
     }
     return p;
