@@ -116,6 +116,17 @@ TEST(WindowProgram, AScreenshotUnderXvfbComesFromARealWindow) {
   ASSERT_EQ(img.width, 1280);
   ASSERT_EQ(img.height, 720);
   expectFightersOf(img, 0.37, 0.63);
+  // The window's picture is read before it is shown (a shown buffer holds
+  // nothing defined): the same frames drawn offscreen, which never swaps,
+  // give the same picture pixel for pixel.
+  fs::path offscreen = dir / "offscreen.png";
+  r = test::runGameWithoutDisplay("--scene RenderTest --frames 20 --size 1280x720 --screenshot " +
+                                  test::quote(offscreen.string()));
+  ASSERT_EQ(r.status, 0) << r.output;
+  Image off = test::readPng(offscreen);
+  ASSERT_EQ(off.width, img.width);
+  ASSERT_EQ(off.height, img.height);
+  EXPECT_TRUE(off.rgba == img.rgba);
   fs::remove_all(dir);
 }
 

@@ -8,7 +8,6 @@
 #include "platform/core/engine.h"
 #include "platform/render/components.h"
 #include "platform/render/internal/font.h"
-#include "platform/render/internal/gl.h"
 #include "platform/render/internal/renderer.h"
 #include "platform/services/ads.h"
 #include "platform/ui/ui.h"
@@ -361,42 +360,6 @@ TEST_F(UiDrawTest, ATexturedRectangleShowsARenderTargetTheRightWayUp) {
   ASSERT_FALSE(img.empty());
   EXPECT_TRUE(test::isRed(img.pixel(160, 40)));    // upper part of the picture
   EXPECT_FALSE(test::isRed(img.pixel(160, 120)));  // lower part
-}
-
-// What the window shows is the frame image, texel for texel and the right
-// way up.
-TEST_F(UiDrawTest, TheWindowShowsTheFrameImageExactly) {
-  UiDrawList list;
-  list.cmds.push_back(rect(0, 0, kW, kH, {0.2f, 0.3f, 0.4f, 1}));
-  list.cmds.push_back(rect(10, 10, 60, 40, {1, 0, 0, 1}));                // top left
-  list.cmds.push_back(rect(kW - 50, kH - 30, 50, 30, {0, 0, 1, 1}));      // bottom right
-  list.cmds.push_back(rect(100, 60, 80, 50, {0.5f, 0.9f, 0.1f, 1}, 20));  // soft edges
-  std::string err;
-  bool es = window->glDescription().rfind("OpenGL ES", 0) == 0;
-  auto r = gfx::Renderer::create(es, err);
-  ASSERT_TRUE(r) << err;
-  r->renderFrame({kW, kH, kW, kH}, list);
-  Image img;
-  ASSERT_TRUE(r->readFrame(img));
-  auto shown = [](int w, int h) {
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;  // bottom row first
-  };
-  r->present(kW, kH);
-  std::vector<uint8_t> px = shown(kW, kH);
-  int differ = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const uint8_t* a = img.pixel(x, y);
-      const uint8_t* b = &px[(static_cast<size_t>(kH - 1 - y) * kW + x) * 4];
-      differ += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
-    }
-  EXPECT_EQ(differ, 0);
-  EXPECT_TRUE(test::isRed(&px[(static_cast<size_t>(kH - 1 - 20) * kW + 20) * 4]));
-  EXPECT_TRUE(test::isBlue(&px[(static_cast<size_t>(5) * kW + kW - 5) * 4]));
 }
 
 }  // namespace

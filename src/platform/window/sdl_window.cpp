@@ -164,6 +164,12 @@ class SdlWindow final : public Window {
   bool haveFrame_ = false;
   std::string snapshotDir_;
   bool snapshotWanted_ = false;
+  // A visible window's picture is gone once swapped, so a frame a screenshot
+  // may want is read before the swap: every frame of a run that saves one at
+  // its end, the next one for an F12 snapshot.
+  bool keepEveryFrame_ = false, keepNext_ = false;
+  Image kept_;
+  uint64_t keptFrame_ = 0;  // frames_ when kept_ was read (0: none)
   uint64_t frames_ = 0;
   double renderSeconds_ = 0;
   bool lockApplied_ = false, visibleApplied_ = true;
@@ -207,6 +213,7 @@ bool SdlWindow::create(const WindowOptions& o, bool offscreenDriver, std::string
   fixedClock_ = !o.screenshotPath.empty() || o.offscreen;
   fixedStep_ = 1.0 / std::clamp(o.fps, 1, 1000);
   snapshotDir_ = o.snapshotDir;
+  keepEveryFrame_ = !o.screenshotPath.empty() && !offscreen_;
 
   // Desktop GL 3.3 core first, then OpenGL ES 3.0 (RR_GL=es tries ES only).
   const char* want = std::getenv("RR_GL");
@@ -230,7 +237,7 @@ bool SdlWindow::create(const WindowOptions& o, bool offscreenDriver, std::string
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene draws into its own framebuffer
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // the scene draws straight into the window
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
     win_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
@@ -521,14 +528,17 @@ void SdlWindow::render() {
   ui.buildDrawList(list);
   AdService::get().drawOverlay(list, winW_, winH_);
   renderer_->renderFrame({drawW_, drawH_, winW_, winH_}, list);
+  ++frames_;
   if (offscreen_) {
     glFinish();
   } else {
-    renderer_->present(drawW_, drawH_);
+    if (keepEveryFrame_ || keepNext_ || snapshotWanted_) {
+      keepNext_ = false;
+      keptFrame_ = renderer_->readFrame(kept_) ? frames_ : 0;
+    }
     SDL_GL_SwapWindow(win_);
   }
   haveFrame_ = true;
-  ++frames_;
   renderSeconds_ +=
       static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
   if (snapshotWanted_) {
@@ -572,11 +582,18 @@ double SdlWindow::waitFrame() {
 }
 
 bool SdlWindow::saveScreenshot(const std::string& path) {
-  if (!haveFrame_) render();
+  // A visible window's last frame, unless it was kept, is drawn again (the
+  // scene as it stands) and kept before it is shown.
+  if (!haveFrame_ || (!offscreen_ && keptFrame_ != frames_)) {
+    keepNext_ = true;
+    render();
+  }
   Image img;
   std::string err;
-  if (!renderer_->readFrame(img)) err = "no frame was rendered";
-  else if (savePng(path, img, err)) return true;
+  bool have = offscreen_ ? renderer_->readFrame(img) : keptFrame_ == frames_;
+  const Image& shot = offscreen_ ? img : kept_;
+  if (!have) err = "no frame was rendered";
+  else if (savePng(path, shot, err)) return true;
   log::error("screenshot " + path + ": " + err);
   return false;
 }

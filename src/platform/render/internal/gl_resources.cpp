@@ -153,17 +153,16 @@ bool makeTarget(Target& t, int w, int h, bool doubleBuffered) {
 GlResources::~GlResources() {
   for (auto& [k, m] : meshes_) destroyMesh(m);
   for (auto& [k, t] : targets) destroyTarget(t);
-  destroyTarget(frame);
   destroyMsaa();
   GLuint bufs[] = {skyVbo, dynVbo, uiVbo};
   glDeleteBuffers(3, bufs);
-  GLuint vaos[] = {skyVao, dynVao, uiVao, presentVao};
-  glDeleteVertexArrays(4, vaos);
+  GLuint vaos[] = {skyVao, dynVao, uiVao};
+  glDeleteVertexArrays(3, vaos);
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   GLuint texs[] = {shadowTex, atlasTex, whiteTex, screenOffTex};
   glDeleteTextures(4, texs);
-  for (Program* p : {&shadowProgram, &outlineProgram, &particleProgram_, &beamProgram_, &skyProgram, &uiProgram,
-                     &uiImageProgram_, &presentProgram})
+  for (Program* p :
+       {&shadowProgram, &outlineProgram, &particleProgram_, &beamProgram_, &skyProgram, &uiProgram, &uiImageProgram_})
     if (p->id) glDeleteProgram(p->id);
   for (auto& [k, p] : meshPrograms_)
     if (p.id) glDeleteProgram(p.id);
@@ -244,8 +243,7 @@ bool GlResources::init(std::string& error) {
   if (!buildProgram(shadowProgram, es_, shaders::kShadowVs, shaders::kShadowFs, "shadow", error) ||
       !buildProgram(outlineProgram, es_, shaders::kOutlineVs, shaders::kOutlineFs, "outline", error) ||
       !buildProgram(skyProgram, es_, shaders::kSkyVs, shaders::kSkyFs, "sky", error) ||
-      !buildProgram(uiProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error) ||
-      !buildProgram(presentProgram, es_, shaders::kPresentVs, shaders::kPresentFs, "present", error))
+      !buildProgram(uiProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error))
     return false;
 
   glGenBuffers(1, &instVbo);
@@ -298,7 +296,6 @@ bool GlResources::init(std::string& error) {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
   }
-  glGenVertexArrays(1, &presentVao);
   glBindVertexArray(0);
 
   // Shadow map.

@@ -1,7 +1,7 @@
 // The renderer's GL objects: shader programs, the unit meshes on the GPU,
 // vertex buffers for the streamed particles and UI, the shadow map, the glyph
-// atlas texture, the frame image, the multisampled target of the window's
-// view and the render targets of in-scene screens. Made once a GL context
+// atlas texture, the multisampled target of the window's view and the
+// render targets of in-scene screens. Made once a GL context
 // is current, freed with it.
 #pragma once
 
@@ -87,18 +87,16 @@ class GlResources {
   // window's view is drawn without one.
   bool ensureMsaa(int w, int h);
 
-  Program shadowProgram, outlineProgram, skyProgram, uiProgram, presentProgram;
+  Program shadowProgram, outlineProgram, skyProgram, uiProgram;
   GLuint instVbo = 0;  // the instances of the draws, streamed each pass
   int drawCalls = 0;   // draws issued, counted by the passes
   GLuint skyVao = 0, skyVbo = 0;
   GLuint dynVao = 0, dynVbo = 0;  // particles
   GLuint uiVao = 0, uiVbo = 0;
-  GLuint presentVao = 0;  // no attributes: the present quad's corners come from the vertex ids
   GLuint shadowFbo = 0, shadowTex = 0;
   GLuint atlasTex = 0;
   int atlasRows = 0;  // rows of the glyph atlas the texture holds (the top ones)
   GLuint whiteTex = 0, screenOffTex = 0;
-  Target frame;
   GLuint msaaFbo = 0;
   std::map<std::string, Target> targets;
 

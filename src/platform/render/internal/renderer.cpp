@@ -1,6 +1,6 @@
 // A frame: the scene collected once (scene_frame), the shadow map, the view
 // pass of each render-to-texture camera and of the window's camera, then the
-// UI pass, into the frame image the window shows.
+// UI pass, straight into the window's framebuffer.
 #include "platform/render/internal/renderer.h"
 
 #include <algorithm>
@@ -25,7 +25,6 @@ class GlRenderer final : public Renderer {
   bool init(std::string& error) { return gl_.init(error); }
 
   void renderFrame(const FrameSize& size, const UiDrawList& ui) override;
-  void present(int w, int h) override;
   bool readFrame(Image& out) override;
   const RenderStats& stats() const override { return stats_; }
 
@@ -37,20 +36,11 @@ class GlRenderer final : public Renderer {
   PassScratch scratch_;
   std::vector<float> uiScratch_;
   bool haveFrame_ = false;
+  int frameW_ = 0, frameH_ = 0;  // of the last frame
 };
 
 void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
   if (size.drawableWidth <= 0 || size.drawableHeight <= 0) return;
-  Target& frame = gl_.frame;
-  if (frame.w != size.drawableWidth || frame.h != size.drawableHeight) {
-    if (!makeTarget(frame, size.drawableWidth, size.drawableHeight, false))
-      log::error("the frame framebuffer is incomplete");
-    // Shown texel for texel: nothing to filter.
-    glBindTexture(GL_TEXTURE_2D, frame.color[0]);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
-  }
   collectScene(scene_);
   gl_.drawCalls = 0;
   stats_.meshes = static_cast<int>(scene_.items.size());
@@ -95,65 +85,40 @@ void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
     if (gl_.ensureMsaa(size.drawableWidth, size.drawableHeight)) {
       viewPass(gl_, scene_, shadow_, v, gl_.msaaFbo, scratch_);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_.msaaFbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
       glBlitFramebuffer(0, 0, size.drawableWidth, size.drawableHeight, 0, 0, size.drawableWidth, size.drawableHeight,
                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
     } else {
-      viewPass(gl_, scene_, shadow_, v, frame.fbo, scratch_);
+      viewPass(gl_, scene_, shadow_, v, 0, scratch_);
     }
   } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.drawableWidth, size.drawableHeight);
     glClearColor(0.12f, 0.13f, 0.17f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   stats_.uiCommands = static_cast<int>(ui.cmds.size());
   uiPass(gl_, size, ui, uiScratch_);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   stats_.drawCalls = gl_.drawCalls;
   haveFrame_ = true;
-}
-
-void GlRenderer::present(int w, int h) {
-  if (!haveFrame_) return;
-  const Target& frame = gl_.frame;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, w, h);
-  if (w != frame.w || h != frame.h) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  // The image texel for texel from the bottom left corner (a window that
-  // has just changed size shows what fits until the next frame).
-  glViewport(0, 0, frame.w, frame.h);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  Program& prog = gl_.presentProgram;
-  glUseProgram(prog.id);
-  glUniform1i(prog.loc("uFrame"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, frame.color[0]);
-  glBindVertexArray(gl_.presentVao);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  glBindVertexArray(0);
-  glEnable(GL_DEPTH_TEST);
+  frameW_ = size.drawableWidth;
+  frameH_ = size.drawableHeight;
 }
 
 bool GlRenderer::readFrame(Image& out) {
   if (!haveFrame_) return false;
-  const Target& frame = gl_.frame;
-  out.width = frame.w;
-  out.height = frame.h;
-  std::vector<uint8_t> raw(static_cast<size_t>(frame.w) * frame.h * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, frame.w, frame.h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  const int w = frameW_, h = frameH_;
+  out.width = w;
+  out.height = h;
+  std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   out.rgba.resize(raw.size());
-  size_t row = static_cast<size_t>(frame.w) * 4;
-  for (int y = 0; y < frame.h; ++y)
-    std::memcpy(&out.rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(frame.h - 1 - y) * row], row);
+  size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&out.rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(h - 1 - y) * row], row);
   for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
   return true;
 }

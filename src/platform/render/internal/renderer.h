@@ -1,7 +1,7 @@
 // The scene renderer: draws the loaded scene's mesh renderers, lights,
 // cameras (the window's camera and every render-to-texture camera) and
-// particle effects, then a UI draw list on top, into a frame image that the
-// window shows and screenshots read. Needs a current GL context whose
+// particle effects, then a UI draw list on top, straight into the window's
+// framebuffer (which screenshots read before the window shows it). Needs a current GL context whose
 // functions are loaded. Internal to the engine layer: no GL types here.
 #pragma once
 
@@ -30,12 +30,13 @@ class Renderer {
   static std::unique_ptr<Renderer> create(bool es, std::string& error);
   virtual ~Renderer() = default;
 
-  // Renders the frame: render-to-texture cameras, the window's camera, then
-  // `ui` (window pixels, drawn in order).
+  // Renders the frame into the window's framebuffer: render-to-texture
+  // cameras, the window's camera, then `ui` (window pixels, drawn in order).
   virtual void renderFrame(const FrameSize& size, const UiDrawList& ui) = 0;
-  // Copies the frame image to the window's own framebuffer.
-  virtual void present(int drawableWidth, int drawableHeight) = 0;
-  // The last rendered frame, top row first; false before the first frame.
+  // The frame just rendered, top row first, read from the window's
+  // framebuffer: valid until the window shows it (a buffer swap leaves the
+  // framebuffer undefined), or at any time in an offscreen window, which
+  // never swaps. False before the first frame.
   virtual bool readFrame(Image& out) = 0;
   virtual const RenderStats& stats() const = 0;
 };

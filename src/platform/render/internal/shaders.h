@@ -339,25 +339,4 @@ void main() {
 }
 )";
 
-// The frame image onto the window: a quad over the window (four corners
-// from gl_VertexID, no vertex buffer) copying the image texel for texel.
-// It stands in for a framebuffer blit: the window's rows run the other way
-// from the image's, so a software renderer blits with a shader of its own
-// that it compiles on the first frame (tens of milliseconds of the start),
-// while this program's compiled code comes from the driver's shader cache.
-inline const char* kPresentVs = R"(
-out vec2 vUV;
-void main() {
-  vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-  vUV = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-inline const char* kPresentFs = R"(
-in vec2 vUV;
-uniform sampler2D uFrame;
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = texture(uFrame, vUV); }
-)";
-
 }  // namespace rr::gfx::shaders

@@ -98,7 +98,7 @@ void uiPass(GlResources& gl, const FrameSize& size, const UiDrawList& ui, std::v
       if (scratch[v + 13] == 1) scratch[v + 3] *= vScale;
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, gl.frame.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);  // over the scene, in the window
   glViewport(0, 0, size.drawableWidth, size.drawableHeight);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
