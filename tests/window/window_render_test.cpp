@@ -139,6 +139,14 @@ TEST_F(RenderTest, TheSunCastsAShadowOnTheFloor) {
   };
   int shaded = brightness(-1.5f), open = brightness(1.5f);
   EXPECT_LT(shaded, open * 0.8) << "shaded " << shaded << ", open " << open;
+  // Scenery far off to one side that casts no shadow (an arena's backdrop)
+  // leaves the shadow where it is: the sun's box follows what casts.
+  MeshRenderer& backdrop = mesh("Backdrop", "box", {70, 2, 30}, {0.3f, 0.5f, 0.8f, 1});
+  backdrop.size = {4, 4, 4};
+  backdrop.castShadows = false;
+  img = frame();
+  EXPECT_LT(brightness(-1.5f), brightness(1.5f) * 0.8) << "with a backdrop 76 m away";
+  backdrop.object().setActive(false);
   roof.castShadows = false;
   img = frame();
   EXPECT_NEAR(brightness(-1.5f), brightness(1.5f), 0.1 * brightness(1.5f));
