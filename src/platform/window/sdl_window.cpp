@@ -588,12 +588,11 @@ bool SdlWindow::saveScreenshot(const std::string& path) {
     keepNext_ = true;
     render();
   }
-  Image img;
+  // An offscreen window never swaps: its last frame is still there to read.
+  if (offscreen_) keptFrame_ = renderer_->readFrame(kept_) ? frames_ : 0;
   std::string err;
-  bool have = offscreen_ ? renderer_->readFrame(img) : keptFrame_ == frames_;
-  const Image& shot = offscreen_ ? img : kept_;
-  if (!have) err = "no frame was rendered";
-  else if (savePng(path, shot, err)) return true;
+  if (keptFrame_ != frames_) err = "no frame was rendered";
+  else if (savePng(path, kept_, err)) return true;
   log::error("screenshot " + path + ": " + err);
   return false;
 }

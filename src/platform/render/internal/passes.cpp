@@ -424,6 +424,8 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, Pas
     Vec3 ext = it.hi - it.lo;
     return std::max({ext.x, ext.y, ext.z}) > 40;
   };
+  // What the map holds: items that cast, and are not too see-through to.
+  auto casts = [](const DrawItem& it) { return it.shadows && it.color.a >= 0.5f; };
   Vec3 lo{1e30f, 1e30f, 1e30f}, hi = -lo;
   bool any = false;
   for (const DrawItem& it : frame.items) {
@@ -445,7 +447,7 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, Pas
   // The casters' corners across the light (none: the box of everything).
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   for (const DrawItem& it : frame.items) {
-    if (!it.shadows || it.color.a < 0.5f || huge(it)) continue;
+    if (!casts(it) || huge(it)) continue;
     for (int k = 0; k < 8; ++k) {
       Vec3 q = lv.point({(k & 1) ? it.hi.x : it.lo.x, (k & 2) ? it.hi.y : it.lo.y, (k & 4) ? it.hi.z : it.lo.z});
       x0 = std::min(x0, q.x);
@@ -476,10 +478,8 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, Pas
   // The casters; still ones are where they were in the last frame.
   std::vector<size_t>& casters = scratch.order;
   casters.clear();
-  for (size_t i = 0; i < frame.items.size(); ++i) {
-    const DrawItem& it = frame.items[i];
-    if (it.shadows && it.color.a >= 0.5f) casters.push_back(i);
-  }
+  for (size_t i = 0; i < frame.items.size(); ++i)
+    if (casts(frame.items[i])) casters.push_back(i);
   shadow.casters = static_cast<int>(casters.size());
   scratch.still.assign(casters.size(), 0);
   scratch.rects.resize(casters.size());
