@@ -7,7 +7,7 @@ ROOT=$PWD
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libbullet-dev libsdl2-dev libsdl2-mixer-dev nlohmann-json3-dev libstb-dev
+  libbullet-dev libsdl2-dev nlohmann-json3-dev libstb-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool clang-format

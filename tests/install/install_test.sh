@@ -53,7 +53,7 @@ for f in ./usr/bin/ragdoll-ring ./usr/share/ragdoll-ring/content/build.json ./us
   grep -qxF "$f" "$tmp/files" || fail "the package lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libbullet3.24 libstdc++6 libgl1 libegl1 fonts-dejavu-core; do
+for d in libsdl2-2.0-0 libbullet3.24 libstdc++6 libgl1 libegl1 fonts-dejavu-core; do
   [[ $depends == *"$d"* ]] || fail "the package does not depend on $d ($depends)"
 done
 # Installed by dpkg into an empty scratch root (whose missing libraries are

@@ -1,9 +1,13 @@
-// The sound device on SDL2_mixer. Every source's play, one-shot and stop
-// reaches a mixer channel ("voice"); a small gain stage on each voice, run on
-// the audio thread, follows the source's volume, mute and the listener
-// volume with a short ramp so changes never click.
+// The sound device: SDL's audio device with a mixer of our own on its
+// callback. Every source's play, one-shot and stop reaches one of the
+// mixer's voices; each voice follows its source's volume, mute and the
+// listener volume with a short ramp so changes never click.
+//
+// The mixer only adds up float clips the game made itself, which SDL2_mixer
+// did too, but that library brings its decoders (fluidsynth, glib, modplug,
+// opus, vorbis and more) into every run: about 3 MB resident and 6 ms of
+// start-up for code the game never calls.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #if defined(__linux__)
 #include <dlfcn.h>
 #endif
@@ -29,32 +33,75 @@ namespace {
 
 constexpr int kVoices = 64;
 constexpr int kRate = 44100;
+constexpr int kChannels = 2;
 constexpr int kBufferFrames = 512;  // about 12 ms: a punch is heard on its frame
 constexpr float kRampSeconds = 0.005f;
 constexpr int kReleaseMs = 20;  // a stopped voice ramps down, then halts
 
-// One voice's gain, shared with the audio thread.
-struct VoiceGain {
+// The audio thread's side of one voice. The game thread writes a voice only
+// while it holds the device's lock (the callback runs under it); `target`
+// and `active` are also read without it.
+struct Channel {
+  const float* pcm = nullptr;  // interleaved, the device's channels
+  size_t frames = 0;
+  size_t pos = 0;
+  bool loop = false;
+  long expire = -1;  // frames until it halts, -1: not halting
   std::atomic<float> target{0};
   std::atomic<bool> snap{true};  // start at the target, no ramp up
-  float current = 0;             // audio thread only
-  int channels = 2;
-  float rampStep = 1;  // largest change per frame
+  std::atomic<bool> active{false};
+  float current = 0;  // audio thread only
 };
 
-void SDLCALL applyGain(int, void* stream, int len, void* udata) {
-  auto& g = *static_cast<VoiceGain*>(udata);
-  float* s = static_cast<float*>(stream);
-  int frames = len / static_cast<int>(sizeof(float) * g.channels);
-  float target = g.target.load(std::memory_order_relaxed);
-  if (g.snap.exchange(false, std::memory_order_relaxed)) g.current = target;
-  float cur = g.current;
-  for (int f = 0; f < frames; ++f) {
-    if (cur != target) cur = cur < target ? std::min(target, cur + g.rampStep) : std::max(target, cur - g.rampStep);
-    for (int c = 0; c < g.channels; ++c) s[f * g.channels + c] *= cur;
+// What the callback mixes; made before the device opens (it is the
+// callback's user data) and freed after it closes.
+struct MixState {
+  int channels = kChannels;
+  float rampStep = 1;  // largest gain change per frame
+  Channel voice[kVoices];
+};
+
+void SDLCALL mixVoices(void* udata, Uint8* stream, int len) {
+  auto& m = *static_cast<MixState*>(udata);
+  float* out = reinterpret_cast<float*>(stream);
+  const int count = len / static_cast<int>(sizeof(float));
+  const int chans = m.channels;
+  const int frames = count / chans;
+  std::fill(out, out + count, 0.0f);
+  for (Channel& c : m.voice) {
+    if (!c.active.load(std::memory_order_relaxed)) continue;
+    float target = c.target.load(std::memory_order_relaxed);
+    if (c.snap.exchange(false, std::memory_order_relaxed)) c.current = target;
+    float cur = c.current;
+    for (int f = 0; f < frames; ++f) {
+      if (c.pos >= c.frames) {
+        if (!c.loop) {
+          c.active.store(false, std::memory_order_release);
+          break;
+        }
+        c.pos = 0;
+      }
+      if (c.expire == 0) {
+        c.active.store(false, std::memory_order_release);
+        break;
+      }
+      if (c.expire > 0) --c.expire;
+      if (cur != target) cur = cur < target ? std::min(target, cur + m.rampStep) : std::max(target, cur - m.rampStep);
+      const float* s = c.pcm + c.pos * static_cast<size_t>(chans);
+      float* o = out + static_cast<size_t>(f) * static_cast<size_t>(chans);
+      for (int k = 0; k < chans; ++k) o[k] += s[k] * cur;
+      ++c.pos;
+    }
+    c.current = cur;
   }
-  g.current = cur;
+  for (int i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
+
+// An open device and what it mixes.
+struct OpenDevice {
+  SDL_AudioDeviceID id = 0;
+  std::unique_ptr<MixState> state;
+};
 
 // A clip in the device's format, made once and kept while the clip stays
 // the same.
@@ -63,8 +110,7 @@ struct Converted {
   const float* source = nullptr;
   size_t count = 0;
   int rate = 0;
-  std::vector<float> pcm;
-  Mix_Chunk* chunk = nullptr;
+  std::vector<float> pcm;  // interleaved, the device's channels
 };
 
 struct Voice {
@@ -77,19 +123,14 @@ struct Voice {
 
 class MixerDevice final : public AudioDevice {
  public:
-  MixerDevice(std::string driver, int rate, int channels)
-      : driver_(std::move(driver)), rate_(rate), channels_(channels), gains_(new VoiceGain[kVoices]) {
-    for (int i = 0; i < kVoices; ++i) {
-      gains_[i].channels = channels_;
-      gains_[i].rampStep = 1.0f / (kRampSeconds * rate_);
-    }
+  MixerDevice(OpenDevice dev, std::string driver, int rate, int channels)
+      : dev_(std::move(dev)), driver_(std::move(driver)), rate_(rate), channels_(channels) {
     voices_.resize(kVoices);
   }
 
-  ~MixerDevice() override {
-    Mix_HaltChannel(-1);
-    for (auto& [clip, c] : cache_) Mix_FreeChunk(c->chunk);
-  }
+  // The device closes (its callback has returned for good) before the clips
+  // it was reading go.
+  ~MixerDevice() override { SDL_CloseAudioDevice(dev_.id); }
 
   void play(const AudioSource& src, const AudioClip& clip, bool loop) override {
     release(src, true);
@@ -98,7 +139,7 @@ class MixerDevice final : public AudioDevice {
       pending_.push_back({&src, &clip, clip.version(), loop, 1, true, Time::realtimeAsDouble()});
       return;
     }
-    if (const Converted* c = convert(clip)) start(src, c, loop ? -1 : 0, 1, true);
+    if (const Converted* c = convert(clip)) start(src, c, loop, 1, true);
   }
 
   void playOneShot(const AudioSource& src, const AudioClip& clip, float volume) override {
@@ -107,7 +148,7 @@ class MixerDevice final : public AudioDevice {
       pending_.push_back({&src, &clip, clip.version(), false, scale, false, Time::realtimeAsDouble()});
       return;
     }
-    if (const Converted* c = convert(clip)) start(src, c, 0, scale, false);
+    if (const Converted* c = convert(clip)) start(src, c, false, scale, false);
   }
 
   void stop(const AudioSource& src) override {
@@ -120,11 +161,11 @@ class MixerDevice final : public AudioDevice {
     for (int ch = 0; ch < kVoices; ++ch) {
       Voice& v = voices_[ch];
       if (!v.src) continue;
-      if (!Mix_Playing(ch)) {
+      if (!playing(ch)) {
         v = Voice{};
         continue;
       }
-      gains_[ch].target.store(gain(*v.src, v.scale), std::memory_order_relaxed);
+      channel(ch).target.store(gain(*v.src, v.scale), std::memory_order_relaxed);
     }
   }
 
@@ -135,11 +176,21 @@ class MixerDevice final : public AudioDevice {
     i.sampleRate = rate_;
     i.channels = channels_;
     for (int ch = 0; ch < kVoices; ++ch)
-      if (voices_[ch].src && Mix_Playing(ch)) ++i.voicesPlaying;
+      if (voices_[ch].src && playing(ch)) ++i.voicesPlaying;
     return i;
   }
 
  private:
+  Channel& channel(int ch) { return dev_.state->voice[ch]; }
+  bool playing(int ch) const { return dev_.state->voice[ch].active.load(std::memory_order_acquire); }
+
+  // Stops a voice at once (the callback never sees it half-stopped).
+  void halt(int ch) {
+    SDL_LockAudioDevice(dev_.id);
+    channel(ch).active.store(false, std::memory_order_relaxed);
+    SDL_UnlockAudioDevice(dev_.id);
+  }
+
   static float gain(const AudioSource& s, float scale) {
     if (s.mute) return 0;
     float g = std::clamp(s.volume, 0.0f, 1.0f) * AudioListener::volume() * scale;
@@ -169,7 +220,7 @@ class MixerDevice final : public AudioDevice {
         continue;
       }
       if (!p.loop && now - p.asked > kLateSeconds) continue;
-      if (const Converted* c = convert(*p.clip)) start(*p.src, c, p.loop ? -1 : 0, p.scale, p.main);
+      if (const Converted* c = convert(*p.clip)) start(*p.src, c, p.loop, p.scale, p.main);
     }
     pending_.swap(waiting);
   }
@@ -210,25 +261,26 @@ class MixerDevice final : public AudioDevice {
       SDL_FreeAudioStream(st);
       for (float& v : c->pcm) v = std::clamp(v, -1.0f, 1.0f);
     }
-    if (c->pcm.empty()) return nullptr;
-    c->chunk =
-        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->pcm.data()), static_cast<Uint32>(c->pcm.size() * sizeof(float)));
-    if (!c->chunk) return nullptr;
+    if (c->pcm.size() < static_cast<size_t>(channels_)) return nullptr;
     slot = std::move(c);
     return slot.get();
   }
 
-  // Forgets a converted clip; the mixer halts the voices still playing it.
+  // Forgets a converted clip: the voices still reading its samples halt
+  // first (a released voice may still be ringing it out).
   void drop(Converted& c) {
+    const float* pcm = c.pcm.data();
+    SDL_LockAudioDevice(dev_.id);
+    for (Channel& ch : dev_.state->voice)
+      if (ch.pcm == pcm) ch.active.store(false, std::memory_order_relaxed);
+    SDL_UnlockAudioDevice(dev_.id);
     for (Voice& v : voices_)
       if (v.clip == &c) v = Voice{};
-    Mix_FreeChunk(c.chunk);
-    c.chunk = nullptr;
   }
 
   int takeVoice() {
     for (int ch = 0; ch < kVoices; ++ch)
-      if (!voices_[ch].src && !Mix_Playing(ch)) return ch;
+      if (!voices_[ch].src && !playing(ch)) return ch;
     // All busy: take the oldest one-shot, else the oldest voice.
     int best = -1;
     for (int pass = 0; pass < 2 && best < 0; ++pass)
@@ -237,27 +289,24 @@ class MixerDevice final : public AudioDevice {
         if (pass == 0 && (v.main || !v.src)) continue;
         if (best < 0 || v.started < voices_[best].started) best = ch;
       }
-    Mix_HaltChannel(best);
+    halt(best);
     voices_[best] = Voice{};
     return best;
   }
 
-  void start(const AudioSource& src, const Converted* c, int loops, float scale, bool main) {
+  void start(const AudioSource& src, const Converted* c, bool loop, float scale, bool main) {
     int ch = takeVoice();
-    VoiceGain& g = gains_[ch];
-    g.target.store(gain(src, scale), std::memory_order_relaxed);
-    g.snap.store(true, std::memory_order_relaxed);
-    // A quiet channel has no gain stage (the mixer drops effects when a
-    // channel ends), so it is registered afresh for every sound.
-    if (!Mix_RegisterEffect(ch, applyGain, nullptr, &g)) {
-      log::info(std::string("audio: ") + Mix_GetError());
-      return;
-    }
-    if (Mix_PlayChannel(ch, c->chunk, loops) < 0) {
-      log::info(std::string("audio: ") + Mix_GetError());
-      Mix_UnregisterAllEffects(ch);
-      return;
-    }
+    Channel& v = channel(ch);
+    SDL_LockAudioDevice(dev_.id);
+    v.pcm = c->pcm.data();
+    v.frames = c->pcm.size() / static_cast<size_t>(channels_);
+    v.pos = 0;
+    v.loop = loop;
+    v.expire = -1;
+    v.target.store(gain(src, scale), std::memory_order_relaxed);
+    v.snap.store(true, std::memory_order_relaxed);
+    v.active.store(true, std::memory_order_relaxed);
+    SDL_UnlockAudioDevice(dev_.id);
     voices_[ch] = Voice{&src, c, scale, main, ++starts_};
   }
 
@@ -267,15 +316,18 @@ class MixerDevice final : public AudioDevice {
     for (int ch = 0; ch < kVoices; ++ch) {
       Voice& v = voices_[ch];
       if (v.src != &src || (mainOnly && !v.main)) continue;
-      gains_[ch].target.store(0, std::memory_order_relaxed);
-      Mix_ExpireChannel(ch, kReleaseMs);
+      SDL_LockAudioDevice(dev_.id);
+      Channel& c = channel(ch);
+      c.target.store(0, std::memory_order_relaxed);
+      if (c.active.load(std::memory_order_relaxed)) c.expire = static_cast<long>(kReleaseMs) * rate_ / 1000;
+      SDL_UnlockAudioDevice(dev_.id);
       v = Voice{};
     }
   }
 
+  OpenDevice dev_;
   std::string driver_;
   int rate_, channels_;
-  std::unique_ptr<VoiceGain[]> gains_;  // fixed addresses: the audio thread holds them
   std::vector<Voice> voices_;
   std::unordered_map<const AudioClip*, std::unique_ptr<Converted>> cache_;
   struct Pending {
@@ -312,32 +364,43 @@ void quietAlsa() {
 void quietAlsa() {}
 #endif
 
-// Opens SDL's audio and the mixer; false with the reason.
-bool openMixer(std::string& why) {
+// Opens SDL's audio and a device mixing our voices (float stereo at
+// 44.1 kHz whatever the hardware: SDL converts); false with the reason.
+bool openMixer(OpenDevice& dev, std::string& why) {
   quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
-    why = Mix_GetError();
+  auto state = std::make_unique<MixState>();
+  state->channels = kChannels;
+  state->rampStep = 1.0f / (kRampSeconds * kRate);
+  SDL_AudioSpec want{}, have{};
+  want.freq = kRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = kChannels;
+  want.samples = kBufferFrames;
+  want.callback = mixVoices;
+  want.userdata = state.get();
+  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) {
+    why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  SDL_PauseAudioDevice(id, 0);  // silence until a voice starts
+  dev.id = id;
+  dev.state = std::move(state);
   return true;
 }
 
-// Puts the opened mixer in place as the game's device.
-void installMixer() {
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
-  Mix_AllocateChannels(kVoices);
+// Puts the opened device in place as the game's.
+void installMixer(OpenDevice dev) {
   const char* driver = SDL_GetCurrentAudioDriver();
-  gMixer = new MixerDevice(driver ? driver : "?", rate, channels);
+  std::string name = driver ? driver : "?";
+  gMixer = new MixerDevice(std::move(dev), name, kRate, kChannels);
   setAudioDevice(gMixer);
-  log::info("audio: " + std::string(driver ? driver : "?") + ", " + std::to_string(rate) + " Hz, " +
-            std::to_string(channels) + " channels");
+  log::info("audio: " + name + ", " + std::to_string(kRate) + " Hz, " + std::to_string(kChannels) + " channels");
 }
 
 // A device being opened on a thread of its own (startAudioDeviceBeside).
@@ -345,6 +408,7 @@ struct Opening {
   std::thread thread;
   std::atomic<bool> done{false};
   bool ok = false;
+  OpenDevice dev;
   std::string why;
 };
 std::unique_ptr<Opening> gOpening;
@@ -359,7 +423,7 @@ void finishOpening() {
     log::warn("no audio device (" + o->why + "): playing silently");
     return;
   }
-  installMixer();
+  installMixer(std::move(o->dev));
   AudioClip::makeAllInBackground();
   double now = Time::realtimeAsDouble();
   for (AudioSource* src : Engine::get().findComponents<AudioSource>(true))
@@ -374,11 +438,12 @@ bool startAudioDevice() {
   if (gMixer) return true;
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Ragdoll Ring");
   std::string why;
-  if (!openMixer(why)) {
+  OpenDevice dev;
+  if (!openMixer(dev, why)) {
     log::warn("no audio device (" + why + "): playing silently");
     return false;
   }
-  installMixer();
+  installMixer(std::move(dev));
   return true;
 }
 
@@ -388,7 +453,7 @@ void startAudioDeviceBeside() {
   gOpening = std::make_unique<Opening>();
   Opening* o = gOpening.get();
   o->thread = std::thread([o] {
-    o->ok = openMixer(o->why);
+    o->ok = openMixer(o->dev, o->why);
     o->done.store(true, std::memory_order_release);
   });
 }
@@ -397,9 +462,8 @@ void stopAudioDevice() {
   if (gOpening) finishOpening();
   if (!gMixer) return;
   if (audioDevice() == gMixer) setAudioDevice(nullptr);
-  delete gMixer;
+  delete gMixer;  // closes the device
   gMixer = nullptr;
-  Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -95,6 +95,22 @@ bool isOffscreenDriver(const char* drv) {
 // context has brought them in. A window opened again (tests do) finds them
 // ready, and a leak checker at exit still sees the driver's own caches as
 // reachable instead of as leaks from an unloaded library.
+// glReleaseShaderCompiler is core in GL ES and in GL 4.1; a 3.3 core context
+// has it with GL_ARB_ES2_compatibility (glad loads it for ES alone). The
+// renderer calls it once its programs are built.
+void loadReleaseShaderCompiler() {
+  GLint n = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+  for (GLint i = 0; i < n; ++i) {
+    const char* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (ext && std::strcmp(ext, "GL_ARB_ES2_compatibility") == 0) {
+      glad_glReleaseShaderCompiler =
+          reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(SDL_GL_GetProcAddress("glReleaseShaderCompiler"));
+      return;
+    }
+  }
+}
+
 void pinGlDriver() {
 #if defined(__linux__)
   dl_iterate_phdr(
@@ -253,6 +269,7 @@ bool SdlWindow::create(const WindowOptions& o, bool offscreenDriver, std::string
       int got = GLAD_VERSION_MAJOR(version) * 10000 + GLAD_VERSION_MINOR(version);
       if (version && got >= need) {
         es = a.es;
+        if (!es) loadReleaseShaderCompiler();
         break;
       }
       why = std::string("the GL context is too old for ") + (a.es ? "OpenGL ES 3.0" : "OpenGL 3.3");

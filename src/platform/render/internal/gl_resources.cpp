@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/log/log.h"
 #include "platform/render/internal/font.h"
@@ -32,6 +35,10 @@ GLuint compileStage(GLenum stage, const std::string& src, std::string& error) {
   return s;
 }
 
+// Programs built in this run, so the renderer knows when the shader compiler
+// was used since it last let it go.
+int gProgramsBuilt = 0;
+
 bool buildProgram(Program& prog, bool es, const char* vs, const char* fs, const char* what, std::string& error,
                   const std::string& defines = "") {
   std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
@@ -50,6 +57,7 @@ bool buildProgram(Program& prog, bool es, const char* vs, const char* fs, const 
     error = std::string("the ") + what + " fragment shader does not compile: " + err;
     return false;
   }
+  ++gProgramsBuilt;
   prog.id = glCreateProgram();
   glAttachShader(prog.id, v);
   glAttachShader(prog.id, f);
@@ -230,6 +238,18 @@ Program& GlResources::beams() { return onFirstUse(beamProgram_, es_, shaders::kB
 
 Program& GlResources::uiImages() {
   return onFirstUse(uiImageProgram_, es_, shaders::kUiVs, shaders::kUiFs, "ui", "#define IMAGES 1\n");
+}
+
+void GlResources::releaseCompiler() {
+  if (compilerReleasedAt_ == gProgramsBuilt) return;
+  compilerReleasedAt_ = gProgramsBuilt;
+  if (!glReleaseShaderCompiler) return;
+  glReleaseShaderCompiler();
+#if defined(__GLIBC__)
+  // What the compiler held lies among the game's own allocations: its pages
+  // go back to the system only when asked.
+  malloc_trim(0);
+#endif
 }
 
 bool GlResources::init(std::string& error) {

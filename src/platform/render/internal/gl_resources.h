@@ -62,6 +62,11 @@ class GlResources {
   GlResources& operator=(const GlResources&) = delete;
   // False, with a one-line reason, when the context cannot run the shaders.
   bool init(std::string& error);
+  // Lets the GL free its shader compiler (the GLSL front end's built-in
+  // function library alone is some 3 MB on Mesa) when a program was built
+  // since the last call; a program built later brings it back. The renderer
+  // calls it at the end of each frame.
+  void releaseCompiler();
 
   // The unit mesh on the GPU (uploaded on first use).
   GpuMesh& mesh(MeshKey key);
@@ -109,6 +114,7 @@ class GlResources {
   Program particleProgram_, beamProgram_, uiImageProgram_;
   GLuint msaaColor_ = 0, msaaDepth_ = 0;
   int msaaSamples_ = 0, msaaW_ = 0, msaaH_ = 0;
+  int compilerReleasedAt_ = 0;  // programs built when the compiler was last let go
 };
 
 }  // namespace rr::gfx

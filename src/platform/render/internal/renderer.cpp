@@ -101,6 +101,7 @@ void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
   stats_.uiCommands = static_cast<int>(ui.cmds.size());
   uiPass(gl_, size, ui, uiScratch_);
   stats_.drawCalls = gl_.drawCalls;
+  gl_.releaseCompiler();
   haveFrame_ = true;
   frameW_ = size.drawableWidth;
   frameH_ = size.drawableHeight;
