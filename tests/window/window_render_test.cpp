@@ -152,6 +152,58 @@ TEST_F(RenderTest, TheSunCastsAShadowOnTheFloor) {
   EXPECT_NEAR(brightness(-1.5f), brightness(1.5f), 0.1 * brightness(1.5f));
 }
 
+// The fight's way with its spot lights: in the scene from the start, their
+// objects switched on later. The program for what they light is built on
+// the scene's first frame, and a spot that does not reach an item adds
+// nothing to it although the item is drawn with every spot of the scene.
+TEST_F(RenderTest, SpotLightsSwitchedOnLightWhatTheyReachWithNoProgramBuiltThen) {
+  camera({0, 3, -7}, Quat::euler(20, 0, 0), 50);
+  sun({60, 20, 0}, false).intensity = 0.3f;
+  mesh("Left", "box", {-2, 0, 0}, {0.6f, 0.6f, 0.6f, 1}).size = {1.5f, 1.5f, 1.5f};
+  mesh("Right", "box", {2, 0, 0}, {0.6f, 0.6f, 0.6f, 1}).size = {1.5f, 1.5f, 1.5f};
+  auto spot = [&](const char* name, float x, Color c) -> SceneObject& {
+    SceneObject& o = object(name, {x, 2.5f, -2.5f}, Quat::euler(45, 0, 0));  // down onto the box
+    auto* l = o.addComponent<Light>();
+    l->kind = "spot";
+    l->color = c;
+    l->intensity = 3;
+    l->range = 12;
+    l->spotAngle = 40;
+    o.setActive(false);
+    return o;
+  };
+  SceneObject& red = spot("RedSpot", -2, {1, 0.1f, 0.1f, 1});
+  SceneObject& blue = spot("BlueSpot", 2, {0.1f, 0.1f, 1, 1});
+  auto redOf = [](const Image& img) {
+    return findColour(
+        img, [](const uint8_t* p) { return p[0] > p[1] + 60 && p[0] > p[2] + 60; }, 0, 0, 1, 1);
+  };
+  Image dark = frame();
+  ASSERT_EQ(redOf(dark).count, 0);
+  const int built = gfx::programsBuilt();
+
+  red.setActive(true);
+  Image redOnly = frame();
+  Blob lit = redOf(redOnly);
+  ASSERT_GT(lit.count, 100) << "the red spot lights the left box";
+  EXPECT_LT(lit.cx, 0.5);
+  blue.setActive(true);
+  Image both = frame();
+  EXPECT_GT(findColour(
+                both, [](const uint8_t* p) { return p[2] > p[0] + 60 && p[2] > p[1] + 60; }, 0.5, 0, 1, 1)
+                .count,
+            100)
+      << "the blue spot lights the right box";
+  // The left box, reached by the red spot alone, is drawn with both spots'
+  // slots: the blue one adds nothing to it.
+  Blob litBoth = redOf(both);
+  EXPECT_EQ(litBoth.count, lit.count);
+  const uint8_t* a = redOnly.pixel(static_cast<int>(lit.cx * kW), static_cast<int>(lit.cy * kH));
+  const uint8_t* b = both.pixel(static_cast<int>(lit.cx * kW), static_cast<int>(lit.cy * kH));
+  EXPECT_EQ(std::vector<int>(a, a + 3), std::vector<int>(b, b + 3));
+  EXPECT_EQ(gfx::programsBuilt(), built) << "switching the spots on built a program";
+}
+
 TEST_F(RenderTest, AGroundColourFillsBelowTheHorizonAndAnUnlitMeshAtTheViewsEdgeShowsItsColour) {
   Camera& cam = camera({0, 1, 0}, Quat::identity(), 40);
   cam.ground = {0.2f, 0.5f, 0.2f, 1};

@@ -9,6 +9,7 @@
 
 #include "platform/log/log.h"
 #include "platform/render/internal/font.h"
+#include "platform/render/internal/renderer.h"
 #include "platform/render/internal/shaders.h"
 
 namespace rr::gfx {
@@ -240,6 +241,8 @@ Program& GlResources::uiImages() {
   return onFirstUse(uiImageProgram_, es_, shaders::kUiVs, shaders::kUiFs, "ui", "#define IMAGES 1\n");
 }
 
+int programsBuilt() { return gProgramsBuilt; }
+
 void GlResources::releaseCompiler() {
   if (compilerReleasedAt_ == gProgramsBuilt) return;
   compilerReleasedAt_ = gProgramsBuilt;
@@ -265,6 +268,12 @@ bool GlResources::init(std::string& error) {
       !buildProgram(skyProgram, es_, shaders::kSkyVs, shaders::kSkyFs, "sky", error) ||
       !buildProgram(uiProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error))
     return false;
+  litProgram(0, false, false);
+  unlitProgram();
+  particles();
+  beams();
+  uiImages();
+  releaseCompiler();  // before the scene's own memory grows around it
 
   glGenBuffers(1, &instVbo);
   for (MeshKey::Shape s : {MeshKey::Shape::Box, MeshKey::Shape::Sphere, MeshKey::Shape::Cylinder, MeshKey::Shape::Plane,

@@ -73,12 +73,14 @@ class GlResources {
   // The lit mesh program for `spots` spot lights (0..8), with or without the
   // shadow map and a texture; the unlit one, which always reads a texture
   // (white for an untextured item: one program fewer to build and keep, for
-  // the few pixels unlit items cover). Built on first use.
+  // the few pixels unlit items cover). Built on first use; init() builds the
+  // ones without spots and texture, the unlit one and the effects' programs
+  // below, so that a fight's first hit or its lights coming on never waits
+  // for the shader compiler (and the compiler, let go after the start, is
+  // seldom needed again).
   Program& litProgram(int spots, bool shadows, bool textured);
   Program& unlitProgram();
-  // The programs of what a scene may never show (particles, light beams,
-  // pictures in the UI), built on first use rather than before the first
-  // frame.
+  // The programs of particles, light beams and pictures in the UI.
   Program& particles();
   Program& beams();
   Program& uiImages();

@@ -124,10 +124,10 @@ struct GroupKey {
   MeshKey mesh;
   bool unlit = false;
   const std::string* texture = nullptr;
-  uint8_t spots = 0;
+  bool spotLit = false;   // some spot light reaches it
   bool shadowed = false;  // reads the shadow map
   bool operator==(const GroupKey& o) const {
-    return mesh == o.mesh && unlit == o.unlit && texture == o.texture && spots == o.spots && shadowed == o.shadowed;
+    return mesh == o.mesh && unlit == o.unlit && texture == o.texture && spotLit == o.spotLit && shadowed == o.shadowed;
   }
 };
 
@@ -282,25 +282,25 @@ uint64_t hashFloats(uint64_t h, const float* f, size_t n) {
 // ---- the lit meshes' programs ---------------------------------------------
 
 // Sets up a lit or unlit program for the view the first time it is used in
-// it; `spots` (a bit per spot light of the frame) picks the spots' uniforms.
+// it. An item that some spot light reaches is drawn with every spot slot of
+// the scene (the frame's spots in order, the slots of the lights not shown
+// black): one program serves all of them, built when the scene's first
+// frame is drawn, and a spot that does not reach an item adds nothing to it.
 struct Lighting {
   GlResources& gl;
   const SceneFrame& frame;
   const ShadowMap& shadow;
   const View& v;
   std::vector<const Program*> ready;
-  struct SpotsSet {
-    const Program* prog;
-    int spots;
-  };
-  std::vector<SpotsSet> spotsSet;
 
   Program& use(const GroupKey& k) {
     bool textured = k.texture != nullptr;
-    Program& p = k.unlit ? gl.unlitProgram() : gl.litProgram(std::popcount(k.spots), k.shadowed, textured);
+    const int slots = k.spotLit ? frame.spotSlots : 0;
+    Program& p = k.unlit ? gl.unlitProgram() : gl.litProgram(slots, k.shadowed, textured);
     glUseProgram(p.id);
     if (std::find(ready.begin(), ready.end(), &p) == ready.end()) {
       ready.push_back(&p);
+      if (slots) setSpots(p, slots);
       const Sun& sun = frame.sun;
       glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, v.viewProj.m);
       glUniformMatrix4fv(p.loc("uLightVP"), 1, GL_FALSE, shadow.lightVP.m);
@@ -315,41 +315,35 @@ struct Lighting {
       glUniform1i(p.loc("uShadowMap"), 0);
       glUniform1i(p.loc("uTex"), 1);
     }
-    if (!k.unlit && k.spots) {
-      auto it = std::find_if(spotsSet.begin(), spotsSet.end(), [&p](const SpotsSet& s) { return s.prog == &p; });
-      if (it == spotsSet.end() || it->spots != k.spots) {
-        // The spots that reach these items, in the frame's order.
-        float pos[24], dir[24], col[24], par[24];
-        int n = 0;
-        for (size_t i = 0; i < frame.spots.size() && n < 8; ++i) {
-          if (!(k.spots & (1u << i))) continue;
-          const SpotLight& s = frame.spots[i];
-          const float vals[4][3] = {{s.pos.x, s.pos.y, s.pos.z},
-                                    {s.dir.x, s.dir.y, s.dir.z},
-                                    {s.color.x, s.color.y, s.color.z},
-                                    {s.cosOuter, s.cosInner, s.range}};
-          for (int c = 0; c < 3; ++c) {
-            pos[n * 3 + c] = vals[0][c];
-            dir[n * 3 + c] = vals[1][c];
-            col[n * 3 + c] = vals[2][c];
-            par[n * 3 + c] = vals[3][c];
-          }
-          ++n;
-        }
-        glUniform3fv(p.loc("uSpotPos"), n, pos);
-        glUniform3fv(p.loc("uSpotDir"), n, dir);
-        glUniform3fv(p.loc("uSpotColor"), n, col);
-        glUniform3fv(p.loc("uSpotParams"), n, par);
-        if (it == spotsSet.end()) spotsSet.push_back({&p, k.spots});
-        else it->spots = k.spots;
-      }
-    }
     if (textured || k.unlit) {
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, textured ? gl.textureNamed(*k.texture) : gl.whiteTex);
       glActiveTexture(GL_TEXTURE0);
     }
     return p;
+  }
+
+  void setSpots(Program& p, int slots) {
+    float pos[24] = {}, dir[24] = {}, col[24] = {}, par[24] = {};
+    for (int n = 0; n < slots; ++n) {
+      par[n * 3 + 2] = 1;  // a black slot's range
+      if (n >= static_cast<int>(frame.spots.size())) continue;
+      const SpotLight& s = frame.spots[static_cast<size_t>(n)];
+      const float vals[4][3] = {{s.pos.x, s.pos.y, s.pos.z},
+                                {s.dir.x, s.dir.y, s.dir.z},
+                                {s.color.x, s.color.y, s.color.z},
+                                {s.cosOuter, s.cosInner, s.range}};
+      for (int c = 0; c < 3; ++c) {
+        pos[n * 3 + c] = vals[0][c];
+        dir[n * 3 + c] = vals[1][c];
+        col[n * 3 + c] = vals[2][c];
+        par[n * 3 + c] = vals[3][c];
+      }
+    }
+    glUniform3fv(p.loc("uSpotPos"), slots, pos);
+    glUniform3fv(p.loc("uSpotDir"), slots, dir);
+    glUniform3fv(p.loc("uSpotColor"), slots, col);
+    glUniform3fv(p.loc("uSpotParams"), slots, par);
   }
 };
 
@@ -587,7 +581,7 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
   auto litKey = [&](size_t i) {
     const DrawItem& it = frame.items[i];
     bool shadowed = shadowsOn && i < shadow.receives.size() && shadow.receives[i];
-    return GroupKey{meshInView(v, it), it.unlit, it.texture, it.spots, shadowed};
+    return GroupKey{meshInView(v, it), it.unlit, it.texture, it.spots != 0, shadowed};
   };
   auto meshKey = [&frame, &v](size_t i) { return GroupKey{meshInView(v, frame.items[i])}; };
   scratch.instances.clear();
@@ -607,7 +601,7 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
   glCullFace(GL_BACK);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, gl.shadowTex);
-  Lighting lighting{gl, frame, shadow, v, {}, {}};
+  Lighting lighting{gl, frame, shadow, v, {}};
   drawLitGroups(gl, lighting, opaqueGroups);
 
   // Sky: the background colour, lighter at the top, where no mesh is; with

@@ -41,4 +41,7 @@ class Renderer {
   virtual const RenderStats& stats() const = 0;
 };
 
+// Shader programs built so far in this run, by every renderer.
+int programsBuilt();
+
 }  // namespace rr::gfx

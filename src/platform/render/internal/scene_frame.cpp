@@ -107,14 +107,17 @@ void collectItems(Engine& e, std::vector<DrawItem>& items) {
                    [](const DrawItem& a, const DrawItem& b) { return a.color.a >= 0.99f && b.color.a < 0.99f; });
 }
 
-void collectLights(Engine& e, Sun& sun, std::vector<SpotLight>& spots) {
+void collectLights(Engine& e, Sun& sun, std::vector<SpotLight>& spots, int& spotSlots) {
   spots.clear();
+  spotSlots = 0;
   sun = Sun{};
   sun.dir = sun.dir.normalized();
   sun.rot = Quat::lookRotation(sun.dir, std::abs(sun.dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
   bool haveSun = false;
-  for (Light* l : e.findComponents<Light>()) {
-    if (!l->enabled()) continue;
+  for (Light* l : e.findComponents<Light>(true)) {
+    bool spot = l->kind == "spot" || l->kind == "point";
+    if (spot) spotSlots = std::min(spotSlots + 1, kMaxSpots);
+    if (!l->enabled() || !l->object().activeInHierarchy()) continue;
     Transform& t = l->transform();
     if (l->kind == "directional") {
       if (haveSun && (sun.shadows || !l->shadows)) continue;
@@ -123,7 +126,7 @@ void collectLights(Engine& e, Sun& sun, std::vector<SpotLight>& spots) {
       sun.dir = t.forward().normalized();
       sun.color = colorVec(l->color, l->intensity);
       sun.shadows = l->shadows;
-    } else if ((l->kind == "spot" || l->kind == "point") && static_cast<int>(spots.size()) < kMaxSpots) {
+    } else if (spot && static_cast<int>(spots.size()) < kMaxSpots) {
       SpotLight s;
       s.pos = t.position();
       s.dir = t.forward().normalized();
@@ -173,7 +176,7 @@ void collectParticles(Engine& e, std::vector<Particle>& particles) {
 void collectScene(SceneFrame& out) {
   Engine& e = Engine::get();
   collectItems(e, out.items);
-  collectLights(e, out.sun, out.spots);
+  collectLights(e, out.sun, out.spots, out.spotSlots);
   collectParticles(e, out.particles);
   for (DrawItem& it : out.items) {
     it.spots = 0;

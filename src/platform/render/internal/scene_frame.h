@@ -53,6 +53,10 @@ struct Sun {
 struct SceneFrame {
   std::vector<DrawItem> items;   // opaque first, see-through last
   std::vector<SpotLight> spots;  // at most kMaxSpots
+  // The spot lights the scene holds, shown or not (at most kMaxSpots): what
+  // a spot-lit item's program is built for, so the lights a fight switches
+  // on later need no new program then.
+  int spotSlots = 0;
   Sun sun;
   std::vector<Particle> particles;
 };

@@ -10,8 +10,9 @@ namespace rr::gfx::shaders {
 // draw shows every item of a mesh that looks alike.
 //
 // The lit shader is built in variants (the renderer puts the #define lines
-// in front): SPOTS, the number of spot lights that can reach the draw's items
-// (their uniforms hold just those, in the frame's order); SHADOWS, whether
+// in front): SPOTS, 0 for items no spot light reaches, else the scene's
+// spot slots (the uniforms hold the frame's spots in order, a slot of a light
+// not shown is black); SHADOWS, whether
 // the sun's shadow map is read (for items where a caster's shadow can
 // fall); TEXTURED, a texture over the colour; UNLIT,
 // the colour as it is. A software renderer runs every branch of a shader
