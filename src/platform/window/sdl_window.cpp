@@ -91,10 +91,6 @@ bool isOffscreenDriver(const char* drv) {
   return drv && (std::strcmp(drv, "offscreen") == 0 || std::strcmp(drv, "dummy") == 0);
 }
 
-// Keeps the GL driver's libraries loaded for the rest of the program once a
-// context has brought them in. A window opened again (tests do) finds them
-// ready, and a leak checker at exit still sees the driver's own caches as
-// reachable instead of as leaks from an unloaded library.
 // glReleaseShaderCompiler is core in GL ES and in GL 4.1; a 3.3 core context
 // has it with GL_ARB_ES2_compatibility (glad loads it for ES alone). The
 // renderer calls it once its programs are built.
@@ -111,6 +107,10 @@ void loadReleaseShaderCompiler() {
   }
 }
 
+// Keeps the GL driver's libraries loaded for the rest of the program once a
+// context has brought them in. A window opened again (tests do) finds them
+// ready, and a leak checker at exit still sees the driver's own caches as
+// reachable instead of as leaks from an unloaded library.
 void pinGlDriver() {
 #if defined(__linux__)
   dl_iterate_phdr(

@@ -42,6 +42,7 @@ int gProgramsBuilt = 0;
 
 bool buildProgram(Program& prog, bool es, const char* vs, const char* fs, const char* what, std::string& error,
                   const std::string& defines = "") {
+  ++gProgramsBuilt;
   std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                           "precision highp sampler2DShadow;\n"
                         : "#version 330 core\n";
@@ -58,7 +59,6 @@ bool buildProgram(Program& prog, bool es, const char* vs, const char* fs, const 
     error = std::string("the ") + what + " fragment shader does not compile: " + err;
     return false;
   }
-  ++gProgramsBuilt;
   prog.id = glCreateProgram();
   glAttachShader(prog.id, v);
   glAttachShader(prog.id, f);
