@@ -581,7 +581,7 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
   auto litKey = [&](size_t i) {
     const DrawItem& it = frame.items[i];
     bool shadowed = shadowsOn && i < shadow.receives.size() && shadow.receives[i];
-    return GroupKey{meshInView(v, it), it.unlit, it.texture, it.spots != 0, shadowed};
+    return GroupKey{meshInView(v, it), it.unlit, it.texture, it.spotLit, shadowed};
   };
   auto meshKey = [&frame, &v](size_t i) { return GroupKey{meshInView(v, frame.items[i])}; };
   scratch.instances.clear();

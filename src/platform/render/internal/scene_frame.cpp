@@ -178,12 +178,9 @@ void collectScene(SceneFrame& out) {
   collectItems(e, out.items);
   collectLights(e, out.sun, out.spots, out.spotSlots);
   collectParticles(e, out.particles);
-  for (DrawItem& it : out.items) {
-    it.spots = 0;
-    if (it.unlit) continue;
-    for (size_t i = 0; i < out.spots.size(); ++i)
-      if (spotReaches(out.spots[i], it.lo, it.hi)) it.spots = static_cast<uint8_t>(it.spots | (1u << i));
-  }
+  for (DrawItem& it : out.items)
+    it.spotLit = !it.unlit && std::any_of(out.spots.begin(), out.spots.end(),
+                                          [&it](const SpotLight& s) { return spotReaches(s, it.lo, it.hi); });
 }
 
 bool spotReaches(const SpotLight& s, Vec3 lo, Vec3 hi) {

@@ -27,8 +27,8 @@ struct DrawItem {
   bool unlit = false, shadows = true, outline = true;
   bool seeThrough = false;  // alpha below 1: blended, drawn after the opaque items
   const std::string* texture = nullptr;
-  Vec3 lo, hi;        // world bounds
-  uint8_t spots = 0;  // bit i: spot light i may light some of it
+  Vec3 lo, hi;           // world bounds
+  bool spotLit = false;  // some spot light of the frame may light some of it
 };
 
 struct SpotLight {
