@@ -8,9 +8,10 @@ ROOT=$PWD
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libbullet-dev libsdl2-dev nlohmann-json3-dev libstb-dev
-  libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  libgl-dev libegl-dev libopengl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool clang-format
+  file
 )
 
 # The fuzz build's compiler and libFuzzer (./do fuzz only).
@@ -113,13 +114,15 @@ case $cmd in
         *) echo "do: build: unknown option '$a'" >&2; usage >&2; exit 2 ;;
       esac
     done
-    need_packages
-    if ((sanitize)); then build build-sanitize "${SANITIZE_CONFIG[@]}"; else build build; fi
+    need_packages >&2
+    # Build lines go to stderr, like every command's.
+    if ((sanitize)); then build build-sanitize "${SANITIZE_CONFIG[@]}" >&2; else build build >&2; fi
     ;;
   play)
-    need_packages
-    # Only the game program: the tests and benchmarks are for ./do test.
-    build build ragdoll-ring
+    need_packages >&2
+    # Only the game program: the tests and benchmarks are for ./do test. The
+    # build's lines go to stderr so that `--events -` is clean JSON.
+    build build ragdoll-ring >&2
     exec ./build/ragdoll-ring "$@"
     ;;
   test)
