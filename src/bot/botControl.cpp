@@ -2,7 +2,7 @@
 
 #include "bot/botController.h"
 #include "frame/names.h"
-#include "match/match_state.h"
+#include "matchstate/match_state.h"
 #include "platform/core/engine.h"
 #include "platform/math/mathf.h"
 

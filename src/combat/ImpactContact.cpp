@@ -4,8 +4,8 @@
 #include "combat/hit_rules.h"
 #include "fighter/TovController.h"
 #include "frame/names.h"
-#include "frame/prefkeys.h"
-#include "match/match_state.h"
+#include "matchstate/match_record.h"
+#include "matchstate/match_state.h"
 #include "platform/core/engine.h"
 #include "platform/services/feedback.h"
 
@@ -24,7 +24,7 @@ void playFeedback(FeedbackEffects* f) {
 }  // namespace
 
 void ImpactContact::onStart() {
-  whatPlay = prefkeys::whatplayer.read();
+  whatPlay = matchrecord::mode();
   rb = getComponent<RigidBody>();
   gorunmezcol = Engine::get().find(names::kRingInvisibleCollider);
 }

@@ -4,7 +4,7 @@
 #include "combat/hit_rules.h"
 #include "fighter/TovController.h"
 #include "frame/names.h"
-#include "match/match_state.h"
+#include "matchstate/match_state.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/services/feedback.h"

@@ -1,6 +1,6 @@
 #include "combat/hit_rules.h"
 
-#include "match/match_state.h"
+#include "matchstate/match_state.h"
 #include "platform/log/events.h"
 #include "platform/math/mathf.h"
 

@@ -2,6 +2,7 @@
 
 #include "frame/prefkeys.h"
 #include "match/gamecontrol.h"
+#include "matchstate/match_record.h"
 #include "platform/core/engine.h"
 #include "platform/input/pads.h"
 #include "platform/services/feedback.h"
@@ -11,7 +12,7 @@
 namespace rr {
 
 void padmanager::onStart() {
-  whatPlayer = prefkeys::whatplayer.read();
+  whatPlayer = matchrecord::mode();
   Engine& e = Engine::get();
   if (!buttonmanager) buttonmanager = e.findComponent<::rr::buttonmanager>();
   if (!gamecontrol) gamecontrol = e.findComponent<::rr::gamecontrol>();

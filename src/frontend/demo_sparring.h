@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "fighter/TovController.h"
-#include "frame/prefkeys.h"
+#include "matchstate/match_record.h"
 #include "platform/audio/audio.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
@@ -61,7 +61,7 @@ class DemoSparring : public Component {
 
   void onStart() override {
     forceSequence = this->startSequence(waitForForce());
-    self().winner() = prefkeys::Whowin.read();
+    self().winner() = matchrecord::winner();
     punchSequence = this->startSequence(waitForPunch());
   }
 

@@ -24,7 +24,7 @@
 
 #include <vector>
 
-#include "match/match_state.h"
+#include "matchstate/match_state.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/sequence.h"

@@ -9,8 +9,8 @@
 #include "cameras/cameraFollow.h"
 #include "fighter/TovController.h"
 #include "frame/names.h"
-#include "frame/prefkeys.h"
 #include "match/gamecontrol.h"
+#include "matchstate/match_record.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -38,9 +38,9 @@ Sequence gamecontrol::firstFrame() {
   isGamePaused = false;
   if (!menubool) {
     if (!levels.empty()) show(levels[static_cast<size_t>(random().range(0, static_cast<int>(levels.size())))], true);
-    prefkeys::Whowin.write(1);
+    matchrecord::setWinner(Side::Red);  // until a side wins this match
     if (Rountext) Rountext->setText(std::to_string(Roundint));
-    whatPlayer = prefkeys::whatplayer.read();
+    whatPlayer = matchrecord::mode();
     wireMode();
     startSequence(waitForStart());
     startSequence(messages());
@@ -147,10 +147,10 @@ void gamecontrol::findnewTransform() {
 
 void gamecontrol::setScores() {
   if (menubool) return;
-  Roundint = prefkeys::roundint.read();
+  Roundint = matchrecord::fightNumber();
   if (Rountext) Rountext->setText(std::to_string(Roundint));
-  score1int = prefkeys::score1int.read();
-  score2int = prefkeys::score2int.read();
+  score1int = matchrecord::wins(Side::Red);
+  score2int = matchrecord::wins(Side::Blue);
   // Stars of the wins so far; every side with one to four wins asks for a
   // full-screen advertisement.
   auto stars = [](const std::vector<SceneObject*>& row, int score) {

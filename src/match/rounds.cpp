@@ -4,8 +4,8 @@
 #include "bot/botController.h"
 #include "fighter/TovController.h"
 #include "frame/names.h"
-#include "frame/prefkeys.h"
 #include "match/gamecontrol.h"
+#include "matchstate/match_record.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/log/events.h"
@@ -55,7 +55,7 @@ void gamecontrol::checkScore() {
     if (winText) winText->setText("Blue wins!");
     show(BlueScores);
     score2int += 1;
-    prefkeys::score2int.write(score2int);
+    matchrecord::setWins(Side::Blue, score2int);
     endFight = true;
     isp2win = true;
     // A store left at five (a match whose winner scene never came) still ends the match.
@@ -64,7 +64,7 @@ void gamecontrol::checkScore() {
     showStar(StarfullBlue, score2int);
     if (winall) {
       invoke(names::kBluewinner, kWinnerSeconds);
-      prefkeys::Whowin.write(2);
+      matchrecord::setWinner(Side::Blue);
     }
     fightDecided(false);
   }
@@ -85,7 +85,7 @@ void gamecontrol::checkScore() {
     if (winText) winText->setText("Red wins!");
     show(RedScores);
     score1int += 1;
-    prefkeys::score1int.write(score1int);
+    matchrecord::setWins(Side::Red, score1int);
     endFight = true;
     isp1win = true;
     if (score1int >= kWinsForMatch) winall = true;
@@ -93,7 +93,7 @@ void gamecontrol::checkScore() {
     showStar(StarfullRed, score1int);
     if (winall) {
       invoke(names::kRedwinner, kWinnerSeconds);
-      prefkeys::Whowin.write(1);
+      matchrecord::setWinner(Side::Red);
     }
     fightDecided(true);
   }
@@ -119,7 +119,7 @@ void gamecontrol::fightDecided(bool redWon) {
 // The next fight of the match: the same fight scene again.
 void gamecontrol::nextFight1() {
   Roundint += 1;
-  prefkeys::roundint.write(Roundint);
+  matchrecord::setFightNumber(Roundint);
   if (whatPlayer == 1) RestartGame();
   if (whatPlayer == 2) RestartGame2P();
 }
@@ -127,9 +127,7 @@ void gamecontrol::nextFight2() { nextFight1(); }
 
 // The match is won: the counters start again and the winner scene reads "Whowin".
 void gamecontrol::Bluewinner() {
-  prefkeys::roundint.write(0);
-  prefkeys::score1int.write(0);
-  prefkeys::score2int.write(0);
+  matchrecord::clear();
   Engine::get().loadScene(names::kSceneWinner);
 }
 void gamecontrol::Redwinner() { Bluewinner(); }

@@ -2,11 +2,11 @@
 
 #include "bot/botController.h"
 #include "fighter/TovController.h"
-#include "frame/prefkeys.h"
+#include "matchstate/match_record.h"
 
 namespace rr {
 
-void buttonmanager::onStart() { whatPlayer = prefkeys::whatplayer.read(); }
+void buttonmanager::onStart() { whatPlayer = matchrecord::mode(); }
 
 void buttonmanager::handOver(SceneObject* from, SceneObject* to) {
   if (whatPlayer != 2) return;
