@@ -1,6 +1,6 @@
 #include "bot/botControl.h"
 
-#include "bot/botController.h"
+#include "fighter/botController.h"
 #include "frame/names.h"
 #include "matchstate/match_state.h"
 #include "platform/core/engine.h"

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "fighter/hit_detector.h"
 #include "platform/audio/audio.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
@@ -24,7 +25,7 @@ class FeedbackEffects;
 class TovController;
 class botController;
 
-class ImpactContact : public Component {
+class ImpactContact : public HitDetector {
  public:
   FeedbackEffects* PunchFeedbacks = nullptr;   // Red takes a punch
   FeedbackEffects* PunchFeedbacks2 = nullptr;  // Blue takes a punch

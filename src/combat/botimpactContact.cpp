@@ -1,8 +1,8 @@
 #include "combat/botimpactContact.h"
 
-#include "bot/botController.h"
 #include "combat/hit_rules.h"
 #include "fighter/TovController.h"
+#include "fighter/botController.h"
 #include "frame/names.h"
 #include "matchstate/match_state.h"
 #include "platform/core/engine.h"

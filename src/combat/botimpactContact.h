@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "fighter/hit_detector.h"
 #include "platform/audio/audio.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
@@ -22,7 +23,7 @@ class FeedbackEffects;
 class TovController;
 class botController;
 
-class botimpactContact : public Component {
+class botimpactContact : public HitDetector {
  public:
   FeedbackEffects* botpunchFeedbacks = nullptr;  // every counted punch, either side
   FeedbackEffects* botdeadFeedbacks = nullptr;   // the knock-out throw

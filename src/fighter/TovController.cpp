@@ -1,6 +1,5 @@
 #include "fighter/TovController.h"
 
-#include "combat/ImpactContact.h"  // the head and torso detectors, set by content
 #include "frame/names.h"
 #include "matchstate/match_state.h"
 #include "platform/core/time.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fighter/fighter_body.h"
+#include "fighter/hit_detector.h"
 #include "frame/names.h"
 #include "platform/core/reflect.h"
 #include "platform/core/sequence.h"
@@ -17,15 +18,13 @@
 
 namespace rr {
 
-class ImpactContact;  // hit detectors on head and torso
-
 class TovController : public FighterBody {
  public:
   TovController() : FighterBody(/*standsLeftArm=*/true) {}
 
   // ---- references of the player fighter -----------------------------------
-  ImpactContact* bodyimpact = nullptr;
-  ImpactContact* headimpact = nullptr;
+  HitDetector* bodyimpact = nullptr;  // its hit detectors on torso and head (ImpactContact)
+  HitDetector* headimpact = nullptr;
   ParticleSystem* StunParticle = nullptr;  // shown while the energy is exhausted
 
   // ---- tuning -------------------------------------------------------------

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "bot/botControl.h"
-#include "bot/botController.h"
 #include "cameras/cameraFollow.h"
 #include "fighter/TovController.h"
+#include "fighter/botController.h"
 #include "frame/prefkeys.h"
 #include "frontend/settingsPanel.h"
 #include "platform/audio/audio.h"

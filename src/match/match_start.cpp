@@ -5,9 +5,9 @@
 #include <string>
 
 #include "bot/botControl.h"
-#include "bot/botController.h"
 #include "cameras/cameraFollow.h"
 #include "fighter/TovController.h"
+#include "fighter/botController.h"
 #include "frame/names.h"
 #include "match/gamecontrol.h"
 #include "matchstate/match_record.h"

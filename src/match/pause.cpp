@@ -6,9 +6,9 @@
 // mass settings are applied when the panel closes (music) and 0.2 s after
 // the fight continues (both).
 #include "bot/botControl.h"
-#include "bot/botController.h"
 #include "controls/key_bindings.h"
 #include "fighter/TovController.h"
+#include "fighter/botController.h"
 #include "frame/names.h"
 #include "frame/prefkeys.h"
 #include "frontend/settingsPanel.h"

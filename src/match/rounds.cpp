@@ -1,8 +1,8 @@
 // Health, the decision of a fight, the next fight and the end of the match.
 // The match lives in the stored preferences between fights: each fight is a
 // fresh load of the fight scene.
-#include "bot/botController.h"
 #include "fighter/TovController.h"
+#include "fighter/botController.h"
 #include "frame/names.h"
 #include "match/gamecontrol.h"
 #include "matchstate/match_record.h"

@@ -1,7 +1,7 @@
 #include "touch/buttonmanager.h"
 
-#include "bot/botController.h"
 #include "fighter/TovController.h"
+#include "fighter/botController.h"
 #include "matchstate/match_record.h"
 
 namespace rr {

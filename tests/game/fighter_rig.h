@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "bot/botController.h"
 #include "engine_test_access.h"
 #include "fighter/TovController.h"
+#include "fighter/botController.h"
 #include "matchstate/match_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "app/runtime.h"
-#include "bot/botController.h"
 #include "fighter/TovController.h"
+#include "fighter/botController.h"
 #include "frame/prefkeys.h"
 #include "match/gamecontrol.h"
 #include "platform/core/engine.h"

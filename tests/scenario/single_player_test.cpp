@@ -16,9 +16,9 @@
 
 #include "app/runtime.h"
 #include "bot/botControl.h"
-#include "bot/botController.h"
 #include "combat/ImpactContact.h"
 #include "fighter/TovController.h"
+#include "fighter/botController.h"
 #include "match/gamecontrol.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -97,7 +97,9 @@ TEST_F(SinglePlayerFight, TheSceneWiresTheComputerFighterAndItsBrain) {
   EXPECT_NE(b->headimpact, nullptr);
   EXPECT_NE(b->bodyimpact, nullptr);
   EXPECT_EQ(Engine::get().findComponents<TovController>().size(), 1u) << "Red is the only player fighter";
-  EXPECT_EQ(red()->headimpact->botPlayer, b);
+  auto* redHead = dynamic_cast<ImpactContact*>(red()->headimpact);
+  ASSERT_NE(redHead, nullptr) << "Red's head detector is a player fighter's";
+  EXPECT_EQ(redHead->botPlayer, b);
   run(0.1, [] {});
   EXPECT_TRUE(Engine::get().find("SinglePlayer")->activeSelf()) << "the single player's buttons";
 }
