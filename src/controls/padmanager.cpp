@@ -1,8 +1,8 @@
 #include "controls/padmanager.h"
 
 #include "frame/prefkeys.h"
-#include "match/gamecontrol.h"
 #include "matchstate/match_record.h"
+#include "matchstate/match_state.h"
 #include "platform/core/engine.h"
 #include "platform/input/pads.h"
 #include "platform/services/feedback.h"
@@ -15,7 +15,7 @@ void padmanager::onStart() {
   whatPlayer = matchrecord::mode();
   Engine& e = Engine::get();
   if (!buttonmanager) buttonmanager = e.findComponent<::rr::buttonmanager>();
-  if (!gamecontrol) gamecontrol = e.findComponent<::rr::gamecontrol>();
+  if (!gamecontrol) gamecontrol = e.findComponent<MatchState>();
   for (int slot = 0; slot < Pads::kSlots; ++slot) Pads::setPlayer(slot, sideOf(slot));
   setRumbleEnabled(prefkeys::vibrationOnOffInt.read() == 1);
 }

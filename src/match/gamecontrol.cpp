@@ -8,7 +8,7 @@
 #include "fighter/TovController.h"
 #include "fighter/botController.h"
 #include "frame/prefkeys.h"
-#include "frontend/settingsPanel.h"
+#include "matchstate/settings_form.h"
 #include "platform/audio/audio.h"
 #include "platform/core/time.h"
 #include "platform/log/log.h"

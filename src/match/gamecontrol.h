@@ -42,7 +42,7 @@ class botControl;
 class botController;
 class buttonmanager;
 class cameraFollow;
-class settingsPanel;
+class SettingsForm;
 
 class gamecontrol : public MatchState {
  public:
@@ -71,8 +71,8 @@ class gamecontrol : public MatchState {
   TovController* tovPlayer2 = nullptr;
   botController* bot = nullptr;
   botControl* botcontroller = nullptr;
-  Camera* mainCam = nullptr;  // its field of view is zoomed
-  ::rr::settingsPanel* settingspanel = nullptr;
+  Camera* mainCam = nullptr;              // its field of view is zoomed
+  SettingsForm* settingspanel = nullptr;  // the settings panel over a paused fight
 
   // ---- HUD (designer) ------------------------------------------------------
   UiText* Rountext = nullptr;        // fight number
@@ -135,7 +135,7 @@ class gamecontrol : public MatchState {
   void continueFight();
   // What Escape does (a pad's Start too): pauses a running fight, continues
   // a paused one, and nothing in between.
-  void escapePressed();
+  void escapePressed() override;
   // The settings panel over a paused fight.
   void openSettingsPanel();
   void closeSettingsPanel();

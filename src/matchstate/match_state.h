@@ -40,6 +40,9 @@ class MatchState : public Component {
   // health is then at or below 0 the fight is decided before this returns.
   virtual void reduceRedHealth(float reduce) = 0;
   virtual void reduceBlueHealth(float reduce) = 0;
+  // What the Escape key does, and a game controller's Start with it: pauses
+  // a running fight and continues a paused one (nothing without a match).
+  virtual void escapePressed() {}
 
   static void reflect(Reflect<MatchState>& r) {
     r.field("whatPlayer", &MatchState::whatPlayer)
