@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "matchstate/match_state.h"
+#include "matchstate/side.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/sequence.h"
@@ -34,6 +35,7 @@ namespace rr {
 class AudioClip;
 class AudioSource;
 class Camera;
+class FighterBody;
 class TovController;
 class UiImage;
 class UiSlider;
@@ -175,9 +177,18 @@ class gamecontrol : public MatchState {
   void refillRed();
   void refillBlue();
   void refillBot();
+  // The fighter of a side in this match: Red's player fighter; Blue's in a
+  // two-player match, the computer fighter in a one-player match.
+  FighterBody* fighterOf(Side side) const;
+  // Every fighter of the match starts or stops moving (startBool).
+  void setFightersRunning(bool run);
+  void reduceHealth(Side side, float reduce);
   void checkScore();
+  void fightWon(Side winner);
   void scheduleNextFight();
-  void fightDecided(bool redWon);
+  void nextFight();
+  void toWinnerScene();
+  void fightDecided(Side winner);
 };
 
 }  // namespace rr
