@@ -6,6 +6,7 @@
 // players' keys and buttons.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "fighter/fighter_body.h"
@@ -102,8 +103,19 @@ class TovController : public FighterBody {
 
  private:
   enum SlotId { L1 = 0, R1 = 1, L2 = 2, R2 = 3 };
+  // The slots this fighter drives: Red player 1's, Blue player 2's; in a
+  // one-player match Red answers to player 2's inputs too (`mirrored`), and
+  // while the mode is unknown Red drives none.
+  struct Arms {
+    SlotId left, right;
+    bool mirrored;
+  };
+  std::optional<Arms> arms() const;
   void releaseSlot(SlotId s);
   void startSlot(SlotId s);
+  void releaseIfLetGo(SlotId s, bool mirrored);
+  void startOrThrow(SlotId s, bool mirrored, RigidBody* fist);
+  Sequence waitForArm(SlotId s);
   void throwFist(RigidBody* fist);
   void armsOff();
   void armsOn();
