@@ -62,10 +62,32 @@ struct WalkInput {
 constexpr WalkInput kWalkLeft[2] = {{&T::back1, &T::left1}, {&T::back2, &T::left2}};
 constexpr WalkInput kWalkRight[2] = {{&T::forward1, &T::right1}, {&T::forward2, &T::right2}};
 
+// The press handlers of each player's controls, pressed and released.
+struct ControlHandlers {
+  void (TovController::*down)();
+  void (TovController::*up)();
+};
+constexpr ControlHandlers kHandlers[2][4] = {
+    {{&T::left1PressDown, &T::left1PressUp},
+     {&T::right1PressDown, &T::right1PressUp},
+     {&T::attackL1PressDown, &T::attackL1PressUp},
+     {&T::attackR1PressDown, &T::attackR1PressUp}},
+    {{&T::left2PressDown, &T::left2PressUp},
+     {&T::right2PressDown, &T::right2PressUp},
+     {&T::attackL2PressDown, &T::attackL2PressUp},
+     {&T::attackR2PressDown, &T::attackR2PressUp}},
+};
+
 bool key(const std::string& name) { return Input::getKey(name); }
 bool keyDown(const std::string& name) { return Input::getKeyDown(name); }
 
 }  // namespace
+
+void TovController::press(int player, FightControl control, bool down) {
+  if (player != 1 && player != 2) return;
+  const ControlHandlers& h = kHandlers[player - 1][static_cast<size_t>(control)];
+  (this->*(down ? h.down : h.up))();
+}
 
 // ---- arms ---------------------------------------------------------------------
 

@@ -19,6 +19,10 @@
 
 namespace rr {
 
+// A player's four fight controls, as the on-screen buttons, the game
+// controllers and the brains press them.
+enum class FightControl { WalkLeft, WalkRight, PunchLeft, PunchRight };
+
 class TovController : public FighterBody {
  public:
   TovController() : FighterBody(/*standsLeftArm=*/true) {}
@@ -70,6 +74,9 @@ class TovController : public FighterBody {
   void WalkingPushes();
 
   // ---- press handlers (buttons and menu drivers) --------------------------
+  // The handler of player 1's or player 2's control, pressed or released
+  // (the sixteen below by player and control; any other player: nothing).
+  void press(int player, FightControl control, bool down);
   void attackL1PressDown() {
     firstattackL1 = true;
     attackL1 = true;
