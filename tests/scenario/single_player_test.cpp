@@ -4,7 +4,6 @@
 // that walks up to it, and a fight that Red wins by walking in and punching.
 // The stored mode is one player (an empty store), in a folder of the test.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime.h"
 #include "bot/botControl.h"
 #include "combat/ImpactContact.h"
 #include "fighter/TovController.h"
@@ -24,60 +22,19 @@
 #include "platform/core/time.h"
 #include "platform/log/events.h"
 #include "platform/prefs/prefs.h"
+#include "scenario/scenario.h"
 
 namespace rr::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr double kStart = 2;  // the fighters move 2 s after the scene starts
 
-class SinglePlayerFight : public ::testing::Test {
+class SinglePlayerFight : public Scenario {
  protected:
-  fs::path dir;
-  std::unique_ptr<Runtime> rt;
-  std::ostringstream events;
-
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("rr-single-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    rt.reset();
-    events::setStream(nullptr);
-    fs::remove_all(dir);
-  }
-  void start(const std::string& keys) {
-    Prefs::get().open(dir.string());
-    Prefs::get().deleteAll();  // the mode defaults to one player
-    RunOptions o;
-    o.scene = "3_singlePlayer";
-    o.seed = 1;
-    o.keys = keys;
-    o.dataDir = dir.string();
-    rt = std::make_unique<Runtime>(o);
-    events::setStream(&events);
-  }
-  static gamecontrol* gc() { return Engine::get().findComponent<gamecontrol>(); }
+  void start(const std::string& keys) { startScene("3_singlePlayer", 0, keys); }  // the mode defaults to one player
   static botController* bot() { return Engine::get().findComponent<botController>(); }
   static botControl* brain() { return Engine::get().findComponent<botControl>(); }
   static TovController* red() { return Engine::get().findComponent<TovController>(); }
-  template <class F>
-  void run(double s, F each) {
-    const double end = Time::timeAsDouble() + s - 1e-9;
-    while (Time::timeAsDouble() < end) {
-      rt->frame([&] { return Time::timeAsDouble() >= end; });
-      each();
-    }
-  }
-  int count(const std::string& needle) const {
-    const std::string s = events.str();
-    int n = 0;
-    for (size_t at = s.find(needle); at != std::string::npos; at = s.find(needle, at + 1)) ++n;
-    return n;
-  }
 };
 
 TEST_F(SinglePlayerFight, TheSceneWiresTheComputerFighterAndItsBrain) {
