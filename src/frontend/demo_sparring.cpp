@@ -1,5 +1,7 @@
 #include "frontend/demo_sparring.h"
 
+#include <utility>
+
 #include "matchstate/match_record.h"
 #include "platform/math/mathf.h"
 
@@ -87,19 +89,16 @@ void DemoSparring::attack(FightControl arm) {
 // releases (a later cycle of that arm does).
 Sequence DemoSparring::waitForPunch() {
   co_await realSeconds(random().range(kPauseMin, kPauseMax));
-  if (!leftUp) {
-    attack(FightControl::PunchRight);
+  // The opening pair, right then left, each marked done once released.
+  const std::pair<bool DemoSparring::*, FightControl> openings[] = {{&DemoSparring::leftUp, FightControl::PunchRight},
+                                                                    {&DemoSparring::rightUp, FightControl::PunchLeft}};
+  for (const auto& [done, arm] : openings) {
+    if (this->*done) continue;
+    attack(arm);
     co_await realSeconds(attacktime);
-    press(FightControl::PunchRight, false);
+    press(arm, false);
     restart();
-    leftUp = true;
-  }
-  if (!rightUp) {
-    attack(FightControl::PunchLeft);
-    co_await realSeconds(attacktime);
-    press(FightControl::PunchLeft, false);
-    restart();
-    rightUp = true;
+    this->*done = true;
   }
   const FightControl arm = random().range(1, 3) == 1 ? FightControl::PunchRight : FightControl::PunchLeft;
   attack(arm);

@@ -1,8 +1,9 @@
 // The shared state of a fight: the fields of the match controller that the
 // fighters, hit detectors, the bot brain, the cameras and the menu read and
-// write, and the two health operations the hit detectors call. Those
-// components include only this header; the controller's own behaviour
-// (countdown, energy refills, rounds and wiring) lives with `gamecontrol`.
+// write, the two health operations the hit detectors call and the Escape
+// handler the game controllers call. Those components include only this
+// header; the controller's own behaviour (countdown, energy refills, rounds,
+// pause and wiring) lives with `gamecontrol` in match/.
 //
 // There is at most one match controller in a loaded scene; a fighter finds it
 // at its creation step and keeps it in its `gamecontrol` field. Every field
