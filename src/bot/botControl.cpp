@@ -18,7 +18,11 @@ void botControl::onStart() {
   gmcontrol = g ? g->getComponent<MatchState>() : nullptr;
 }
 
-void botControl::startFight() { startSequence(waitForStart()); }
+void botControl::startFight() {
+  if (started_) return;
+  started_ = true;
+  startSequence(waitForStart());
+}
 
 Sequence botControl::waitForStart() {
   co_await seconds(kStartStep);

@@ -45,13 +45,15 @@ class botControl : public Component {
 
   void onStart() override;  // finds the match controller on "GameControl"
 
-  // The fight starts, or continues after a pause: one more position loop and
-  // one more punch loop.
+  // The fight starts: one position loop and one punch loop. Called again
+  // when the fight continues after a pause, it starts nothing more: the
+  // loops wait in game time, which stood still, and go on by themselves.
   void startFight();
 
   static void reflect(Reflect<botControl>& r);
 
  private:
+  bool started_ = false;  // startFight has started the loops
   bool incorotR = false;  // a right (left) walk has ended once
   bool incorotL = false;
   SequenceHandle forceSequence;  // the position check last stored

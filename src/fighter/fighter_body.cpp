@@ -7,6 +7,7 @@
 #include "matchstate/match_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/log/events.h"
 #include "platform/math/mathf.h"
 #include "platform/render/components.h"
 
@@ -295,7 +296,18 @@ void FighterBody::playSwing() {
   emptySource->play();
 }
 
-void FighterBody::signalExhausted(ParticleSystem* stun) {
+bool FighterBody::comesDownToLimit(float counter, float limit, bool& above) {
+  if (counter > limit) {
+    above = true;
+    return false;
+  }
+  if (!above) return false;
+  above = false;
+  return true;
+}
+
+void FighterBody::signalExhausted(ParticleSystem* stun, Side side) {
+  events::emit("stun", {{"side", sideName(side)}});
   if (energySource) {
     energySource->clip = energyLow;
     energySource->play();

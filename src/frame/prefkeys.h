@@ -86,10 +86,11 @@ inline constexpr IntPref soundOnOffInt{"soundOnOffInt", 1, kAnyInt, kAnyIntTop};
 // the range is full volume).
 inline constexpr float kMusicVolumePerSetting = 0.0015f;  // the default 50 plays at 0.075
 inline constexpr FloatPref whatmusic{"whatmusic", 50, 0, 1 / kMusicVolumePerSetting};
-// Game speed: the time scale; physics step = time scale × 0.02 s. Zero
-// would freeze the game for good; above 4 a physics step (0.08 s) is too
-// long for the fighters' joints.
-inline constexpr FloatPref whatspeed{"whatspeed", 1, 0.1f, 4};
+// Game speed: the time scale; physics step = time scale × 0.02 s. Only
+// the settings' range, 0.5 to 1.5: far below it the game crawls (zero
+// would freeze it for good), far above it no fight can be decided (at 4 a
+// physics step of 0.08 s is too long for the fighters' joints).
+inline constexpr FloatPref whatspeed{"whatspeed", 1, 0.5f, 1.5f};
 // Fighter mass setting; each fighter's massforce = 2 ÷ value, so it must
 // stay clear of zero.
 inline constexpr FloatPref whatmass{"whatmass", 3, 0.1f, 100};

@@ -127,6 +127,8 @@ void gamecontrol::reflect(Reflect<gamecontrol>& r) {
       .field("slider1", &T::slider1)
       .field("slider2", &T::slider2)
       .field("sliderBot", &T::sliderBot)
+      .field("redTired", &T::redTired)
+      .field("blueTired", &T::blueTired)
       .field("twoPlayer1Buttons", &T::twoPlayer1Buttons)
       .field("twoPlayer2Buttons", &T::twoPlayer2Buttons)
       .field("singlePlayerbuttons", &T::singlePlayerbuttons)

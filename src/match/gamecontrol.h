@@ -85,6 +85,8 @@ class gamecontrol : public MatchState {
   UiSlider* slider1 = nullptr;  // energy bars: whole numbers 0..99
   UiSlider* slider2 = nullptr;
   UiSlider* sliderBot = nullptr;
+  SceneObject* redTired = nullptr;  // "TIRED" on a side's panel while its refill runs
+  SceneObject* blueTired = nullptr;
   SceneObject* twoPlayer1Buttons = nullptr;  // button groups of the modes
   SceneObject* twoPlayer2Buttons = nullptr;
   SceneObject* singlePlayerbuttons = nullptr;
@@ -138,6 +140,7 @@ class gamecontrol : public MatchState {
   // What Escape does (a pad's Start too): pauses a running fight, continues
   // a paused one, and nothing in between.
   void escapePressed() override;
+  bool refillsEnergy() const override { return !menubool; }
   // The settings panel over a paused fight.
   void openSettingsPanel();
   void closeSettingsPanel();

@@ -41,6 +41,9 @@ Sequence gamecontrol::firstFrame() {
     if (Rountext) Rountext->setText(std::to_string(Roundint));
     whatPlayer = matchrecord::mode();
     wireMode();
+    // The stored fighter mass from the first physics step on, not only
+    // after a pause.
+    setMass();
     startSequence(waitForStart());
     startSequence(messages());
   }

@@ -192,6 +192,9 @@ TEST(SettingsPanel, StoredSettingsOutOfTheirRangeReadAsTheDefaultsWithAWarning) 
     float stored;
   } cases[] = {{"speed 0 would freeze the game", "whatspeed", 0},
                {"speed far too fast for the physics", "whatspeed", 50},
+               {"speed 4: no fight can be decided", "whatspeed", 4},
+               {"speed just above the settings' range", "whatspeed", 1.51f},
+               {"speed just below the settings' range", "whatspeed", 0.49f},
                {"mass 0 would divide by zero", "whatmass", 0},
                {"music below silence", "whatmusic", -5},
                {"not a number", "whatmass", std::numeric_limits<float>::quiet_NaN()}};

@@ -66,9 +66,10 @@ TEST_F(PrefsTest, TheGamesNineKeysHaveTheirKindsAndDefaults) {
     FloatPref pref;
     const char* key;
     float def;
-  } floats[] = {{prefkeys::whatmusic, "whatmusic", 50},
-                {prefkeys::whatspeed, "whatspeed", 1},
-                {prefkeys::whatmass, "whatmass", 3}};
+    float other;  // a value inside the key's range
+  } floats[] = {{prefkeys::whatmusic, "whatmusic", 50, 0.75f},
+                {prefkeys::whatspeed, "whatspeed", 1, 1.25f},
+                {prefkeys::whatmass, "whatmass", 3, 6.75f}};
   Prefs::get().open(dir);
   for (auto& k : ints) {
     EXPECT_STREQ(k.pref.key, k.key);
@@ -84,13 +85,11 @@ TEST_F(PrefsTest, TheGamesNineKeysHaveTheirKindsAndDefaults) {
   // every key's range).
   int n = 1;
   for (auto& k : ints) k.pref.write(++n);
-  float f = 0.25f;
-  for (auto& k : floats) k.pref.write(f *= 3);
+  for (auto& k : floats) k.pref.write(k.other);
   for (int pass = 0; pass < 2; ++pass) {
     n = 1;
-    f = 0.25f;
     for (auto& k : ints) EXPECT_EQ(k.pref.read(), ++n) << k.key << (pass ? " after reopening" : "");
-    for (auto& k : floats) EXPECT_EQ(k.pref.read(), f *= 3) << k.key << (pass ? " after reopening" : "");
+    for (auto& k : floats) EXPECT_EQ(k.pref.read(), k.other) << k.key << (pass ? " after reopening" : "");
     Prefs::get().open(dir);
   }
   EXPECT_TRUE(warnings.empty());

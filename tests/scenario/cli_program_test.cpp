@@ -410,8 +410,12 @@ TEST_F(Program, TheGamePlaysTheSameAtEveryDisplayRate) {
 // The match controller's distance line goes to the diagnostic log only: not
 // into the event stream, and onto the terminal only with --verbose.
 TEST_F(Program, AOnePlayerFightWonByRedShowsItsLinesAndTheDistanceOnlyWithVerbose) {
-  const std::vector<std::string> fight = {"--headless",    "--scene",    "3_singlePlayer", "--seconds", "14", "--keys",
-                                          "c@0-14,w@0-14", "--data-dir", dir + "/data",    "--events",  "-"};
+  // Red walks in and taps its punches, three a second, the arms in turn.
+  std::string keys = "c@0-14";
+  for (int n = 0; n < 42; ++n)
+    keys += std::string(",") + "sw"[n % 2] + "@" + std::to_string(n / 3.0) + "-" + std::to_string(n / 3.0 + 0.1);
+  const std::vector<std::string> fight = {"--headless", "--scene",    "3_singlePlayer", "--seconds", "14", "--keys",
+                                          keys,         "--data-dir", dir + "/data",    "--events",  "-"};
   Result r = run(fight);
   ASSERT_EQ(r.status, 0) << r.err;
   std::map<std::string, int> kinds;

@@ -390,7 +390,11 @@ TEST_F(GameLoop, TheComputerFighterPausedMidWalkDoesNotThrowTheFightersWhenTheFi
   frames(14);
   ASSERT_FLOAT_EQ(Time::timeScale(), 0);
   bot->left2 = true;  // mid-walk towards Red, as its brain leaves it
-  frames(600);        // ten seconds of real time
+  // Its brain's punches would push Red back as they land: only the walk here.
+  Engine::get().find("BotBrain")->setActive(false);
+  bot->attackL2PressUp();
+  bot->attackR2PressUp();
+  frames(600);  // ten seconds of real time
   const Vec3 r0 = red->Root->transform().position(), b0 = bot->Root->transform().position();
   click("/Pause/Panel/Box/Continue");
   run(0.3);

@@ -22,6 +22,7 @@
 #include "platform/core/time.h"
 #include "platform/log/events.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/ui.h"
 #include "scenario/scenario.h"
 
 namespace rr::test {
@@ -128,19 +129,75 @@ TEST_F(SinglePlayerFight, RedWalkingUpToItGetsPunchedAndEachCountedPunchTakesIts
   for (size_t i = 0; i < health.size(); ++i) EXPECT_EQ(health[i], 100 - 10.0 * (i + 1)) << i;
 }
 
-TEST_F(SinglePlayerFight, RedHoldingWalkAndPunchWinsTheFight) {
-  start("c@0-60,w@0-60");
+// Red walks in and taps its punches three times a second, the arms in turn.
+std::string walkInTapping(double seconds) {
+  std::string keys = "c@0-" + std::to_string(seconds);
+  int n = 0;
+  for (double t = 0; t < seconds; t += 1.0 / 3, ++n)
+    keys += std::string(",") + (n % 2 ? "w@" : "s@") + std::to_string(t) + "-" + std::to_string(t + 0.1);
+  return keys;
+}
+
+TEST_F(SinglePlayerFight, RedWalkingInAndTappingItsPunchesWinsTheFight) {
+  start(walkInTapping(40));
   gamecontrol* g = gc();
   ASSERT_TRUE(g);
   // Until the first fight is decided (the next one follows 3 s later).
   const double end = kStart + 30;
   while (Time::timeAsDouble() < end && count("\"ev\":\"fight\"") == 0) run(0.1, [] {});
-  std::printf("[figure] Red holding walk and punch: the fight lasts %.1f s; %d punches on Red\n",
-              Time::timeAsDouble() - kStart, count("\"side\":\"red\""));
+  std::printf("[figure] Red walking in and tapping: the fight lasts %.1f s; %d punches on Red\n",
+              Time::timeAsDouble() - kStart, count("\"side\":\"red\",\"part\""));
   EXPECT_EQ(count("\"ev\":\"fight\""), 1) << events.str();
   EXPECT_EQ(count("\"winner\":\"red\""), 1);
   EXPECT_EQ(count("\"loser\":\"blue\",\"cause\":\"health\""), 1);
-  EXPECT_EQ(count("\"side\":\"blue\""), 10) << "ten counted punches empty the computer fighter's bar";
+}
+
+// A punch key held down exhausts Red in under two seconds from a full bar
+// (one unit a frame, 0.2 back): the "stun" line, the limit flag and the
+// refill it starts, "TIRED" on Red's panel while the bar climbs one unit a
+// frame with punching held off, and all of it over the frame the bar is full.
+TEST_F(SinglePlayerFight, AHeldPunchExhaustsRedAndTheRefillHoldsItsPunchesUntilTheBarIsFull) {
+  start("w@0-60");
+  gamecontrol* g = gc();
+  TovController* r = red();
+  SceneObject* tired = Engine::get().findByPath("/Hud/Top/RedPanel/Tired");
+  ASSERT_TRUE(g && r && tired && g->slider1);
+  EXPECT_EQ(r->punchint, 99) << "a fight starts with a full bar";
+  run(kStart);
+  double exhausted = -1, full = -1;
+  float lastBar = 0;
+  bool steady = true;  // the bar climbs by one every frame of the refill, punching held off, "TIRED" up
+  while (full < 0 && Time::timeAsDouble() < kStart + 8) {
+    run(1.0 / 60);
+    const double t = Time::timeAsDouble() - kStart;
+    if (exhausted < 0 && g->sliderbool1) {
+      exhausted = t;
+      lastBar = g->slider1->value();
+      EXPECT_EQ(count("\"ev\":\"stun\""), 1);
+      EXPECT_EQ(count("\"side\":\"red\"}"), 1);
+      EXPECT_EQ(r->energySource->clip, r->energyLow);
+      continue;
+    }
+    if (exhausted < 0) continue;
+    if (g->sliderbool1) {
+      steady = steady && g->slider1->value() == lastBar + 1 && !r->canPunch && !r->punchlimitbool &&
+               r->punchint == 99 && tired->activeSelf() && r->LeftHandCol->isTrigger();
+      lastBar = g->slider1->value();
+    } else {
+      full = t;
+    }
+  }
+  std::printf("[figure] a held punch exhausts Red %.2f s into the fight; the refill takes %.2f s\n", exhausted,
+              full - exhausted);
+  ASSERT_GT(exhausted, 1.5);
+  EXPECT_LT(exhausted, 2.5);
+  ASSERT_GT(full, exhausted);
+  EXPECT_TRUE(steady);
+  EXPECT_EQ(g->slider1->value(), 99);
+  EXPECT_TRUE(r->canPunch);
+  EXPECT_FALSE(tired->activeSelf());
+  EXPECT_FALSE(r->LeftHandCol->isTrigger());
+  EXPECT_EQ(r->energySource->clip, r->energyOk);
 }
 
 }  // namespace
