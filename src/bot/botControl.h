@@ -12,7 +12,8 @@
 // An attack that ends with the fighters apart starts one more punch loop
 // beside the others, so a fight that keeps coming apart gets ever busier.
 // A punch loop that finds the fight over ends; an attack that ends after the
-// fight is over stops both loops.
+// fight is over stops both loops. A pause is not the end of the fight: the
+// loops wait in game time, stand still with it and go on after a continue.
 #pragma once
 
 #include <vector>
@@ -79,6 +80,7 @@ class botControl : public Component {
   void releaseWalk(bool right);
   Sequence walk(bool right);
   void playMoveSound();
+  bool fightGoesOn() const;
 };
 
 }  // namespace rr

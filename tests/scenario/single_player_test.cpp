@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -127,6 +128,38 @@ TEST_F(SinglePlayerFight, RedWalkingUpToItGetsPunchedAndEachCountedPunchTakesIts
   EXPECT_LE(attack - near, 10);
   ASSERT_GE(health.size(), 3u);
   for (size_t i = 0; i < health.size(); ++i) EXPECT_EQ(health[i], 100 - 10.0 * (i + 1)) << i;
+}
+
+// Three pauses and continues in a fight Red only watches: the computer
+// fighter attacks as often after them as before (each continue used to
+// start one more copy of its brain's loops).
+TEST_F(SinglePlayerFight, ThreePausesLeaveTheComputerFightersAttackRateAsItWas) {
+  start("");
+  gamecontrol* g = gc();
+  botController* b = bot();
+  ASSERT_TRUE(g && b);
+  int attacks = 0;
+  bool held = false;
+  auto countAttacks = [&] {
+    const bool now = b->attackl2 || b->attackr2;
+    attacks += now && !held;
+    held = now;
+  };
+  run(kStart + 1);
+  run(20, countAttacks);
+  const int before = attacks;
+  for (int i = 0; i < 3; ++i) {
+    g->pauseFight();
+    ticks(30);
+    g->continueFight();
+    g->setTime();
+    run(1);
+  }
+  attacks = 0;
+  run(20, countAttacks);
+  std::printf("[figure] computer fighter's attacks in 20 s: %d before three pauses, %d after\n", before, attacks);
+  EXPECT_GE(before, 10);
+  EXPECT_LE(std::abs(attacks - before), before / 4);
 }
 
 // Red walks in and taps its punches three times a second, the arms in turn.
