@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "matchstate/bot_level.h"
 #include "platform/core/reflect.h"
 #include "platform/input/input.h"
 
@@ -40,6 +41,8 @@ const char* usageText() {
          "  --autoplay             computer brains steer the fighters a person would; started in a\n"
          "                         fight scene, the run plays a fresh match of that scene's mode\n"
          "                         (stored preferences stay in memory unless --data-dir is given)\n"
+         "  --level easy|normal|hard   the computer fighter's level, stored as the menu's choice\n"
+         "                         is (in memory only when the run keeps its preferences there)\n"
          "  --until winner|fight   end the run (status 0) when \"WinnerScene\" loads, or after the\n"
          "                         first decided fight; status 1 when --seconds or --frames end it first\n"
          "  --record FILE          write what is needed to play the run again (inputs by tick)\n"
@@ -148,6 +151,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.height = static_cast<int>(h);
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--level") {
+      if (!value(v) || !botlevel::parse(v)) return fail("--level needs easy, normal or hard");
+      o.level = v;
     } else if (a == "--until") {
       if (!value(v) || (v != "winner" && v != "fight")) return fail("--until needs winner or fight");
       o.until = v;

@@ -21,6 +21,7 @@
 #include "controls/key_bindings.h"
 #include "frame/names.h"
 #include "match/gamecontrol.h"
+#include "matchstate/bot_level.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
 #include "platform/content/loader.h"
@@ -296,6 +297,10 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   if (im->replaying) Prefs::get().openInMemory(im->replay.prefs);
   else if (opts_.autoplay && opts_.dataDir.empty()) Prefs::get().openInMemory();
   else Prefs::get().open(opts_.dataDir);
+  // The level chosen for the run, as the menu stores it (a recording then
+  // holds it in the preferences it starts from).
+  if (!opts_.level.empty())
+    if (auto level = botlevel::parse(opts_.level)) botlevel::store(*level);
   const std::string prefsAtStart = Prefs::get().contents();
 
   try {

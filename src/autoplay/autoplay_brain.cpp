@@ -65,17 +65,22 @@ void AutoplayBrain::onFrame() {
   const float room = ringHalf + self * facing - ropeMargin;
   const float energy = fighter->playerint == 2 ? fighter->punchint2 : fighter->punchint;
 
-  // Tired: energy low, or a refill holds the arms; rested again above the mark.
-  if (energy < tiredBelow || !fighter->canPunch) tired_ = true;
-  else if (energy > restedAbove) tired_ = false;
-
-  // Spells of attack and rest.
+  // Spells of attack and rest; an attack may be one of mashing.
   if (!(restMax > 0)) {
     engaged_ = true;
   } else if ((phaseLeft_ -= dt) <= 0) {
     engaged_ = !engaged_;
     phaseLeft_ = engaged_ ? random().range(engageMin, engageMax) : random().range(restMin, restMax);
+    if (engaged_ && mashChance > 0) mashing_ = random().range(0.0f, 1.0f) < mashChance;
   }
+  const bool mash = engaged_ && mashing_;
+
+  // Tired: energy low (a mashing fighter does not look), or a refill holds
+  // the arms; rested again above the mark.
+  if ((energy < tiredBelow && !mash) || !fighter->canPunch) tired_ = true;
+  else if (energy > restedAbove) tired_ = false;
+  // Exhausted, it has learnt its lesson for this spell.
+  if (!fighter->canPunch) mashing_ = false;
 
   // Feet. An opponent behind (thrown over, or slipped past) cannot be
   // punched: back into it, and keep shoving until one of the two falls or
@@ -90,17 +95,20 @@ void AutoplayBrain::onFrame() {
   else if (gap < tooClose && room > 0) walk = -1;
   setWalk(walk);
 
-  // Fists: one jab at a time, arms in turn.
+  // Fists: one jab at a time, arms in turn; mashing, the punch stays down
+  // while the opponent is in reach.
+  const bool inReach = gap >= 0 && gap < reach;
   if (arm_ >= 0) {
     holdLeft_ -= dt;
-    if (holdLeft_ <= 0 || tired_ || !engaged_) {
+    const bool held = mash && inReach && !tired_;
+    if ((holdLeft_ <= 0 && !held) || tired_ || !engaged_) {
       press(arm_ == 0 ? PunchLeft : PunchRight, false);
       arm_ = -1;
       pauseLeft_ = random().range(pauseMin, pauseMax);
     }
   } else {
     pauseLeft_ -= dt;
-    if (pauseLeft_ <= 0 && engaged_ && !tired_ && gap >= 0 && gap < reach) {
+    if (pauseLeft_ <= 0 && engaged_ && !tired_ && inReach) {
       arm_ = nextLeft_ ? 0 : 1;
       nextLeft_ = !nextLeft_;
       press(arm_ == 0 ? PunchLeft : PunchRight, true);
@@ -126,6 +134,7 @@ void AutoplayBrain::reflect(Reflect<AutoplayBrain>& r) {
       .field("restMin", &T::restMin)
       .field("restMax", &T::restMax)
       .field("standOff", &T::standOff)
+      .field("mashChance", &T::mashChance)
       .field("tiredBelow", &T::tiredBelow)
       .field("restedAbove", &T::restedAbove)
       .field("airborneAbove", &T::airborneAbove)

@@ -6,7 +6,8 @@
 // it closes in, punches in short jabs with alternating arms while the
 // opponent is within reach, stands off now and then for a rest between
 // attacks, backs off when its energy runs low (or a refill holds its arms)
-// until it has recovered, and keeps off its own ropes. Every
+// until it has recovered, and keeps off its own ropes; now and then it
+// mashes a spell away, holding a punch down until it is exhausted. Every
 // choice that varies draws from the engine's seeded random(), so a seed
 // plays the same fight again; nothing is allocated per frame.
 //
@@ -42,6 +43,10 @@ class AutoplayBrain : public Component {
   float engageMin = 0, engageMax = 0;
   float restMin = 0, restMax = 0;
   float standOff = 1.4f;
+  // The chance that a spell of attack is one of mashing, as a careless
+  // player does: a punch held down while in reach, heedless of the energy
+  // bar, until the fighter is exhausted or the spell ends.
+  float mashChance = 0;
   // Energy (0..99): back off below tiredBelow, come back above restedAbove.
   float tiredBelow = 20, restedAbove = 50;
   // The opponent's torso higher than this (m) is off its feet (a standing
@@ -60,6 +65,7 @@ class AutoplayBrain : public Component {
   int armHeld() const { return arm_; }
   bool tired() const { return tired_; }
   bool resting() const { return !engaged_; }
+  bool mashing() const { return engaged_ && mashing_; }
 
  private:
   enum Action { Forward, Back, PunchLeft, PunchRight };
@@ -72,9 +78,10 @@ class AutoplayBrain : public Component {
   bool nextLeft_ = true;
   bool tired_ = false;
   bool engaged_ = false;
-  float phaseLeft_ = 0;  // seconds the engaged or resting spell still lasts
-  float holdLeft_ = 0;   // seconds the held jab still lasts
-  float pauseLeft_ = 0;  // seconds before the next jab may start
+  bool mashing_ = false;  // this spell of attack is one of mashing
+  float phaseLeft_ = 0;   // seconds the engaged or resting spell still lasts
+  float holdLeft_ = 0;    // seconds the held jab still lasts
+  float pauseLeft_ = 0;   // seconds before the next jab may start
 };
 
 }  // namespace rr

@@ -41,9 +41,30 @@ void FighterBody::lerpStep(ConfigurableJoint* j, Quat q, float f) {
 
 // ---- creation and setup -------------------------------------------------------
 
+namespace {
+// Every rigid body of an object and of the objects under it.
+void collectBodies(SceneObject& o, std::vector<RigidBody*>& out) {
+  if (auto* b = o.getComponent<RigidBody>()) out.push_back(b);
+  for (Transform* c : o.transform().children()) collectBodies(c->object(), out);
+}
+}  // namespace
+
 void FighterBody::onCreate() {
   gamecontrol = Engine::get().findComponent<MatchState>();
   PlayerSetup();
+  // Where every part stands as the scene starts, for backToStart.
+  std::vector<RigidBody*> bodies;
+  collectBodies(object(), bodies);
+  startPose_.clear();
+  for (RigidBody* b : bodies) startPose_.push_back({b, b->position(), b->rotation()});
+}
+
+void FighterBody::backToStart() {
+  for (const PartPose& p : startPose_) {
+    p.body->teleport(p.position, p.rotation);
+    p.body->setVelocity({});
+    p.body->setAngularVelocity({});
+  }
 }
 
 void FighterBody::PlayerSetup() {

@@ -186,6 +186,9 @@ class FighterBody : public Component {
   void Walking2();
 
   void setTriggersOff();
+  // Every part back where it stood as the scene started, at rest: the
+  // referee's break that parts two fighters who cannot fight on.
+  void backToStart();
 
   // Part p of Tov_Parts, or nullptr before setup or when content left it out.
   SceneObject* part(Part p) const {
@@ -236,6 +239,12 @@ class FighterBody : public Component {
  private:
   void stepLegs(bool facingMinusX);
   bool standsLeftArm_;
+  struct PartPose {
+    RigidBody* body;
+    Vec3 position;
+    Quat rotation;
+  };
+  std::vector<PartPose> startPose_;  // every rigid body of the fighter, at creation
 };
 
 }  // namespace rr

@@ -96,6 +96,9 @@ inline constexpr FloatPref whatspeed{"whatspeed", 1, 0.5f, 1.5f};
 inline constexpr FloatPref whatmass{"whatmass", 3, 0.1f, 100};
 
 // The game's own settings, beside the nine above.
+// The computer fighter's level, chosen after ONE PLAYER: 1 EASY, 2 NORMAL,
+// 3 HARD. A first launch plays NORMAL.
+inline constexpr IntPref whatlevel{"whatlevel", 2, 1, 3};
 // 1 game controllers rumble when their fighter is struck, 0 never.
 inline constexpr IntPref vibrationOnOffInt{"vibrationOnOffInt", 1, 0, 1};
 // The keys each player walks and punches with (the settings' controls page);

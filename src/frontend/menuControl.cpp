@@ -14,6 +14,7 @@
 #include "platform/core/time.h"
 #include "platform/render/components.h"
 #include "platform/services/ads.h"
+#include "platform/ui/ui.h"
 
 namespace rr {
 
@@ -94,6 +95,7 @@ Sequence menuControl::waitforshake() {
 Sequence menuControl::waitForSingleLoad() {
   show(loadingPanel, true);
   show(cpu, true);
+  if (levelText) levelText->setText(botlevel::displayName(botlevel::stored()));
   co_await seconds(kLoadingSeconds);
   AdService::get().showInterstitial();
   Engine::get().loadScene(names::kSceneSinglePlayer);
@@ -122,6 +124,7 @@ void menuControl::backToMenuButton() {
   if (isloading) return;
   show(howToPlayPanel, false);
   show(scenePanel, false);
+  show(levelPanel, false);
   show(menuPanel, true);
   campos = posreset;
 }
@@ -173,6 +176,37 @@ void menuControl::startMatch(int mode) {
 void menuControl::singlePlayerButton() { startMatch(1); }
 void menuControl::twoPlayerButton() { startMatch(2); }
 
+// The level panel in place of the play panel, the stored level marked.
+void menuControl::levelButton() {
+  if (isloading) return;
+  show(scenePanel, false);
+  show(levelPanel, true);
+  markLevel();
+}
+
+void menuControl::markLevel() {
+  const auto chosen = static_cast<size_t>(botlevel::stored()) - 1;
+  for (size_t i = 0; i < levelMarks.size(); ++i) show(levelMarks[i], i == chosen);
+}
+
+// The level is a player setting: stored before the match starts, it stays
+// for PLAY AGAIN and for the next launch.
+void menuControl::startAtLevel(BotLevel level) {
+  if (isloading) return;
+  botlevel::store(level);
+  show(levelPanel, false);
+  singlePlayerButton();
+}
+void menuControl::easyButton() { startAtLevel(BotLevel::Easy); }
+void menuControl::normalButton() { startAtLevel(BotLevel::Normal); }
+void menuControl::hardButton() { startAtLevel(BotLevel::Hard); }
+
+void menuControl::backToPlayButton() {
+  if (isloading) return;
+  show(levelPanel, false);
+  show(scenePanel, true);
+}
+
 // ---- controls of every scene -------------------------------------------------
 
 void menuControl::goToMenu() { Engine::get().loadScene(names::kSceneMainMenu); }
@@ -212,6 +246,9 @@ void menuControl::reflect(Reflect<menuControl>& r) {
       .field("settingspanel", &T::settingspanel)
       .field("player2", &T::player2)
       .field("cpu", &T::cpu)
+      .field("levelText", &T::levelText)
+      .field("levelPanel", &T::levelPanel)
+      .field("levelMarks", &T::levelMarks)
       .field("tov1", &T::tov1)
       .field("tov2", &T::tov2)
       .field("dontdest", &T::dontdest)
@@ -231,6 +268,11 @@ void menuControl::reflect(Reflect<menuControl>& r) {
       .method("settingsBackButton", &T::settingsBackButton)
       .method("singlePlayerButton", &T::singlePlayerButton)
       .method("twoPlayerButton", &T::twoPlayerButton)
+      .method("levelButton", &T::levelButton)
+      .method("easyButton", &T::easyButton)
+      .method("normalButton", &T::normalButton)
+      .method("hardButton", &T::hardButton)
+      .method("backToPlayButton", &T::backToPlayButton)
       .method("goToMenu", &T::goToMenu)
       .method("GoToLevel", &T::GoToLevel)
       .method("RedWin", &T::RedWin)

@@ -5,15 +5,19 @@
 //                 the viewpoint of the open panel (a fraction of the way each
 //                 frame), starts the background music, shows the menu panel
 //                 and the banner 1.5 s in; the play buttons start a match of
-//                 their mode through the loading scene.
-//   loading       shows the computer or the second player, and 3 s later
-//                 asks for a full-screen advertisement and loads the fight
-//                 scene of the stored mode.
+//                 their mode through the loading scene, ONE PLAYER after the
+//                 choice of the computer fighter's level.
+//   loading       shows the computer (and its level) or the second player,
+//                 and 3 s later asks for a full-screen advertisement and
+//                 loads the fight scene of the stored mode.
 //   winner        lets the sparring fighters loose and shows the panel and
 //                 the viewpoint of the side that won the match.
 // Every wait is in game time (the game speed stretches it).
 #pragma once
 
+#include <vector>
+
+#include "matchstate/bot_level.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/sequence.h"
@@ -23,6 +27,7 @@ namespace rr {
 class Animation;
 class DontDestroy;
 class TovController;
+class UiText;
 class settingsPanel;
 
 class menuControl : public Component {
@@ -45,6 +50,9 @@ class menuControl : public Component {
   ::rr::settingsPanel* settingspanel = nullptr;  // found at the menu's first frame
   SceneObject* player2 = nullptr;                // loading screen of a two-player match
   SceneObject* cpu = nullptr;                    // loading screen of a one-player match
+  UiText* levelText = nullptr;                   // … where it names the computer fighter's level
+  SceneObject* levelPanel = nullptr;             // the level's choice after ONE PLAYER
+  std::vector<SceneObject*> levelMarks;          // EASY's, NORMAL's, HARD's mark: the stored level's shows
   TovController* tov1 = nullptr;                 // the sparring fighters
   TovController* tov2 = nullptr;
   DontDestroy* dontdest = nullptr;  // the background music, found at the menu's first frame
@@ -66,8 +74,16 @@ class menuControl : public Component {
   void howToPlayButton();
   void settingsButton();
   void settingsBackButton();
-  void singlePlayerButton();
+  void singlePlayerButton();  // a one-player match at the stored level
   void twoPlayerButton();
+  // ONE PLAYER in the menu asks for the level first: the level panel, each
+  // of its buttons storing its level and starting the match, and back to
+  // the play panel.
+  void levelButton();
+  void easyButton();
+  void normalButton();
+  void hardButton();
+  void backToPlayButton();
   // Controls of any of the three scenes.
   void goToMenu();
   void GoToLevel();
@@ -84,6 +100,8 @@ class menuControl : public Component {
   Sequence waitForSingleLoad();
   Sequence waitForTwoLoad();
   void startMatch(int mode);
+  void startAtLevel(BotLevel level);
+  void markLevel();
   void glide();
 };
 

@@ -74,8 +74,11 @@ void gamecontrol::onFrame() {
     }
   }
 
-  // 4. Energy bars and refills.
-  if (!menubool) energyBars();
+  // 4. Energy bars and refills; the referee.
+  if (!menubool) {
+    energyBars();
+    referee();
+  }
 
   // 5. Ragdoll request.
   if (setRagdoll) {
@@ -117,6 +120,7 @@ void gamecontrol::reflect(Reflect<gamecontrol>& r) {
       .field("tovPlayer2", &T::tovPlayer2)
       .field("bot", &T::bot)
       .field("botcontroller", &T::botcontroller)
+      .field("levelBrains", &T::levelBrains)
       .field("mainCam", &T::mainCam)
       .field("settingspanel", &T::settingspanel)
       .field("Rountext", &T::Rountext)
@@ -133,6 +137,9 @@ void gamecontrol::reflect(Reflect<gamecontrol>& r) {
       .field("twoPlayer2Buttons", &T::twoPlayer2Buttons)
       .field("singlePlayerbuttons", &T::singlePlayerbuttons)
       .field("winText", &T::winText)
+      .field("breakText", &T::breakText)
+      .field("breakSwappedAfter", &T::breakSwappedAfter)
+      .field("breakStalledAfter", &T::breakStalledAfter)
       .field("health1Slider", &T::health1Slider)
       .field("health2Slider", &T::health2Slider)
       .field("pausebuttonGame", &T::pausebuttonGame)

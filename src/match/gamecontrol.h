@@ -17,6 +17,7 @@
 //   match_start.cpp     first frame, countdown, start of the fighters, wiring
 //   energy_refill.cpp   one refill step of an exhausted fighter
 //   rounds.cpp          health, the fight decision, next fight and winners
+//   referee.cpp         a break that parts fighters who cannot fight on
 //   pause.cpp           pause, continue, the in-fight settings panel, music and mass
 // In a scene without a match (`menubool`) it only clears the pause flag,
 // applies the sound setting and serves the ragdoll request.
@@ -58,6 +59,13 @@ class gamecontrol : public MatchState {
   float musicVolume = 0;    // music and mass settings last applied
   float charactersMass = 0;
 
+  // ---- the referee's breaks (designer; referee.cpp) --------------------------
+  // Seconds on swapped sides, and seconds without a counted punch from
+  // either side, after which the fighters are parted and put back where
+  // they started (0: never).
+  float breakSwappedAfter = 1;
+  float breakStalledAfter = 20;
+
   // ---- mode and platform flags (designer) ----------------------------------
   bool isWebGL = false;   // keyboard build: the on-screen button panel is hidden
   bool menubool = false;  // the scene has no match
@@ -72,7 +80,10 @@ class gamecontrol : public MatchState {
   TovController* tovPlayer1 = nullptr;
   TovController* tovPlayer2 = nullptr;
   botController* bot = nullptr;
-  botControl* botcontroller = nullptr;
+  botControl* botcontroller = nullptr;  // the computer fighter's brain at EASY
+  // The objects of the computer fighter's brains at EASY, NORMAL and HARD
+  // (in that order): a one-player fight shows only the stored level's.
+  std::vector<SceneObject*> levelBrains;
   Camera* mainCam = nullptr;              // its field of view is zoomed
   SettingsForm* settingspanel = nullptr;  // the settings panel over a paused fight
 
@@ -91,6 +102,7 @@ class gamecontrol : public MatchState {
   SceneObject* twoPlayer2Buttons = nullptr;
   SceneObject* singlePlayerbuttons = nullptr;
   UiText* winText = nullptr;         // result line of the fight
+  SceneObject* breakText = nullptr;  // "BREAK!" while the referee parts the fighters
   UiImage* health1Slider = nullptr;  // health bars: fill = health × 0.01
   UiImage* health2Slider = nullptr;
   SceneObject* pausebuttonGame = nullptr;  // the on-screen pause control
@@ -173,6 +185,8 @@ class gamecontrol : public MatchState {
   Sequence settingsCor();
   void escapeKey();
   void wireMode();
+  void chooseBrain();
+  bool easyBrainPlays() const;
   void setScores();
   void zoomTowards(float fov);
   void energyBars();
@@ -192,6 +206,13 @@ class gamecontrol : public MatchState {
   void nextFight();
   void toWinnerScene();
   void fightDecided(Side winner);
+  // The referee (referee.cpp): a break when the fight cannot go on.
+  void referee();
+  void callBreak(FighterBody* red, FighterBody* blue, const char* reason);
+  Sequence showBreak();
+  float swappedFor_ = 0;         // seconds the fighters have stood on swapped sides
+  float sinceCountedPunch_ = 0;  // seconds of running fight since the last counted punch
+  SequenceHandle breakShown_;
 };
 
 }  // namespace rr

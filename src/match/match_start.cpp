@@ -9,6 +9,7 @@
 #include "fighter/TovController.h"
 #include "frame/names.h"
 #include "match/gamecontrol.h"
+#include "matchstate/bot_level.h"
 #include "matchstate/match_record.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -41,6 +42,7 @@ Sequence gamecontrol::firstFrame() {
     if (Rountext) Rountext->setText(std::to_string(Roundint));
     whatPlayer = matchrecord::mode();
     wireMode();
+    chooseBrain();
     // The stored fighter mass from the first physics step on, not only
     // after a pause.
     setMass();
@@ -90,6 +92,17 @@ void gamecontrol::wireMode() {
   }
 }
 
+// The computer fighter's brain of the stored level plays; the other levels'
+// brains stay off for the fight.
+void gamecontrol::chooseBrain() {
+  if (whatPlayer != 1 || levelBrains.empty()) return;
+  const auto chosen = static_cast<size_t>(botlevel::stored()) - 1;
+  for (size_t i = 0; i < levelBrains.size(); ++i) show(levelBrains[i], i == chosen);
+}
+
+// The EASY brain's loops are started by the match; the others steer by themselves.
+bool gamecontrol::easyBrainPlays() const { return botcontroller && botcontroller->object().activeInHierarchy(); }
+
 // Runs beside the countdown: the fighters start at 2 s whatever the sounds last.
 Sequence gamecontrol::waitForStart() {
   if (isWebGL) show(buttonPanel, false);
@@ -98,7 +111,7 @@ Sequence gamecontrol::waitForStart() {
   startBool = true;
   fightStartedAt_ = Time::timeAsDouble();
   setFightersRunning(true);
-  if (whatPlayer == 1 && botcontroller) botcontroller->startFight();
+  if (whatPlayer == 1 && easyBrainPlays()) botcontroller->startFight();
   co_await seconds(0.05f);
   // The spotlights blink, both together, and stay on.
   const float pattern[7] = {0.1f, 0.05f, 0.05f, 0.05f, 0.05f, 0.5f, 0.1f};

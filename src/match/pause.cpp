@@ -61,7 +61,7 @@ void gamecontrol::continueFight() {
   setFightersRunning(true);
   // The computer fighter's brain takes up its loops again (the ones it has:
   // a continue starts no second copy).
-  if (whatPlayer == 1 && botcontroller) botcontroller->startFight();
+  if (whatPlayer == 1 && easyBrainPlays()) botcontroller->startFight();
   show(pausePanel, false);
   Time::setTimeScale(1);
   if (isWebGL) show(buttonPanel, false);

@@ -33,6 +33,7 @@ void gamecontrol::reduceBlueHealth(float reduce) { reduceHealth(Side::Blue, redu
 void gamecontrol::reduceHealth(Side side, float reduce) {
   float& health = side == Side::Red ? health1float : health2float;
   health = health - reduce;
+  sinceCountedPunch_ = 0;  // the fight goes on: the referee waits again
   if (UiImage* bar = side == Side::Red ? health1Slider : health2Slider) bar->setFillAmount(health * kBarPerHealth);
   checkScore();
 }

@@ -391,12 +391,12 @@ TEST_F(Runs, ARecordingOfOtherContentIsRefusedAndAnUnwritableRecordingOrEventStr
 
 // ---- statistics -----------------------------------------------------------------
 
-TEST_F(Runs, TheStatisticsOfTwoSmallStreamsAreWhatTheirLinesSay) {
+TEST_F(Runs, TheStatisticsOfSmallStreamsAreWhatTheirLinesSay) {
   std::string cmd = std::string(RR_STATS_BINARY) + " --read " + RR_TEST_DATA + "/stats --json > " + dir + "/out.json";
   ASSERT_EQ(std::system(cmd.c_str()) >> 8, 1) << "one stream has no match: status 1";
   json all = json::parse(slurp(dir + "/out.json"));
-  ASSERT_EQ(all.size(), 1u);
-  const json& s = all[0];
+  ASSERT_EQ(all.size(), 2u) << "the streams grouped by the scene each starts in";
+  const json& s = all[0]["scene"] == "2_twoPlayer" ? all[0] : all[1];
   EXPECT_EQ(s["scene"], "2_twoPlayer");
   EXPECT_EQ(s["matches"], 2);
   EXPECT_EQ(s["matchesFinished"], 1);
@@ -425,6 +425,21 @@ TEST_F(Runs, TheStatisticsOfTwoSmallStreamsAreWhatTheirLinesSay) {
   EXPECT_EQ(s["badStates"], 1);     // a body with no finite position while a fight ran
   EXPECT_EQ(s["thrownStates"], 1);  // a loser far away after the knock-out
   EXPECT_EQ(s["swappedFights"], 1);
+  EXPECT_EQ(s["swappedFightsOver5s"], 0);
+  EXPECT_EQ(s["red"]["stuns"], 0);
+
+  // A one-player fight that spent 6 s on swapped sides until the referee's
+  // break, with one stun of Red's and two of the computer fighter's.
+  const json& one = all[0]["scene"] == "3_singlePlayer" ? all[0] : all[1];
+  EXPECT_EQ(one["fights"], 1);
+  EXPECT_EQ(one["swappedFights"], 1);
+  EXPECT_EQ(one["swappedFightsOver5s"], 1);
+  EXPECT_EQ(one["breaks"]["swapped"], 1);
+  EXPECT_EQ(one["breaks"]["stalled"], 0);
+  EXPECT_EQ(one["red"]["stuns"], 1);
+  EXPECT_EQ(one["blue"]["stuns"], 2);
+  EXPECT_DOUBLE_EQ(one["runningSeconds"].get<double>(), 10);
+  EXPECT_DOUBLE_EQ(one["blue"]["stunsPerMinute"].get<double>(), 2 * 60.0 / 10);
 }
 
 }  // namespace

@@ -406,7 +406,8 @@ TEST_F(Program, TheGamePlaysTheSameAtEveryDisplayRate) {
 }
 
 // A one-player fight from the command line (an empty store is a one-player
-// match): Red walks in and punches and wins, and the event stream shows it.
+// match): Red walks in and punches and wins against the computer fighter at
+// EASY, and the event stream shows it.
 // The match controller's distance line goes to the diagnostic log only: not
 // into the event stream, and onto the terminal only with --verbose.
 TEST_F(Program, AOnePlayerFightWonByRedShowsItsLinesAndTheDistanceOnlyWithVerbose) {
@@ -415,7 +416,8 @@ TEST_F(Program, AOnePlayerFightWonByRedShowsItsLinesAndTheDistanceOnlyWithVerbos
   for (int n = 0; n < 42; ++n)
     keys += std::string(",") + "sw"[n % 2] + "@" + std::to_string(n / 3.0) + "-" + std::to_string(n / 3.0 + 0.1);
   const std::vector<std::string> fight = {"--headless", "--scene",    "3_singlePlayer", "--seconds", "14", "--keys",
-                                          keys,         "--data-dir", dir + "/data",    "--events",  "-"};
+                                          keys,         "--data-dir", dir + "/data",    "--events",  "-",  "--level",
+                                          "easy"};
   Result r = run(fight);
   ASSERT_EQ(r.status, 0) << r.err;
   std::map<std::string, int> kinds;

@@ -391,7 +391,7 @@ TEST_F(GameLoop, TheComputerFighterPausedMidWalkDoesNotThrowTheFightersWhenTheFi
   ASSERT_FLOAT_EQ(Time::timeScale(), 0);
   bot->left2 = true;  // mid-walk towards Red, as its brain leaves it
   // Its brain's punches would push Red back as they land: only the walk here.
-  Engine::get().find("BotBrain")->setActive(false);
+  for (SceneObject* brain : Engine::get().findComponent<gamecontrol>()->levelBrains) brain->setActive(false);
   bot->attackL2PressUp();
   bot->attackR2PressUp();
   frames(600);  // ten seconds of real time

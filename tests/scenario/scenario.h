@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -74,9 +75,11 @@ class Scenario : public ::testing::Test {
     events::setStream(&events);
   }
   // `scene` with seed 1 and the scripted keys, on a fresh store that holds
-  // the match mode `mode` (0: nothing stored).
-  void startScene(const std::string& scene, int mode, const std::string& keys) {
+  // the match mode `mode` (0: nothing stored) and whatever `store` writes.
+  void startScene(const std::string& scene, int mode, const std::string& keys,
+                  const std::function<void()>& store = {}) {
     freshStore(dir, mode);
+    if (store) store();
     RunOptions o;
     o.scene = scene;
     o.seed = 1;

@@ -19,6 +19,7 @@
 #include "fighter/TovController.h"
 #include "fighter/botController.h"
 #include "match/gamecontrol.h"
+#include "matchstate/bot_level.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/log/events.h"
@@ -33,7 +34,11 @@ constexpr double kStart = 2;  // the fighters move 2 s after the scene starts
 
 class SinglePlayerFight : public Scenario {
  protected:
-  void start(const std::string& keys) { startScene("3_singlePlayer", 0, keys); }  // the mode defaults to one player
+  // The mode defaults to one player; the computer fighter plays at `level`
+  // (EASY: the brain with the marks and the loops).
+  void start(const std::string& keys, BotLevel level = BotLevel::Easy) {
+    startScene("3_singlePlayer", 0, keys, [level] { botlevel::store(level); });
+  }
   static botController* bot() { return Engine::get().findComponent<botController>(); }
   static botControl* brain() { return Engine::get().findComponent<botControl>(); }
   static TovController* red() { return Engine::get().findComponent<TovController>(); }
