@@ -27,6 +27,7 @@
 #include "platform/ui/ui.h"
 #include "platform/window/internal/frame_clock.h"
 #include "platform/window/internal/pointer_ids.h"
+#include "platform/window/internal/window_icon.h"
 #include "platform/window/window.h"
 
 namespace rr {
@@ -285,6 +286,7 @@ bool SdlWindow::create(const WindowOptions& o, bool offscreenDriver, std::string
     error = why;
     return false;
   }
+  setWindowIcon(win_, o.iconPng);
   pinGlDriver();
   std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   glInfo_ = (version.rfind("OpenGL ES", 0) == 0 ? version : std::string(es ? "OpenGL ES " : "OpenGL ") + version) +
