@@ -17,8 +17,9 @@
 #      with --fuzz also ./do fuzz 10.
 #   5. The package installed with apt-get in a second fresh copy of the base
 #      (build-fresh/pkgroot), run by a normal user, headless and in a window
-#      under Xvfb (the window's icon read with xprop, a screenshot kept as
-#      build-fresh/window.png), then purged: no file of it may be left.
+#      under Xvfb (the window's icon read with xprop, PLAY clicked and F12
+#      pressed with xdotool, the screenshot kept as build-fresh/window.png),
+#      then purged: no file of it may be left.
 #
 # Every stage's output goes to build-fresh/logs/; the times, the lintian
 # output and the xprop line are printed at the end. /proc, /sys, /dev,
@@ -202,17 +203,22 @@ unmount_all
 stage "copy of the fresh root (for the package)" cp -a "$base" "$pkgroot"
 mount_into "$pkgroot"
 cp "$deb" "$pkgroot/root/"
-stage "apt-get install the package, xvfb, x11-utils" in_root "$pkgroot" sh -c \
+stage "apt-get install the package, xvfb, x11-utils, xdotool" in_root "$pkgroot" sh -c \
   'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-     /root/'"$(basename "$deb")"' xvfb xauth x11-utils && useradd -m player'
+     /root/'"$(basename "$deb")"' xvfb xauth x11-utils xdotool && useradd -m player'
 cat >"$pkgroot/home/player/window.sh" <<'EOF'
-# In a window under Xvfb: the intro as a new player sees it, with the
-# window's icon read from the X server while it runs.
-ragdoll-ring --seconds 8 --screenshot "$HOME/window.png" 2>"$HOME/window.err" &
+# In a window under Xvfb, as a new player: the intro, PLAY clicked, the main
+# menu, F12 for a screenshot (into the preferences folder's screenshots/);
+# the window's icon is read from the X server while it runs.
+ragdoll-ring --seconds 14 2>"$HOME/window.err" &
 game=$!
 sleep 5
 id=$(xwininfo -root -tree | awk '/"Ragdoll Ring"/ {print $1; exit}')
-[ -n "$id" ] && xprop -id "$id" _NET_WM_ICON | head -n 1 | cut -c 1-80 >"$HOME/icon.txt"
+[ -n "$id" ] || { echo "no window"; kill "$game"; exit 1; }
+xprop -id "$id" _NET_WM_ICON | head -n 1 | cut -c 1-80 >"$HOME/icon.txt"
+xdotool mousemove --window "$id" 640 360 click 1
+sleep 4
+xdotool key --window "$id" F12
 wait "$game"
 EOF
 chmod 644 "$pkgroot/home/player/window.sh"
@@ -222,7 +228,9 @@ stage "the player's headless run" in_root "$pkgroot" su -l player -c \
 stage "the player's window under Xvfb" in_root_offline "$pkgroot" su -l player -c 'xvfb-run -a sh "$HOME/window.sh"'
 icon=$(cat "$pkgroot/home/player/icon.txt" 2>/dev/null || true)
 [[ $icon == *"Icon ("* ]] || { echo "fresh-check: the window has no icon (_NET_WM_ICON: '$icon')" >&2; exit 1; }
-cp "$pkgroot/home/player/window.png" "$work/window.png"
+shot=$pkgroot/home/player/.local/share/ragdoll-ring/screenshots/shot-001.png
+[[ -f $shot ]] || { echo "fresh-check: F12 saved no screenshot in the preferences folder" >&2; exit 1; }
+cp "$shot" "$work/window.png"
 in_root "$pkgroot" dpkg-query -L ragdoll-ring >"$work/package-files"
 stage "apt-get purge the package" in_root "$pkgroot" sh -c \
   'DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq ragdoll-ring && ! dpkg-query -W ragdoll-ring 2>/dev/null'
@@ -241,7 +249,7 @@ printf '%s\n' "${times[@]}"
 echo "  load average at the start $load_start, at the end $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 echo "  lintian: ${lintian_said:-nothing to say}"
 echo "  the window's icon: $icon"
-echo "  the window's last frame: $work/window.png"
+echo "  the main menu after PLAY, saved with F12: $work/window.png"
 if ((!keep)); then
   remove_root "$root"
   remove_root "$pkgroot"

@@ -77,9 +77,13 @@ std::string Prefs::defaultDir(std::string* why) {
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/ragdoll-ring";
   const char* home = std::getenv("HOME");
   if (home && home[0] == '/') return std::string(home) + "/.local/share/ragdoll-ring";
-  if (why)
-    *why = !home || !*home ? "HOME is not set"
-                           : "HOME is not an absolute folder (" + std::string(home).substr(0, 200) + ")";
+  if (why) {
+    // Quoted on the warning's one line: no line breaks, not too long.
+    std::string quoted = home ? std::string(home).substr(0, 200) : "";
+    for (char& c : quoted)
+      if (std::iscntrl(static_cast<unsigned char>(c))) c = '?';
+    *why = quoted.empty() ? "HOME is not set" : "HOME is not an absolute folder (" + quoted + ")";
+  }
   return {};
 }
 
