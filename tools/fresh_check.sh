@@ -210,14 +210,15 @@ cat >"$pkgroot/home/player/window.sh" <<'EOF'
 # In a window under Xvfb, as a new player: the intro, PLAY clicked, the main
 # menu, F12 for a screenshot (into the preferences folder's screenshots/);
 # the window's icon is read from the X server while it runs.
-ragdoll-ring --seconds 14 2>"$HOME/window.err" &
+ragdoll-ring --seconds 18 2>"$HOME/window.err" &
 game=$!
 sleep 5
 id=$(xwininfo -root -tree | awk '/"Ragdoll Ring"/ {print $1; exit}')
 [ -n "$id" ] || { echo "no window"; kill "$game"; exit 1; }
 xprop -id "$id" _NET_WM_ICON | head -n 1 | cut -c 1-80 >"$HOME/icon.txt"
 xdotool mousemove --window "$id" 640 360 click 1
-sleep 4
+# The intro shows its logo for 4.7 s before the menu comes.
+sleep 7
 xdotool key --window "$id" F12
 wait "$game"
 EOF
