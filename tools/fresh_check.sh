@@ -57,20 +57,36 @@ rm -f "$logs"/*.log
 
 # ---- mounts, always undone ------------------------------------------------------
 mounts=()
+stage_pid=
 mounted_below() { awk -v r="$1" '$2 == r || index($2, r "/") == 1 {print $2}' /proc/self/mounts; }
-# Processes this check started inside a root (an Xvfb a killed test left).
-end_processes_in() {
-  local r=$1 pids=() p
+# Processes this check started inside a root (a stage stopped half-way, an
+# Xvfb a killed test left): asked to end, then killed.
+processes_in() {
+  local p
   for p in /proc/[0-9]*; do
-    [[ $(readlink "$p/root" 2>/dev/null) == "$r" ]] && pids+=("${p#/proc/}")
+    [[ $(readlink "$p/root" 2>/dev/null) == "$1" ]] && echo "${p#/proc/}"
   done
-  ((${#pids[@]})) || return 0
-  kill -TERM "${pids[@]}" 2>/dev/null || true
-  sleep 1
-  kill -KILL "${pids[@]}" 2>/dev/null || true
+  return 0
+}
+end_processes_in() {
+  local r=$1 pids tries
+  pids=$(processes_in "$r")
+  [[ -n $pids ]] || return 0
+  kill -TERM $pids 2>/dev/null || true
+  for tries in 1 2 3 4 5 6 7 8 9 10; do
+    sleep 0.5
+    pids=$(processes_in "$r")
+    [[ -n $pids ]] || return 0
+  done
+  kill -KILL $pids 2>/dev/null || true
+  sleep 0.5
 }
 unmount_all() {
   local i
+  if [[ -n $stage_pid ]]; then
+    kill -TERM "$stage_pid" 2>/dev/null || true
+    stage_pid=
+  fi
   ((${#mounts[@]})) || return 0
   end_processes_in "$root"
   end_processes_in "$pkgroot"
@@ -79,8 +95,12 @@ unmount_all() {
   done
   mounts=()
 }
+# A stage runs in the background while the script waits for it, so that
+# Ctrl-C stops the check at once (apt-get, dpkg and bash in a root would
+# otherwise carry on to the stage's end): what runs in the roots is ended,
+# then everything is unmounted. A root left half-made is removed by the next run.
 trap unmount_all EXIT
-trap 'echo "fresh-check: stopped" >&2; exit 130' INT
+trap 'echo "fresh-check: stopped; ending what runs in the roots and unmounting" >&2; exit 130' INT
 trap 'exit 143' TERM
 
 mount_into() {
@@ -131,11 +151,15 @@ stage() {
   log=$logs/$(sed -E 's/[^a-zA-Z0-9]+/-/g; s/^-//; s/-$//' <<<"$name").log
   echo "fresh-check: $name ..."
   t0=$(now)
-  if ! "$@" >"${stage_out:-$log}" 2>>"$log"; then
+  "$@" >"${stage_out:-$log}" 2>>"$log" </dev/null &
+  stage_pid=$!
+  if ! wait "$stage_pid"; then
+    stage_pid=
     echo "fresh-check: $name FAILED; the end of $log:" >&2
     tail -n 40 "$log" >&2
     exit 1
   fi
+  stage_pid=
   t1=$(now)
   secs=$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.0f", b - a}')
   times+=("$(printf '  %-46s %6s s' "$name" "$secs")")
