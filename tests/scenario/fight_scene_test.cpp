@@ -143,7 +143,8 @@ TEST_F(TwoPlayerFight, EachCountedPunchOnBlueTakesExactlyOnePunchAndTheBarShowsI
     bluePunched += blue->inPunchLeft2 || blue->inPunchRight2;
     if (g->health2float != last) {
       ++changes;
-      wrongStep += std::fabs((last - g->health2float) - 10 * std::round((last - g->health2float) / 10)) > 1e-4f;
+      // Body punches take 10, head punches 15 (one or more in a frame).
+      wrongStep += std::fabs((last - g->health2float) - 5 * std::round((last - g->health2float) / 5)) > 1e-4f;
       last = g->health2float;
     }
     wrongBar += std::fabs(g->health2Slider->fillAmount() - std::clamp(g->health2float * 0.01f, 0.0f, 1.0f)) > 1e-6f;
@@ -155,8 +156,9 @@ TEST_F(TwoPlayerFight, EachCountedPunchOnBlueTakesExactlyOnePunchAndTheBarShowsI
   EXPECT_EQ(wrongStep, 0);
   EXPECT_EQ(wrongBar, 0);
   EXPECT_GT(count("\"side\":\"blue\",\"part\":\"head\""), 0);
-  // Every hit line is one punch of 10: what Blue lost is ten per line.
-  EXPECT_FLOAT_EQ(100 - std::max(last, 0.0f), std::min(100.0f, 10.0f * hits));
+  // Every hit line is one punch: what Blue lost is 10 a body line and 15 a head line.
+  const int head = count("\"side\":\"blue\",\"part\":\"head\"");
+  EXPECT_FLOAT_EQ(100 - std::max(last, 0.0f), std::min(100.0f, 10.0f * (hits - head) + 15.0f * head));
   EXPECT_EQ(bluePunched, 0) << "Red's punch keys moved Blue's arms";
 }
 

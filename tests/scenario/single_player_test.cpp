@@ -116,13 +116,15 @@ TEST_F(SinglePlayerFight, RedWalkingUpToItGetsPunchedAndEachCountedPunchTakesIts
     if (attack < 0 && (b->attackl2 || b->attackr2)) attack = t;
     decided = g->endFight;
   });
-  // Red's health after each counted punch, from the event lines.
-  std::vector<double> health;
+  // Red's health after each counted punch, and what it took, from the event lines.
+  std::vector<double> health, taken;
   std::istringstream lines(events.str());
   for (std::string l; std::getline(lines, l) && l.find("\"ev\":\"fight\"") == std::string::npos;) {
     const size_t at = l.find("\"side\":\"red\",\"part\":");
     if (at == std::string::npos) continue;
+    const bool head = l.compare(at + 20, 6, "\"head\"") == 0;
     health.push_back(std::stod(l.substr(l.find("\"health\":", at) + 9)));
+    taken.push_back(head ? 15 : 10);  // a punch to the head takes 15, to the body 10
   }
   std::printf(
       "[figure] Red walking in without punching: near from %.2f s, the first attack %.2f s after it; %zu "
@@ -132,7 +134,8 @@ TEST_F(SinglePlayerFight, RedWalkingUpToItGetsPunchedAndEachCountedPunchTakesIts
   ASSERT_GE(attack, 0);
   EXPECT_LE(attack - near, 10);
   ASSERT_GE(health.size(), 3u);
-  for (size_t i = 0; i < health.size(); ++i) EXPECT_EQ(health[i], 100 - 10.0 * (i + 1)) << i;
+  double expected = 100;
+  for (size_t i = 0; i < health.size(); ++i) EXPECT_EQ(health[i], expected -= taken[i]) << i;
 }
 
 // Three pauses and continues in a fight Red only watches: the computer
