@@ -232,6 +232,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     opts_.keys = recorded.keys;
     opts_.ads = recorded.ads;
     opts_.autoplay = recorded.autoplay;
+    opts_.level = recorded.level;
     opts_.headless = true;
     opts_.fps = 60;  // one tick a frame: each tick's inputs go in before it
     opts_.seconds.reset();
@@ -299,11 +300,11 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   if (im->replaying) Prefs::get().openInMemory(im->replay.prefs);
   else if (opts_.autoplay && opts_.dataDir.empty()) Prefs::get().openInMemory();
   else Prefs::get().open(opts_.dataDir);
-  // The level chosen for the run, as the menu stores it (a recording then
-  // holds it in the preferences it starts from).
+  const std::string prefsAtStart = Prefs::get().contents();
+  // The level chosen for the run, stored as the menu stores it; a
+  // recording holds the option, and its replay stores it the same way.
   if (!opts_.level.empty())
     if (auto level = botlevel::parse(opts_.level)) botlevel::store(*level);
-  const std::string prefsAtStart = Prefs::get().contents();
 
   try {
     impl_->build = impl_->lib.loadBuild();
@@ -375,6 +376,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     header.keys = opts_.keys;
     header.ads = opts_.ads;
     header.autoplay = opts_.autoplay;
+    header.level = opts_.level;
     header.prefs = prefsAtStart;
     std::string why;
     if (!im->recorder.open(opts_.recordPath, header, why)) throw std::runtime_error(why);

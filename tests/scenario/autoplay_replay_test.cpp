@@ -217,6 +217,10 @@ TEST_F(Runs, AnAutoplayFightAndAScriptedKeysFightReplayToTheSameEventsByteForByt
   const std::string store = twoPlayerStore();
   const std::vector<Case> cases = {
       {"autoplay", {"--scene", "2_twoPlayer", "--autoplay", "--until", "fight", "--seed", "11", "--seconds", "300"}},
+      // The recording holds the level; its replay stores it as the run did.
+      {"autoplay_at_hard",
+       {"--scene", "3_singlePlayer", "--autoplay", "--level", "hard", "--until", "fight", "--seed", "5", "--seconds",
+        "300"}},
       {"keys",
        {"--scene", "2_twoPlayer", "--data-dir", store, "--seconds", "14", "--fps", "20", "--keys",
         "c@0-14,w@2.5-9,s@9.5,left@0-14,up@3-14"}},
@@ -235,6 +239,10 @@ TEST_F(Runs, AnAutoplayFightAndAScriptedKeysFightReplayToTheSameEventsByteForByt
     ASSERT_EQ(p.status, 0) << p.err;
     EXPECT_EQ(p.err, "");
     EXPECT_TRUE(slurp(a) == slurp(b)) << "the replay's events differ";
+    if (std::string(c.name) == "autoplay_at_hard") {
+      EXPECT_NE(slurp(rec).find("\nlevel hard\n"), std::string::npos) << "the recording holds the level";
+      EXPECT_NE(slurp(b).find("\"key\":\"whatlevel\",\"value\":3"), std::string::npos);
+    }
     EXPECT_GT(slurp(a).size(), 1000u);
     // A replay plays the recorded store in memory: the folder is left alone.
     EXPECT_EQ(slurp(store + "/prefs.txt"), storeAfter);

@@ -63,7 +63,7 @@ TEST_F(Program, HelpListsEveryOption) {
   EXPECT_EQ(r.err, "");
   for (const char* opt :
        {"--help", "--headless", "--fps", "--scene", "--seconds", "--frames", "--seed", "--data-dir", "--set", "--keys",
-        "--events", "--content", "--autoplay", "--until", "--record", "--replay", "--version"})
+        "--events", "--content", "--autoplay", "--until", "--level", "--record", "--replay", "--version"})
     EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
   // Help that cannot be written is not a success either.
   r = run({"--help"}, {}, Surroundings{"/dev/full", 0});
@@ -126,6 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"key_range_backwards", {"--keys", "c@5-2"}, "--keys"},
         BadArgs{"screenshot_of_a_headless_run", {"--screenshot", "shot.png"}, "--screenshot"},
         BadArgs{"until_nowhere", {"--until", "dinner"}, "--until"},
+        BadArgs{"level_unknown", {"--level", "expert"}, "--level needs easy, normal or hard"},
+        BadArgs{"level_in_upper_case", {"--level", "HARD"}, "--level"},
+        BadArgs{"replay_with_a_level", {"--replay", "run.rec", "--level", "hard"}, "--level cannot be given"},
         BadArgs{"record_without_a_file", {"--record"}, "--record"},
         BadArgs{"replay_with_a_seed", {"--replay", "run.rec", "--seed", "3"}, "--seed cannot be given"},
         BadArgs{"unknown_scene", {"--scene", "Nowhere"}, "Nowhere"},

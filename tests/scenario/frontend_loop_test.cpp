@@ -212,6 +212,64 @@ TEST_F(GameLoop, FromTheIntroThroughAWholeTwoPlayerMatchBackToTheMenuAndSettings
   EXPECT_TRUE(Engine::get().find("BgPlayMusic")->getComponent<AudioSource>()->mute);  // sound off mutes the music
 }
 
+// ONE PLAYER asks for the computer fighter's level: the stored one ticked,
+// BACK to the play panel, a level button stores it and starts the match. The
+// loading screen names it, the fight plays that level's brain alone, PLAY
+// AGAIN keeps it, and so does the next launch.
+TEST_F(GameLoop, OnePlayerAsksForTheLevelWhichTheMatchPlaysPlayAgainKeepsAndARestartRemembers) {
+  const std::string panel = "/MainMenu/Ui/LevelPanel";
+  launch("1_mainMenu");
+  ASSERT_TRUE(runUntil(3, [] { return shown("/MainMenu/Ui/MenuPanel"); }));
+  click("/MainMenu/Ui/MenuPanel/Play");
+  click("/MainMenu/Ui/PlayPanel/OnePlayer");
+  EXPECT_EQ(scene(), "1_mainMenu") << "no match before the level is chosen";
+  EXPECT_TRUE(shown(panel));
+  EXPECT_FALSE(shown("/MainMenu/Ui/PlayPanel"));
+  EXPECT_TRUE(shown(panel + "/Normal/Mark")) << "a first launch plays NORMAL";
+  EXPECT_FALSE(shown(panel + "/Easy/Mark") || shown(panel + "/Hard/Mark"));
+  click(panel + "/Back");
+  EXPECT_TRUE(shown("/MainMenu/Ui/PlayPanel"));
+  EXPECT_FALSE(shown(panel));
+  click("/MainMenu/Ui/PlayPanel/OnePlayer");
+  click(panel + "/Hard");
+  EXPECT_EQ(prefkeys::whatlevel.read(), 3);
+
+  // The loading screen names it; the fight plays HARD's brain alone.
+  auto toTheFight = [&] {
+    ASSERT_TRUE(waitScene("LoadingScene", 1));
+    frames(1);
+    ASSERT_TRUE(shown("/Ui/LoadingPanel/Cpu/Level"));
+    EXPECT_EQ(Engine::get().findByPath("/Ui/LoadingPanel/Cpu/Level")->getComponent<UiText>()->text, "HARD");
+    ASSERT_TRUE(waitScene("3_singlePlayer", 4));
+    frames(1);
+    EXPECT_TRUE(shown("/BotBrainHard"));
+    EXPECT_FALSE(shown("/BotBrain") || shown("/BotBrainNormal"));
+  };
+  toTheFight();
+  // Five fights to Red, each decided by the match controller's own health call.
+  for (int fight = 0; fight < 5; ++fight) {
+    SCOPED_TRACE(fight);
+    run(2.2);
+    Engine::get().findComponent<gamecontrol>()->reduceBlueHealth(100);
+    const std::string next = fight < 4 ? "\"name\":\"3_singlePlayer\"" : "\"name\":\"WinnerScene\"";
+    const int before = count(next);
+    ASSERT_TRUE(runUntil(3.2, [&] { return count(next) > before; }));
+  }
+  frames(2);
+  click("/Ui/Controls/OnePlayer");  // PLAY AGAIN, one player
+  toTheFight();
+  EXPECT_EQ(prefkeys::whatlevel.read(), 3);
+
+  // The next launch remembers it.
+  quit();
+  launch("1_mainMenu");
+  ASSERT_TRUE(runUntil(3, [] { return shown("/MainMenu/Ui/MenuPanel"); }));
+  click("/MainMenu/Ui/MenuPanel/Play");
+  click("/MainMenu/Ui/PlayPanel/OnePlayer");
+  EXPECT_TRUE(shown(panel + "/Hard/Mark"));
+  EXPECT_FALSE(shown(panel + "/Normal/Mark"));
+}
+
 TEST_F(GameLoop, TheMenusFightersSparByThemselvesInTheMiddleOfTheRing) {
   launch("1_mainMenu");
   TovController *red = nullptr, *blue = nullptr;

@@ -138,6 +138,24 @@ TEST_F(SinglePlayerFight, RedWalkingUpToItGetsPunchedAndEachCountedPunchTakesIts
   for (size_t i = 0; i < health.size(); ++i) EXPECT_EQ(health[i], expected -= taken[i]) << i;
 }
 
+// The stored level's brain alone drives the computer fighter, and it comes
+// to a Red that only stands there and punches it.
+TEST_F(SinglePlayerFight, TheStoredLevelsBrainAloneFightsAndPunchesARedThatStands) {
+  const BotLevel levels[] = {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(botlevel::displayName(levels[i]));
+    events.str("");
+    start("", levels[i]);
+    run(kStart + 5);
+    const std::vector<SceneObject*>& brains = gc()->levelBrains;
+    ASSERT_EQ(brains.size(), 3u);
+    for (size_t j = 0; j < 3; ++j) EXPECT_EQ(brains[j]->activeSelf(), i == j) << j;
+    if (i > 0) {
+      EXPECT_GE(count("\"side\":\"red\",\"part\""), 1) << "NORMAL and HARD come to Red";
+    }
+  }
+}
+
 // Three pauses and continues in a fight Red only watches: the computer
 // fighter attacks as often after them as before (each continue used to
 // start one more copy of its brain's loops).
