@@ -45,8 +45,8 @@ void AutoplayBrain::setWalk(int dir) {
 
 void AutoplayBrain::releaseAll() {
   setWalk(0);
-  if (arm_ >= 0) press(arm_ == 0 ? PunchLeft : PunchRight, false);
-  arm_ = -1;
+  setArm(-1);
+  letGoOfJab();
 }
 
 void AutoplayBrain::onFrame() {
@@ -98,48 +98,32 @@ void AutoplayBrain::onFrame() {
   // Fists: one jab at a time, arms in turn; mashing, the punch stays down
   // while the opponent is in reach.
   const bool inReach = gap >= 0 && gap < reach;
-  if (arm_ >= 0) {
-    holdLeft_ -= dt;
-    const bool held = mash && inReach && !tired_;
-    if ((holdLeft_ <= 0 && !held) || tired_ || !engaged_) {
-      press(arm_ == 0 ? PunchLeft : PunchRight, false);
-      arm_ = -1;
-      pauseLeft_ = random().range(pauseMin, pauseMax);
-    }
-  } else {
-    pauseLeft_ -= dt;
-    if (pauseLeft_ <= 0 && engaged_ && !tired_ && inReach) {
-      arm_ = nextLeft_ ? 0 : 1;
-      nextLeft_ = !nextLeft_;
-      press(arm_ == 0 ? PunchLeft : PunchRight, true);
-      holdLeft_ = random().range(holdMin, holdMax);
-    }
-  }
+  setArm(stepJabs(dt, engaged_ && !tired_ && inReach, tired_ || !engaged_, mash && inReach && !tired_));
+}
+
+void AutoplayBrain::setArm(int arm) {
+  if (arm == arm_) return;
+  if (arm_ >= 0) press(arm_ == 0 ? PunchLeft : PunchRight, false);
+  arm_ = arm;
+  if (arm_ >= 0) press(arm_ == 0 ? PunchLeft : PunchRight, true);
 }
 
 void AutoplayBrain::reflect(Reflect<AutoplayBrain>& r) {
   using T = AutoplayBrain;
-  r.field("fighter", &T::fighter)
+  r.inherit<JabbingBrain>()
+      .field("fighter", &T::fighter)
       .field("opponent", &T::opponent)
       .field("buttons", &T::buttons)
-      .field("closeIn", &T::closeIn)
-      .field("tooClose", &T::tooClose)
-      .field("reach", &T::reach)
-      .field("holdMin", &T::holdMin)
-      .field("holdMax", &T::holdMax)
-      .field("pauseMin", &T::pauseMin)
-      .field("pauseMax", &T::pauseMax)
       .field("engageMin", &T::engageMin)
+      .atLeast(0)
       .field("engageMax", &T::engageMax)
+      .atLeast(0)
       .field("restMin", &T::restMin)
+      .atLeast(0)
       .field("restMax", &T::restMax)
-      .field("standOff", &T::standOff)
+      .atLeast(0)
       .field("mashChance", &T::mashChance)
-      .field("tiredBelow", &T::tiredBelow)
-      .field("restedAbove", &T::restedAbove)
-      .field("airborneAbove", &T::airborneAbove)
-      .field("ringHalf", &T::ringHalf)
-      .field("ropeMargin", &T::ropeMargin);
+      .range(0, 1);
 }
 
 }  // namespace rr

@@ -1,7 +1,5 @@
 #include "bot/BoxerBrain.h"
 
-#include <algorithm>
-
 #include "fighter/TovController.h"
 #include "fighter/botController.h"
 #include "platform/core/time.h"
@@ -38,6 +36,7 @@ void BoxerBrain::setArm(int arm) {
 void BoxerBrain::releaseAll() {
   setWalk(0);
   setArm(-1);
+  letGoOfJab();
 }
 
 // Where its feet go: +1 in, -1 back, 0 stand. `gap` is how far the
@@ -90,48 +89,28 @@ void BoxerBrain::onFrame() {
   setWalk(chooseWalk(gap, room, press, dodge));
 
   // Fists: one jab at a time, the arms in turn, a reaction time after the
-  // opponent comes into reach; pressing, no pause between jabs.
+  // opponent comes into reach; pressing, the shortest pause between jabs.
   const bool inReach = gap >= 0 && gap < reach;
-  if (inReach && !inReach_) pauseLeft_ = std::max(pauseLeft_, random().range(reactMin, reactMax));
+  if (inReach && !inReach_) waitAtLeast(random().range(reactMin, reactMax));
   inReach_ = inReach;
-  if (arm_ >= 0) {
-    holdLeft_ -= dt;
-    if (holdLeft_ <= 0 || tired_ || !inReach) {
-      setArm(-1);
-      pauseLeft_ = press ? pauseMin : random().range(pauseMin, pauseMax);
-    }
-  } else {
-    pauseLeft_ -= dt;
-    if (pauseLeft_ <= 0 && inReach && !tired_) {
-      setArm(nextLeft_ ? 0 : 1);
-      nextLeft_ = !nextLeft_;
-      holdLeft_ = random().range(holdMin, holdMax);
-    }
-  }
+  setArm(stepJabs(dt, inReach && !tired_, tired_ || !inReach, false, press));
 }
 
 void BoxerBrain::reflect(Reflect<BoxerBrain>& r) {
   using T = BoxerBrain;
-  r.field("bot", &T::bot)
+  r.inherit<JabbingBrain>()
+      .field("bot", &T::bot)
       .field("opponent", &T::opponent)
-      .field("closeIn", &T::closeIn)
-      .field("tooClose", &T::tooClose)
-      .field("reach", &T::reach)
-      .field("holdMin", &T::holdMin)
-      .field("holdMax", &T::holdMax)
-      .field("pauseMin", &T::pauseMin)
-      .field("pauseMax", &T::pauseMax)
       .field("reactMin", &T::reactMin)
+      .atLeast(0)
       .field("reactMax", &T::reactMax)
-      .field("tiredBelow", &T::tiredBelow)
-      .field("restedAbove", &T::restedAbove)
-      .field("standOff", &T::standOff)
+      .atLeast(0)
       .field("heldPunchAfter", &T::heldPunchAfter)
+      .atLeast(0)
       .field("followAfter", &T::followAfter)
+      .atLeast(0)
       .field("pressBelow", &T::pressBelow)
-      .field("airborneAbove", &T::airborneAbove)
-      .field("ringHalf", &T::ringHalf)
-      .field("ropeMargin", &T::ropeMargin);
+      .range(0, 99);
 }
 
 }  // namespace rr

@@ -21,34 +21,22 @@
 // content/prefabs/README.md).
 #pragma once
 
-#include "platform/core/object.h"
-#include "platform/core/reflect.h"
+#include "fighter/jabbing_brain.h"
 
 namespace rr {
 
 class TovController;
 class botController;
 
-class BoxerBrain : public Component {
+class BoxerBrain : public JabbingBrain {
  public:
   // ---- references (the scene) -----------------------------------------------
   botController* bot = nullptr;       // the fighter it drives
   TovController* opponent = nullptr;  // Red
 
-  // ---- tuning (content) ---------------------------------------------------------
-  // Distances between the two torsos along the ring, in metres.
-  float closeIn = 0.9f;   // walk in while farther apart than this
-  float tooClose = 0.5f;  // step back while nearer than this
-  float reach = 1.0f;     // jab only while this near
-  // A jab: held holdMin..holdMax s, then the next one after pauseMin..pauseMax
-  // s; the first one reactMin..reactMax s after the opponent came into reach.
-  float holdMin = 0.1f, holdMax = 0.2f;
-  float pauseMin = 0.2f, pauseMax = 0.5f;
+  // ---- tuning (content; the distances, jabs, energy and ring are JabbingBrain's) ----
+  // The first jab reactMin..reactMax s after the opponent came into reach.
   float reactMin = 0.1f, reactMax = 0.3f;
-  // Own energy (0..99): back off below tiredBelow, come back above restedAbove.
-  float tiredBelow = 20, restedAbove = 50;
-  // The distance it keeps while backing off (tired, or out of a held punch's way).
-  float standOff = 1.5f;
   // The opponent's arm out this long (s) without a break is a held punch:
   // keep out of its way until it is let go or the opponent is exhausted
   // (0: never step away).
@@ -57,13 +45,8 @@ class BoxerBrain : public Component {
   // (s) is waited for rather than followed (0: followed at once).
   float followAfter = 0;
   // The opponent's energy below this, or its refill under way: press in and
-  // jab without a pause (0: only a refill).
+  // jab with the shortest pause (0: only a refill).
   float pressBelow = 0;
-  // The opponent's torso higher than this (m) is off its feet: give way.
-  float airborneAbove = 1.6f;
-  // The ring's ropes stand ringHalf from its centre along the ring; it backs
-  // off no nearer than ropeMargin to its own.
-  float ringHalf = 3.0f, ropeMargin = 0.9f;
 
   void onFrame() override;
   static void reflect(Reflect<BoxerBrain>& r);
@@ -81,12 +64,9 @@ class BoxerBrain : public Component {
   int chooseWalk(float gap, float room, bool press, bool dodge) const;
 
   int walk_ = 0;
-  int arm_ = -1;
-  bool nextLeft_ = true;
+  int arm_ = -1;  // the arm held: -1 none, 0 left, 1 right
   bool tired_ = false;
   bool inReach_ = false;
-  float holdLeft_ = 0;   // seconds the held jab still lasts
-  float pauseLeft_ = 0;  // seconds before the next jab may start
   float armOutFor_ = 0;  // seconds the opponent's arm has been out without a break
   float apartFor_ = 0;   // seconds the opponent has stood beyond closeIn
 };
