@@ -161,7 +161,9 @@ case $cmd in
       if (($# > 1)); then echo "do: test --web takes no more options" >&2; usage >&2; exit 2; fi
       need_packages "${WEB_TEST_PACKAGES[@]}" >&2
       build_web >&2
-      exec tests/web/run.sh build-web
+      # The desktop program too: the two must give the same fights.
+      build build ragdoll-ring >&2
+      exec tests/web/run.sh build-web build/ragdoll-ring
     fi
     while (($#)); do
       case $1 in

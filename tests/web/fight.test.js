@@ -1,10 +1,13 @@
 // The web build under node: whole autoplay matches of both fight scenes,
-// headless, end with the deciding fight and the match.
+// headless, end with the deciding fight and the match; and a fight's
+// --events stream is the desktop program's, byte for byte.
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert");
 const { spawnSync } = require("node:child_process");
 const { buildDir, gameArgs } = require("./lib");
+
+const desktop = process.env.RR_DESKTOP_PROGRAM;
 
 for (const scene of ["2_twoPlayer", "3_singlePlayer"]) {
   test(`a whole autoplay match of ${scene} ends with its fight and match lines`, () => {
@@ -26,3 +29,21 @@ for (const scene of ["2_twoPlayer", "3_singlePlayer"]) {
     assert.deepEqual(events[events.length - 1].ev, "exit");
   });
 }
+
+test("a 60 s autoplay fight gives the desktop program's event stream", { skip: !desktop && "no desktop program" }, () => {
+  for (const [scene, seed] of [
+    ["2_twoPlayer", "3"],
+    ["3_singlePlayer", "11"],
+  ]) {
+    const args = ["--headless", "--scene", scene, "--autoplay", "--seconds", "60", "--seed", seed, "--events", "-"];
+    const opts = { cwd: buildDir, encoding: "utf8", timeout: 300000, maxBuffer: 256 << 20 };
+    const web = spawnSync(process.execPath, gameArgs(args), opts);
+    const native = spawnSync(desktop, args, opts);
+    assert.equal(web.status, native.status, web.stderr + native.stderr);
+    const a = web.stdout.split("\n"), b = native.stdout.split("\n");
+    const first = a.findIndex((line, i) => line !== b[i]);
+    assert.ok(a.length > 500, "a short stream: " + a.length + " lines");
+    assert.equal(first, -1, `${scene}: the streams part at line ${first + 1}:\n web: ${a[first]}\n desktop: ${b[first]}`);
+    assert.equal(a.length, b.length);
+  }
+});

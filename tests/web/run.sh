@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The web build's tests (./do test --web): the packages of package-lock.json
 # (playwright-core only, no browser), then every tests/web/*.test.js under
-# node's test runner.
-#   run.sh BUILD_DIR
+# node's test runner. DESKTOP_PROGRAM, when given, is the desktop build's
+# game, whose event streams the web build's must match.
+#   run.sh BUILD_DIR [DESKTOP_PROGRAM]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:?usage: run.sh BUILD_DIR}")
@@ -13,4 +14,5 @@ fi
 cd "$here"
 npm ci --no-audit --no-fund --loglevel=error
 export RR_WEB_BUILD=$build
+if [[ -n ${2:-} ]]; then export RR_DESKTOP_PROGRAM=$(realpath "$2"); fi
 exec node --test --test-concurrency=1 ./*.test.js

@@ -13,10 +13,13 @@
 #
 # Only the Bullet libraries the game links are built (LinearMath,
 # BulletCollision, BulletDynamics), and SDL2 without the parts the browser
-# has no use for.
-#   deps.sh DIR
+# has no use for. With --bench, Google Benchmark too (Debian's source
+# package "benchmark"), for the benchmarks' web build.
+#   deps.sh DIR [--bench]
 set -euo pipefail
 dir=$(realpath -m "$1")
+bench=0
+if [[ ${2:-} == --bench ]]; then bench=1; fi
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$dir"
 
@@ -25,8 +28,12 @@ mkdir -p "$dir"
 CFLAGS_WEB="-O3 -ffp-contract=off"
 BULLET_FLAGS="$CFLAGS_WEB"
 recipe="emcc $(emcc -dumpversion) | $CFLAGS_WEB | $(sha256sum "$here/deps.sh" | cut -c1-16)"
-if [[ -f $dir/built && $(head -1 "$dir/built") == "$recipe" ]]; then exit 0; fi
-rm -f "$dir/built"
+if [[ -f $dir/built && $(head -1 "$dir/built") == "$recipe" ]]; then
+  if ((!bench)) || [[ -f $dir/prefix/lib/libbenchmark.a ]]; then exit 0; fi
+  recipe_done=1
+fi
+recipe_done=${recipe_done:-0}
+if ((!recipe_done)); then rm -f "$dir/built"; fi
 
 # ---- the source packages, through a private apt configuration ----
 apt=$dir/apt
@@ -83,13 +90,35 @@ fetch() {  # source package name -> unpacked folder (printed)
   fi
   echo "$folder"
 }
+prefix=$dir/prefix
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# Google Benchmark, on its own when the libraries are built already.
+build_benchmark() {
+  local gb
+  gb=$(fetch benchmark)
+  echo "web deps: building Google Benchmark for the web" >&2
+  emcmake cmake -S "$gb" -B "$dir/build-benchmark" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS="$CFLAGS_WEB -fwasm-exceptions" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF \
+    -DBENCHMARK_ENABLE_LIBPFM=OFF -DBENCHMARK_INSTALL_DOCS=OFF -DGIT_VERSION=0.0.0 >"$dir/benchmark-configure.log" 2>&1 ||
+    { tail -30 "$dir/benchmark-configure.log" >&2; exit 1; }
+  cmake --build "$dir/build-benchmark" -j "$jobs" --target benchmark >"$dir/benchmark-build.log" 2>&1 ||
+    { tail -30 "$dir/benchmark-build.log" >&2; exit 1; }
+  cp "$dir/build-benchmark/src/libbenchmark.a" "$prefix/lib/"
+  mkdir -p "$prefix/include/benchmark"
+  cp "$gb"/include/benchmark/*.h "$prefix/include/benchmark/"
+}
+if ((recipe_done)); then
+  build_benchmark
+  exit 0
+fi
+
 sdl=$(fetch libsdl2)
 bullet=$(fetch bullet)
 
-prefix=$dir/prefix
 rm -rf "$prefix"
 mkdir -p "$prefix/lib" "$prefix/include"
-jobs=$(nproc 2>/dev/null || echo 2)
 
 # ---- SDL2: video (WebGL), events, touch, game controllers, audio ----
 echo "web deps: building SDL2 for the web" >&2
@@ -121,6 +150,8 @@ find "$dir/build-bullet" -name 'lib*.a' -exec cp {} "$prefix/lib/" \;
 mkdir -p "$prefix/include/json" "$prefix/include/stb"
 cp -r /usr/include/nlohmann "$prefix/include/json/"
 cp /usr/include/stb/*.h "$prefix/include/stb/"
+
+if ((bench)); then build_benchmark; fi
 
 {
   echo "$recipe"
