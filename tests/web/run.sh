@@ -11,8 +11,11 @@ if [[ ! -f $build/ragdoll-ring.js || ! -f $build/index.html ]]; then
   echo "run.sh: no web build in $build (./do web builds it)" >&2
   exit 1
 fi
+export RR_WEB_BUILD=$build
+if [[ -n ${2:-} ]]; then
+  RR_DESKTOP_PROGRAM=$(realpath -e "$2")
+  export RR_DESKTOP_PROGRAM
+fi
 cd "$here"
 npm ci --no-audit --no-fund --loglevel=error
-export RR_WEB_BUILD=$build
-if [[ -n ${2:-} ]]; then export RR_DESKTOP_PROGRAM=$(realpath "$2"); fi
 exec node --test --test-concurrency=1 ./*.test.js
