@@ -50,8 +50,10 @@ usage: ./do COMMAND [options]
   test --web                     build the web version and run its tests: a whole
                                  autoplay match in node, the page in headless chromium
   web [--serve] [--port N]       build the game for browsers into build-web/ (SDL2 and
-                                 Bullet built from Debian's sources, cached in
+      [--bench]                  Bullet built from Debian's sources, cached in
                                  build-web-deps/); --serve then serves it on 127.0.0.1
+                                 (the first free port from 8080, or N); --bench adds
+                                 build-web/bench/physics_step (bench/web/run.js runs it)
   build [--sanitize]             install what is missing and build everything
   package                        build the game and its Debian package
                                  (build/packages/ragdoll-ring_*.deb)
@@ -109,7 +111,7 @@ build_web() {
   # Debian's emscripten runs its JavaScript tools with node and finds their
   # modules (acorn) in Debian's folder, which another vendor's node does not search.
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-  tools/web/deps.sh build-web-deps
+  tools/web/deps.sh build-web-deps "$@"
   tools/web/fonts.sh build-web-deps/fonts
   if [[ ! -f build-web/build.ninja ]]; then
     emcmake cmake -S "$ROOT" -B build-web -G Ninja "${WEB_CONFIG[@]}" >/dev/null
@@ -192,10 +194,11 @@ case $cmd in
     "${preload[@]}" ctest --output-on-failure -j "$(njobs)" --timeout 600 "${ctest_args[@]}"
     ;;
   web)
-    serve=0; port=()
+    serve=0; port=(); deps=()
     while (($#)); do
       case $1 in
         --serve) serve=1 ;;
+        --bench) deps=(--bench) ;;
         --port)
           if [[ ! ${2:-} =~ ^[0-9]+$ ]] || ((${2} > 65535)); then
             echo "do: web: --port needs a port number, not '${2:-}'" >&2
@@ -207,7 +210,9 @@ case $cmd in
       shift
     done
     if ((${#port[@]})) && ((!serve)); then echo "do: web: --port goes with --serve" >&2; exit 2; fi
-    build_web >&2
+    # A library added (--bench) is found when the build is configured again.
+    if ((${#deps[@]})) && ! grep -qs physics_step build-web/build.ninja; then rm -f build-web/build.ninja; fi
+    build_web "${deps[@]}" >&2
     if ((serve)); then exec python3 packaging/web/serve.py build-web "${port[@]}"; fi
     echo "do: the web build is in build-web/ (./do web --serve to play it here)" >&2
     ;;

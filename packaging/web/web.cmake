@@ -41,3 +41,25 @@ add_custom_target(rr_web_page ALL
                   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/packaging/ragdoll-ring.svg
                           ${PROJECT_BINARY_DIR}/icon.svg
                   DEPENDS ragdoll-ring VERBATIM)
+
+# The physics step benchmark for the browser and node (./do web --bench,
+# which builds Google Benchmark for the web first): build-web/bench/.
+if(EXISTS ${RR_WEB_PREFIX}/lib/libbenchmark.a)
+  add_library(benchmark::benchmark INTERFACE IMPORTED)
+  target_include_directories(benchmark::benchmark INTERFACE ${RR_WEB_PREFIX}/include)
+  target_link_libraries(benchmark::benchmark INTERFACE ${RR_WEB_PREFIX}/lib/libbenchmark.a)
+  add_executable(physics_step ${PROJECT_SOURCE_DIR}/bench/physics_step.cpp)
+  target_link_libraries(physics_step PRIVATE rr_game benchmark::benchmark PkgConfig::BULLET)
+  target_include_directories(physics_step PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(physics_step PRIVATE RR_CONTENT_DIR="/content" RR_GAME_PROGRAM="")
+  target_link_options(physics_step PRIVATE -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+                      -sENVIRONMENT=web,node -sEXIT_RUNTIME=1
+                      "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content" "SHELL:--exclude-file *README.md"
+                      "SHELL:--preload-file ${RR_WEB_FONTS}@/usr/share/fonts/truetype/dejavu")
+  set_target_properties(physics_step PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench
+                        LINK_DEPENDS "${RR_WEB_CONTENT}")
+  add_custom_command(TARGET physics_step POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/bench/web/bench.html
+                             ${PROJECT_BINARY_DIR}/bench/index.html
+                     VERBATIM)
+endif()

@@ -1,6 +1,7 @@
 // The page in Debian's headless chromium: it loads, the first tap lifts its
 // cover, a tap on PLAY leads to the main menu, which is drawn (a screenshot
-// that is not black), and the preferences the game writes reach IndexedDB.
+// that is not black), the game's window follows the page turned upright,
+// and the preferences the game writes reach IndexedDB.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert");
@@ -49,9 +50,14 @@ test("a tap on PLAY reaches the main menu, which is drawn", async () => {
   await page.waitForTimeout(1000);
   const stats = pictureStats(readPng(await page.screenshot()));
   assert.ok(stats.brightShare > 0.3 && stats.colours > 40, "the menu is not drawn: " + JSON.stringify(stats));
+  // The phone turned upright: the canvas, and so the game's window, follows.
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForFunction(() => {
+    const c = document.getElementById("canvas");
+    return c.width === 390 * devicePixelRatio && c.height === 844 * devicePixelRatio;
+  }, null, { timeout: 5000 });
   // The intro erased the stored match: the file was written, and IndexedDB has it.
   assert.ok(events.some((e) => e.ev === "prefsErased"));
-  await page.waitForFunction(() => true);
   let stored = null;
   for (let i = 0; i < 40 && stored === null; ++i) {
     stored = await storedPrefs(page);
