@@ -6,6 +6,7 @@
 // sqrt and floor (one instruction each, correctly rounded or exact).
 #include "platform/math/portable_math.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -54,26 +55,27 @@ double twoPow(int k) {
   return d;
 }
 
+// c[0] + z·c[1] + z²·c[2] + … by Horner's rule.
+template <size_t N>
+double poly(double z, const double (&c)[N]) {
+  double p = c[N - 1];
+  for (size_t i = N - 1; i-- > 0;) p = c[i] + z * p;
+  return p;
+}
+
 // sin and cos of |r| <= π/4 by their series, which are below double
-// rounding there after the r^15 and r^16 terms.
+// rounding there after the r^15 and r^16 terms (the coefficients are ±1/n!).
 double sinSeries(double r) {
+  static constexpr double kSin[] = {-1.0 / 6,        1.0 / 120,        -1.0 / 5040,         1.0 / 362880,
+                                    -1.0 / 39916800, 1.0 / 6227020800, -1.0 / 1307674368000};
   const double z = r * r;
-  const double p =
-      -1.0 / 6 +
-      z * (1.0 / 120 +
-           z * (-1.0 / 5040 +
-                z * (1.0 / 362880 + z * (-1.0 / 39916800 + z * (1.0 / 6227020800 + z * (-1.0 / 1307674368000))))));
-  return r + r * z * p;
+  return r + r * z * poly(z, kSin);
 }
 double cosSeries(double r) {
+  static constexpr double kCos[] = {-1.0 / 2,       1.0 / 24,        -1.0 / 720,         1.0 / 40320,
+                                    -1.0 / 3628800, 1.0 / 479001600, -1.0 / 87178291200, 1.0 / 20922789888000};
   const double z = r * r;
-  const double p =
-      -1.0 / 2 +
-      z * (1.0 / 24 +
-           z * (-1.0 / 720 +
-                z * (1.0 / 40320 + z * (-1.0 / 3628800 + z * (1.0 / 479001600 + z * (-1.0 / 87178291200 +
-                                                                                     z * (1.0 / 20922789888000)))))));
-  return 1 + z * p;
+  return 1 + z * poly(z, kCos);
 }
 
 // x = k·π/2 + r with |r| <= π/4 (a little more for huge x, whose k is not
