@@ -42,12 +42,17 @@ function sizes() {
   return out;
 }
 
-// "ours_us" and "bare_us" of SandboxOverBare from Google Benchmark's console table.
+// SandboxStep's and BareBulletStep's time from Google Benchmark's console
+// table. Each is timed over many steps at once: a browser's clock, without
+// cross-origin isolation, ticks in 100 us (SandboxOverBare times single steps).
 function parseStep(text) {
-  const m = /SandboxOverBare.*bare_us=([\d.]+).*ours_us=([\d.]+)/.exec(text);
-  return m ? { bare: Number(m[1]), ours: Number(m[2]) } : null;
+  const time = (name) => {
+    const m = new RegExp("^" + name + "\\s+([\\d.]+) us", "m").exec(text);
+    return m ? Number(m[1]) : NaN;
+  };
+  return { ours: time("SandboxStep"), bare: time("BareBulletStep") };
 }
-const stepArgs = ["--benchmark_filter=SandboxOverBare", "--benchmark_min_time=2"];
+const stepArgs = ["--benchmark_filter=^(SandboxStep|BareBulletStep)$", "--benchmark_min_time=2"];
 
 function stepDesktop() {
   const r = spawnSync(path.join(desktop, "bench", "physics_step"), stepArgs, { encoding: "utf8" });

@@ -15,7 +15,7 @@ set(RR_WEB_FONTS "" CACHE PATH "the fonts cut for the web (tools/web/fonts.sh)")
 set(RR_WEB_LINK
     -fwasm-exceptions
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB
     -sENVIRONMENT=web,node
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sEXIT_RUNTIME=1
@@ -49,10 +49,10 @@ if(EXISTS ${RR_WEB_PREFIX}/lib/libbenchmark.a)
   target_include_directories(benchmark::benchmark INTERFACE ${RR_WEB_PREFIX}/include)
   target_link_libraries(benchmark::benchmark INTERFACE ${RR_WEB_PREFIX}/lib/libbenchmark.a)
   add_executable(physics_step ${PROJECT_SOURCE_DIR}/bench/physics_step.cpp)
-  target_link_libraries(physics_step PRIVATE rr_game benchmark::benchmark PkgConfig::BULLET)
+  target_link_libraries(physics_step PRIVATE rr_app benchmark::benchmark PkgConfig::BULLET)
   target_include_directories(physics_step PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_compile_definitions(physics_step PRIVATE RR_CONTENT_DIR="/content" RR_GAME_PROGRAM="")
-  target_link_options(physics_step PRIVATE -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  target_link_options(physics_step PRIVATE -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB
                       -sENVIRONMENT=web,node -sEXIT_RUNTIME=1
                       "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content" "SHELL:--exclude-file *README.md"
                       "SHELL:--preload-file ${RR_WEB_FONTS}@/usr/share/fonts/truetype/dejavu")

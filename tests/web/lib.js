@@ -79,10 +79,17 @@ async function launchChromium() {
   };
 }
 
-// A page of the game with its --events lines collected as they come.
-async function openGame(context, url, { width, height }) {
-  const page = context.pages()[0] || (await context.newPage());
+// A page of the game with its --events lines collected as they come. With
+// `gamepads`, the browser's Gamepad API answers from window.rrPads (headless
+// chromium has none of its own): see plugPad and padButton.
+async function openGame(context, url, { width, height, gamepads = false }) {
+  const page = await context.newPage();
   await page.setViewportSize({ width, height });
+  if (gamepads)
+    await page.addInitScript(() => {
+      window.rrPads = [null, null, null, null];
+      navigator.getGamepads = () => window.rrPads;
+    });
   const events = [];
   const errors = [];
   page.on("console", (m) => {
@@ -102,6 +109,33 @@ async function waitForEvent(page, events, match, timeout = 60000) {
     if (e) return e;
     if (Date.now() > end) throw new Error("no such event within " + timeout + " ms; last: " + JSON.stringify(events.slice(-3)));
     await page.waitForTimeout(50);
+  }
+}
+
+// A standard-mapped pad in slot 0, announced as the browser does.
+function plugPad(page) {
+  return page.evaluate(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0, touched: false }));
+    const pad = { id: "Test pad", index: 0, connected: true, mapping: "standard", timestamp: 1, axes: [0, 0, 0, 0], buttons };
+    window.rrPads[0] = pad;
+    const e = new Event("gamepadconnected");
+    e.gamepad = pad;
+    window.dispatchEvent(e);
+  });
+}
+
+// Presses and releases button `b` of that pad (0 is A, 12 and 13 the d-pad's up and down).
+async function padButton(page, b) {
+  for (const down of [true, false]) {
+    await page.evaluate(
+      ([i, d]) => {
+        const pad = window.rrPads[0];
+        pad.buttons[i] = { pressed: d, value: d ? 1 : 0, touched: d };
+        pad.timestamp += 1;
+      },
+      [b, down],
+    );
+    await page.waitForTimeout(250);
   }
 }
 
@@ -164,4 +198,16 @@ function pictureStats(png) {
   return { brightShare: bright / (png.width * png.height), colours: colours.size };
 }
 
-module.exports = { root, buildDir, gameArgs, serve, launchChromium, openGame, waitForEvent, readPng, pictureStats };
+module.exports = {
+  root,
+  buildDir,
+  gameArgs,
+  serve,
+  launchChromium,
+  openGame,
+  waitForEvent,
+  plugPad,
+  padButton,
+  readPng,
+  pictureStats,
+};

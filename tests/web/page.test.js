@@ -1,11 +1,12 @@
 // The page in Debian's headless chromium: it loads, the first tap lifts its
 // cover, a tap on PLAY leads to the main menu, which is drawn (a screenshot
 // that is not black), the game's window follows the page turned upright,
-// and the preferences the game writes reach IndexedDB.
+// and the preferences the game writes reach IndexedDB; a game controller
+// through the browser's Gamepad API works the menu.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert");
-const { serve, launchChromium, openGame, waitForEvent, readPng, pictureStats } = require("./lib");
+const { serve, launchChromium, openGame, waitForEvent, plugPad, padButton, readPng, pictureStats } = require("./lib");
 
 let server, browser;
 before(async () => {
@@ -65,4 +66,24 @@ test("a tap on PLAY reaches the main menu, which is drawn", async () => {
   }
   assert.match(stored || "", /^ragdoll-ring preferences 1\n/);
   assert.deepEqual(errors, []);
+});
+
+test("a game controller through the browser's Gamepad API works the menu", async () => {
+  const { page, events, errors } = await openGame(browser.context, server.url, { width: 1280, height: 720, gamepads: true });
+  await page.waitForFunction(() => window.rrFirstFrameMs > 0, null, { timeout: 30000 });
+  await page.mouse.click(640, 600); // the cover
+  await page.waitForSelector("#cover.lifted", { state: "attached" });
+  await page.mouse.click(640, 360); // the intro's PLAY
+  await waitForEvent(page, events, (e) => e.ev === "scene" && e.name === "1_mainMenu");
+  await plugPad(page);
+  await page.waitForTimeout(2500); // the menu's panel comes in
+  // The focus ring to the menu's PLAY, A, then A on ONE PLAYER.
+  await padButton(page, 13);
+  await padButton(page, 12);
+  await padButton(page, 0);
+  await page.waitForTimeout(500);
+  await padButton(page, 0);
+  await waitForEvent(page, events, (e) => e.ev === "scene" && e.name === "LoadingScene", 15000);
+  assert.deepEqual(errors, []);
+  await page.close();
 });
