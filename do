@@ -129,7 +129,11 @@ FUZZ_CONFIG=(-DRR_FUZZ=ON -DRR_WERROR=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCM
 WEB_CONFIG=(-DCMAKE_BUILD_TYPE=Release -DRR_WEB_PREFIX="$ROOT/build-web-deps/prefix"
   -DRR_WEB_FONTS="$ROOT/build-web-deps/fonts" -DRR_CONTENT_DIR=/content
   # Warnings are the gcc build's gate (clang has a few of its own, as for the fuzz build).
-  -DRR_WERROR=OFF)
+  -DRR_WERROR=OFF
+  # The hardening of Debian's packages guards native code (stack guards and
+  # clash probes, read-only relocations); WebAssembly's own sandbox has
+  # neither the stack nor the relocations they guard, and the guards cost time.
+  -DRR_HARDENING=OFF)
 build_web() {
   need_packages "${WEB_PACKAGES[@]}"
   # Debian's emscripten runs its JavaScript tools with node and finds their
