@@ -128,7 +128,7 @@ TEST_F(TwoPlayerFight, NobodyMovesBeforeTwoSecondsAndBothWalkAfter) {
 }
 
 TEST_F(TwoPlayerFight, EachCountedPunchOnBlueTakesExactlyOnePunchAndTheBarShowsIt) {
-  start(kRedFights);
+  start(walkInTapping(12));
   gamecontrol* g = gc();
   TovController* blue = fighter(2);
   ASSERT_TRUE(g && blue && g->health2Slider);

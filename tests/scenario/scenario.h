@@ -50,6 +50,16 @@ inline int occurrences(const std::string& text, const std::string& needle) {
   return n;
 }
 
+// A key script of Red walking in (c held) and tapping its punches three
+// times a second, the arms in turn (s, w), each 0.1 s down, for `seconds`.
+inline std::string walkInTapping(double seconds) {
+  std::string keys = "c@0-" + std::to_string(seconds);
+  int n = 0;
+  for (double t = 0; t < seconds; t += 1.0 / 3, ++n)
+    keys += std::string(",") + (n % 2 ? "w@" : "s@") + std::to_string(t) + "-" + std::to_string(t + 0.1);
+  return keys;
+}
+
 class Scenario : public ::testing::Test {
  protected:
   fs::path dir;  // the test's preferences folder

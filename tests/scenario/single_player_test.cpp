@@ -188,15 +188,6 @@ TEST_F(SinglePlayerFight, ThreePausesLeaveTheComputerFightersAttackRateAsItWas) 
   EXPECT_LE(std::abs(attacks - before), before / 4);
 }
 
-// Red walks in and taps its punches three times a second, the arms in turn.
-std::string walkInTapping(double seconds) {
-  std::string keys = "c@0-" + std::to_string(seconds);
-  int n = 0;
-  for (double t = 0; t < seconds; t += 1.0 / 3, ++n)
-    keys += std::string(",") + (n % 2 ? "w@" : "s@") + std::to_string(t) + "-" + std::to_string(t + 0.1);
-  return keys;
-}
-
 TEST_F(SinglePlayerFight, RedWalkingInAndTappingItsPunchesWinsTheFight) {
   start(walkInTapping(40));
   gamecontrol* g = gc();
