@@ -203,7 +203,7 @@ class BareWorld {
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
-  physics::DriveSolver solver_;
+  physics::BatchSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   GroupFilter filter_;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;

@@ -56,7 +56,7 @@ World::World(const PhysicsSettings& settings) : settings_(settings) {
   filter_ = std::make_unique<LayerFilter>(*this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   dispatcher_->setNearCallback(&World::nearCallback);
-  solver_ = std::make_unique<DriveSolver>();
+  solver_ = std::make_unique<BatchSolver>();
   dynamics_ =
       std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   dynamics_->setGravity(bt(settings.gravity));

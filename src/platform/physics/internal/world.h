@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/physics/internal/batch_solver.h"
 #include "platform/physics/internal/drive_constraint.h"
 #include "platform/physics/internal/line_limit.h"
 #include "platform/physics/physics.h"
@@ -321,7 +322,7 @@ class World final : public PhysicsHooks {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
   std::vector<RigidBody::Impl*> bodies_;

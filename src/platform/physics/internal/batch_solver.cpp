@@ -1,0 +1,734 @@
+#include "platform/physics/internal/batch_solver.h"
+
+#include <LinearMath/btTransformUtil.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "platform/physics/internal/lanes.h"
+
+namespace rr::physics {
+
+namespace {
+
+using lanes::F;
+using lanes::Mask;
+constexpr int W = lanes::kWidth;
+// Rows one constraint may give (DriveConstraint gives at most 6).
+constexpr int kLaneRows = 8;
+
+// A body's velocity change in the solve: linear, angular (x, y, z, 0).
+struct alignas(16) Motion {
+  float v[4] = {0, 0, 0, 0};
+  float w[4] = {0, 0, 0, 0};
+};
+
+struct Body {
+  btRigidBody* rb = nullptr;  // none: the fixed slot
+  btVector3 linVel{0, 0, 0}, angVel{0, 0, 0};
+  // The step's forces and torques as velocity changes (gyroscopic included).
+  btVector3 force{0, 0, 0}, torque{0, 0, 0};
+  btScalar invMass = 0;
+  bool moves = false;  // dynamic: the solve changes its velocity
+  const btMatrix3x3* invInertia = nullptr;
+};
+
+// One row of every lane of a batch, lane by lane.
+struct alignas(16) Block {
+  float n[3][W];   // linear part of body A (B's is its negative)
+  float ja[3][W];  // angular part of A
+  float jb[3][W];  // angular part of B
+  float ma[3][W];  // A's inverse inertia times ja
+  float mb[3][W];  // B's inverse inertia times jb
+  float rhs[W], cfm[W], jac[W], lo[W], hi[W], imp[W];
+};
+
+// What a contact row has besides: penetration recovery (split impulse) and
+// the point's friction coefficient.
+struct alignas(16) ContactExtra {
+  float pen[W];   // right-hand side of the recovery
+  float push[W];  // its impulse
+  float mu[W];
+};
+
+struct Batch {
+  alignas(16) float invMassA[W] = {0, 0, 0, 0};
+  alignas(16) float invMassB[W] = {0, 0, 0, 0};
+  int a[W] = {0, 0, 0, 0}, b[W] = {0, 0, 0, 0};  // body slots (0 for a lane not in use)
+  uint32_t first = 0;                            // first block
+  uint32_t depth = 0;                            // blocks: rows a lane
+  uint8_t writeA = 0, writeB = 0;                // lanes whose A (B) moves
+};
+
+// Constraints that share no moving body, a lane each (indices into the
+// group's constraints or manifolds).
+struct Plan {
+  int lanes = 0;
+  int item[W] = {0, 0, 0, 0};
+  int slots[2 * W] = {0, 0, 0, 0, 0, 0, 0, 0};  // moving bodies in it
+  int moving = 0;
+};
+
+struct JointOwner {
+  DriveConstraint* drive = nullptr;
+  btTypedConstraint* constraint = nullptr;
+  int row = 0;  // the constraint's own row number
+};
+
+// The four lanes' velocities of one side of a batch.
+struct Side {
+  F vx, vy, vz, wx, wy, wz;
+};
+
+Side gather(const Motion* m, const int* slot) {
+  F a = lanes::load(m[slot[0]].v), b = lanes::load(m[slot[1]].v), c = lanes::load(m[slot[2]].v),
+    d = lanes::load(m[slot[3]].v);
+  lanes::transpose(a, b, c, d);
+  F e = lanes::load(m[slot[0]].w), f = lanes::load(m[slot[1]].w), g = lanes::load(m[slot[2]].w),
+    h = lanes::load(m[slot[3]].w);
+  lanes::transpose(e, f, g, h);
+  return {a, b, c, e, f, g};
+}
+
+void scatter(Motion* m, const int* slot, uint8_t write, const Side& s) {
+  F a = s.vx, b = s.vy, c = s.vz, d = lanes::splat(0);
+  lanes::transpose(a, b, c, d);
+  F e = s.wx, f = s.wy, g = s.wz, h = lanes::splat(0);
+  lanes::transpose(e, f, g, h);
+  const F v[W] = {a, b, c, d}, w[W] = {e, f, g, h};
+  for (int l = 0; l < W; ++l) {
+    if (!(write & (1u << l))) continue;  // static, kinematic or no body: never changes
+    lanes::store(m[slot[l]].v, v[l]);
+    lanes::store(m[slot[l]].w, w[l]);
+  }
+}
+
+enum class Pass {
+  Rows,      // joints and contact normals: bounds as set up
+  Friction,  // bounds from the normal impulse of the same point
+  Push,      // penetration recovery on the push velocities
+};
+
+// Solves every row of a batch once, lane by lane at the same time; the
+// lanes' velocities stay in registers from row to row. Returns the lanes
+// where an impulse changed.
+template <Pass P>
+Mask solveBatch(const Batch& bt, Block* rows, const Block* normals, ContactExtra* extra, Motion* motion) {
+  using namespace lanes;
+  Side A = gather(motion, bt.a), B = gather(motion, bt.b);
+  const F ima = load(bt.invMassA), imb = load(bt.invMassB);
+  Mask changed = none();
+  for (uint32_t r = 0; r < bt.depth; ++r) {
+    Block& k = rows[bt.first + r];
+    const F nx = load(k.n[0]), ny = load(k.n[1]), nz = load(k.n[2]);
+    F dot = nx * (A.vx - B.vx) + ny * (A.vy - B.vy) + nz * (A.vz - B.vz);
+    dot = dot + (load(k.ja[0]) * A.wx + load(k.ja[1]) * A.wy + load(k.ja[2]) * A.wz);
+    dot = dot + (load(k.jb[0]) * B.wx + load(k.jb[1]) * B.wy + load(k.jb[2]) * B.wz);
+
+    float* impulse = P == Pass::Push ? extra[bt.first + r].push : k.imp;
+    const F imp = load(impulse);
+    const F rhs = P == Pass::Push ? load(extra[bt.first + r].pen) : load(k.rhs);
+    F delta = rhs - imp * load(k.cfm) - dot * load(k.jac);
+    const F sum = imp + delta;
+    F lo = load(k.lo);
+    F hi = load(k.hi);
+    Mask on{};
+    if constexpr (P == Pass::Friction) {
+      // Bullet's rule: friction acts only where the point pushes, up to the
+      // coefficient times that push.
+      const F total = load(normals[bt.first + r].imp);
+      on = greater(total, splat(0));
+      const F limit = load(extra[bt.first + r].mu) * total;
+      lo = select(on, splat(0) - limit, lo);
+      hi = select(on, limit, hi);
+      store(k.lo, lo);
+      store(k.hi, hi);
+    } else if constexpr (P == Pass::Push) {
+      on = notZero(rhs);  // only deep points recover this way
+    }
+    const Mask below = less(sum, lo);
+    delta = select(below, lo - imp, delta);
+    F next = select(below, lo, sum);
+    if constexpr (P != Pass::Push) {
+      const Mask under = less(sum, hi);
+      delta = select(under, delta, hi - imp);
+      next = select(under, next, hi);
+    }
+    if constexpr (P != Pass::Rows) {
+      delta = keep(on, delta);
+      next = select(on, next, imp);
+    }
+    store(impulse, next);
+    changed = changed | notZero(delta);
+
+    const F la = delta * ima, lb = delta * imb;
+    A.vx = A.vx + nx * la;
+    A.vy = A.vy + ny * la;
+    A.vz = A.vz + nz * la;
+    B.vx = B.vx - nx * lb;
+    B.vy = B.vy - ny * lb;
+    B.vz = B.vz - nz * lb;
+    A.wx = A.wx + load(k.ma[0]) * delta;
+    A.wy = A.wy + load(k.ma[1]) * delta;
+    A.wz = A.wz + load(k.ma[2]) * delta;
+    B.wx = B.wx + load(k.mb[0]) * delta;
+    B.wy = B.wy + load(k.mb[1]) * delta;
+    B.wz = B.wz + load(k.mb[2]) * delta;
+  }
+  scatter(motion, bt.a, bt.writeA, A);
+  scatter(motion, bt.b, bt.writeB, B);
+  return changed;
+}
+
+// A row that does nothing (a lane with fewer rows than its batch): no
+// Jacobian, bounds 0, so its impulse stays 0 whatever the velocities.
+void clearLane(Block& k, int l) {
+  for (int i = 0; i < 3; ++i) k.n[i][l] = k.ja[i][l] = k.jb[i][l] = k.ma[i][l] = k.mb[i][l] = 0;
+  k.rhs[l] = k.cfm[l] = k.jac[l] = k.lo[l] = k.hi[l] = k.imp[l] = 0;
+}
+
+void put(float (&dst)[3][W], int l, const btVector3& v) {
+  dst[0][l] = v.x();
+  dst[1][l] = v.y();
+  dst[2][l] = v.z();
+}
+
+btVector3 times(const btMatrix3x3* m, const btVector3& v) { return m ? *m * v : btVector3(0, 0, 0); }
+
+void addTo(Motion& m, const btVector3& v, const btVector3& w) {
+  for (int i = 0; i < 3; ++i) {
+    m.v[i] += v[i];
+    m.w[i] += w[i];
+  }
+}
+
+// Getting info2 rows from any Bullet constraint (the layout Bullet's rowskip
+// walks).
+struct InfoRow {
+  btScalar j1l[4], j1a[4], j2l[4], j2a[4];
+  btScalar error, cfm, lower, upper;
+};
+
+}  // namespace
+
+struct BatchSolver::Data {
+  std::vector<Body> bodies;  // slot 0: the fixed body
+  std::vector<Motion> motion, push;
+  std::vector<btCollisionObject*> slotted;  // objects whose companion id holds their slot
+
+  // The joints' plan, kept while the group's constraints and their bodies'
+  // slots stay the same.
+  std::vector<btTypedConstraint*> plannedFor;
+  std::vector<int> plannedKeys;  // slot * 2 + moves, two a constraint
+  std::vector<Plan> jointPlan, contactPlan;
+  std::vector<int> slotsNow, keysNow;
+
+  std::vector<Batch> joints, contacts;
+  std::vector<Block> jointRows, contactRows, frictionRows;
+  std::vector<ContactExtra> extra;
+  std::vector<JointOwner> owners;        // a joint block's lanes
+  std::vector<btManifoldPoint*> points;  // a contact block's lanes
+  std::vector<btPersistentManifold*> manifolds;
+  std::vector<InfoRow> info;
+
+  int slotOf(btCollisionObject& o, btScalar h) {
+    if (o.getCompanionId() >= 0 && o.getCompanionId() < int(bodies.size()) && bodies[o.getCompanionId()].rb == &o)
+      return o.getCompanionId();
+    btRigidBody* rb = btRigidBody::upcast(&o);
+    // Static bodies share the fixed slot; kinematic ones get their own for
+    // their velocity, which the solve never changes.
+    if (!rb || !(rb->getInvMass() != 0 || rb->isKinematicObject())) return 0;
+    const int slot = int(bodies.size());
+    Body& b = bodies.emplace_back();
+    b.rb = rb;
+    b.linVel = rb->getLinearVelocity();
+    b.angVel = rb->getAngularVelocity();
+    b.invMass = rb->getInvMass();
+    b.moves = b.invMass != 0;
+    b.invInertia = &rb->getInvInertiaTensorWorld();
+    b.force = rb->getTotalForce() * rb->getInvMass() * h;
+    b.torque = rb->getTotalTorque() * rb->getInvInertiaTensorWorld() * h;
+    motion.emplace_back();
+    push.emplace_back();
+    o.setCompanionId(slot);
+    slotted.push_back(&o);
+    return slot;
+  }
+
+  bool uses(const Plan& p, int slot) const {
+    for (int i = 0; i < p.moving; ++i)
+      if (p.slots[i] == slot) return true;
+    return false;
+  }
+  // First-fit: the first batch with a free lane and neither moving body.
+  static void place(std::vector<Plan>& plans, const Data& d, int item, int sa, int sb) {
+    const bool ma = d.bodies[sa].moves, mb = d.bodies[sb].moves;
+    for (Plan& p : plans) {
+      if (p.lanes == W || (ma && d.uses(p, sa)) || (mb && d.uses(p, sb))) continue;
+      p.item[p.lanes++] = item;
+      if (ma) p.slots[p.moving++] = sa;
+      if (mb) p.slots[p.moving++] = sb;
+      return;
+    }
+    Plan& p = plans.emplace_back();
+    p.item[p.lanes++] = item;
+    if (ma) p.slots[p.moving++] = sa;
+    if (mb) p.slots[p.moving++] = sb;
+  }
+
+  Batch& newBatch(std::vector<Batch>& list, const Plan& p, const int* sa, const int* sb) {
+    Batch& bt = list.emplace_back();
+    for (int l = 0; l < p.lanes; ++l) {
+      bt.a[l] = sa[l];
+      bt.b[l] = sb[l];
+      bt.invMassA[l] = float(bodies[sa[l]].invMass);
+      bt.invMassB[l] = float(bodies[sb[l]].invMass);
+      if (bodies[sa[l]].moves) bt.writeA |= uint8_t(1u << l);
+      if (bodies[sb[l]].moves) bt.writeB |= uint8_t(1u << l);
+    }
+    return bt;
+  }
+
+  // An impulse along a row, applied to both bodies' velocity changes.
+  void apply(int sa, int sb, const btVector3& n, const btVector3& ma, const btVector3& mb, btScalar impulse) {
+    if (bodies[size_t(sa)].moves) addTo(motion[size_t(sa)], n * (bodies[size_t(sa)].invMass * impulse), ma * impulse);
+    if (bodies[size_t(sb)].moves) addTo(motion[size_t(sb)], -n * (bodies[size_t(sb)].invMass * impulse), mb * impulse);
+  }
+
+  int genericRows(btTypedConstraint& c, const btContactSolverInfo& si, JointRow* out);
+  void setUpJoints(btTypedConstraint** constraints, int count, const btContactSolverInfo& si, uint64_t step);
+  void setUpContacts(btPersistentManifold** list, int count, const btContactSolverInfo& si);
+  void finish(const btContactSolverInfo& si, uint64_t step);
+};
+
+BatchSolver::BatchSolver() : data_(std::make_unique<Data>()) {}
+BatchSolver::~BatchSolver() = default;
+
+void BatchSolver::prepareSolve(int, int) {
+  ++step_;  // once per internal step, before its islands are solved
+}
+
+int BatchSolver::Data::genericRows(btTypedConstraint& c, const btContactSolverInfo& si, JointRow* out) {
+  btTypedConstraint::btConstraintInfo1 info1;
+  c.getInfo1(&info1);
+  const int n = std::min(info1.m_numConstraintRows, kLaneRows);
+  if (n <= 0) return 0;
+  info.assign(size_t(n), InfoRow{});
+  for (InfoRow& r : info) {
+    r.cfm = si.m_globalCfm;
+    r.lower = -SIMD_INFINITY;
+    r.upper = SIMD_INFINITY;
+  }
+  btTypedConstraint::btConstraintInfo2 info2;
+  info2.fps = btScalar(1) / si.m_timeStep;
+  info2.erp = si.m_erp;
+  info2.m_J1linearAxis = info[0].j1l;
+  info2.m_J1angularAxis = info[0].j1a;
+  info2.m_J2linearAxis = info[0].j2l;
+  info2.m_J2angularAxis = info[0].j2a;
+  info2.rowskip = int(sizeof(InfoRow) / sizeof(btScalar));
+  info2.m_constraintError = &info[0].error;
+  info2.cfm = &info[0].cfm;
+  info2.m_lowerLimit = &info[0].lower;
+  info2.m_upperLimit = &info[0].upper;
+  info2.m_damping = si.m_damping;
+  info2.m_numIterations = si.m_numIterations;
+  c.getInfo2(&info2);
+  const btScalar breaking = c.getBreakingImpulseThreshold();
+  for (int j = 0; j < n; ++j) {
+    const InfoRow& r = info[size_t(j)];
+    out[j].linear.setValue(r.j1l[0], r.j1l[1], r.j1l[2]);
+    out[j].angularA.setValue(r.j1a[0], r.j1a[1], r.j1a[2]);
+    out[j].angularB.setValue(r.j2a[0], r.j2a[1], r.j2a[2]);
+    out[j].error = r.error;
+    out[j].cfm = r.cfm;
+    out[j].lower = std::max(r.lower, -breaking);
+    out[j].upper = std::min(r.upper, breaking);
+  }
+  return n;
+}
+
+void BatchSolver::Data::setUpJoints(btTypedConstraint** constraints, int count, const btContactSolverInfo& si,
+                                    uint64_t step) {
+  const btScalar h = si.m_timeStep, fps = btScalar(1) / h;
+  const bool warm = (si.m_solverMode & SOLVER_USE_WARMSTARTING) != 0;
+  // Plan the batches again only when the joints or their bodies changed.
+  slotsNow.clear();
+  keysNow.clear();
+  for (int i = 0; i < count; ++i) {
+    btTypedConstraint* c = constraints[i];
+    const bool on = c->isEnabled();
+    for (btRigidBody* rb : {&c->getRigidBodyA(), &c->getRigidBodyB()}) {
+      const int slot = on ? slotOf(*rb, h) : -1;
+      slotsNow.push_back(slot);
+      keysNow.push_back(slot < 0 ? -1 : slot * 2 + (bodies[size_t(slot)].moves ? 1 : 0));
+    }
+  }
+  if (plannedFor.size() != size_t(count) || !std::equal(plannedFor.begin(), plannedFor.end(), constraints) ||
+      plannedKeys != keysNow) {
+    plannedFor.assign(constraints, constraints + count);
+    plannedKeys = keysNow;
+    jointPlan.clear();
+    for (int i = 0; i < count; ++i)
+      if (slotsNow[size_t(2 * i)] >= 0)
+        place(jointPlan, *this, i, slotsNow[size_t(2 * i)], slotsNow[size_t(2 * i + 1)]);
+  }
+
+  JointRow rows[W][kLaneRows];
+  int live[W][kLaneRows];  // the constraint's row numbers solved in the iterations
+  int liveCount[W];
+  for (const Plan& p : jointPlan) {
+    int sa[W] = {0, 0, 0, 0}, sb[W] = {0, 0, 0, 0};
+    DriveConstraint* drives[W] = {};
+    uint32_t depth = 0;
+    for (int l = 0; l < p.lanes; ++l) {
+      btTypedConstraint* c = constraints[p.item[l]];
+      c->internalSetAppliedImpulse(0);
+      sa[l] = slotsNow[size_t(2 * p.item[l])];
+      sb[l] = slotsNow[size_t(2 * p.item[l] + 1)];
+      drives[l] = DriveConstraint::of(c);
+      const int n = drives[l] ? drives[l]->rows(fps, si.m_erp, rows[l]) : genericRows(*c, si, rows[l]);
+      const Body& A = bodies[size_t(sa[l])];
+      const Body& B = bodies[size_t(sb[l])];
+      liveCount[l] = 0;
+      for (int j = 0; j < n; ++j) {
+        JointRow& r = rows[l][j];
+        const btVector3 ma = times(A.invInertia, r.angularA), mb = times(B.invInertia, r.angularB);
+        if (r.lower == r.upper) {
+          // A fixed impulse (an explicit soft-spring row): what the
+          // iterations would clamp the row to at once.
+          if (r.lower != 0) apply(sa[l], sb[l], r.linear, ma, mb, r.lower);
+          continue;
+        }
+        live[l][liveCount[l]++] = j;
+      }
+      depth = std::max(depth, uint32_t(liveCount[l]));
+    }
+    Batch& bt = newBatch(joints, p, sa, sb);
+    bt.first = uint32_t(jointRows.size());
+    bt.depth = depth;
+    jointRows.resize(jointRows.size() + depth);
+    owners.resize(jointRows.size() * W);
+    for (uint32_t d = 0; d < depth; ++d) {
+      Block& k = jointRows[bt.first + d];
+      for (int l = 0; l < W; ++l) {
+        JointOwner& owner = owners[(bt.first + d) * W + uint32_t(l)];
+        if (l >= p.lanes || int(d) >= liveCount[l]) {
+          clearLane(k, l);
+          owner = JointOwner{};
+          continue;
+        }
+        const int j = live[l][d];
+        const JointRow& r = rows[l][j];
+        const Body& A = bodies[size_t(sa[l])];
+        const Body& B = bodies[size_t(sb[l])];
+        const btVector3 ma = times(A.invInertia, r.angularA), mb = times(B.invInertia, r.angularB);
+        const btScalar lin2 = r.linear.length2();
+        const btScalar sum = A.invMass * lin2 + r.angularA.dot(ma) + B.invMass * lin2 + r.angularB.dot(mb);
+        const btScalar jac = std::fabs(sum) > SIMD_EPSILON ? btScalar(1) / sum : btScalar(0);
+        const btScalar relVel = r.linear.dot(A.linVel + A.force) + r.angularA.dot(A.angVel + A.torque) -
+                                r.linear.dot(B.linVel + B.force) + r.angularB.dot(B.angVel + B.torque);
+        put(k.n, l, r.linear);
+        put(k.ja, l, r.angularA);
+        put(k.jb, l, r.angularB);
+        put(k.ma, l, ma);
+        put(k.mb, l, mb);
+        k.rhs[l] = float(r.error * jac + (-relVel * si.m_damping) * jac);
+        k.cfm[l] = float(r.cfm);
+        k.jac[l] = float(jac);
+        k.lo[l] = float(r.lower);
+        k.hi[l] = float(r.upper);
+        btScalar start = 0;
+        if (drives[l] && warm) {
+          start = drives[l]->keptImpulse(j, step, h) * si.m_warmstartingFactor;
+          start = std::clamp(start, r.lower, r.upper);
+          if (start != 0) apply(sa[l], sb[l], r.linear, ma, mb, start);
+        }
+        k.imp[l] = float(start);
+        owner = JointOwner{drives[l], constraints[p.item[l]], j};
+      }
+    }
+  }
+}
+
+void BatchSolver::Data::setUpContacts(btPersistentManifold** list, int count, const btContactSolverInfo& si) {
+  const btScalar h = si.m_timeStep, invH = btScalar(1) / h;
+  const bool warm = (si.m_solverMode & SOLVER_USE_WARMSTARTING) != 0;
+  // Manifolds in an order of their own: by the objects' broadphase ids (the
+  // pair's order), then the shapes touching (a compound's children).
+  manifolds.clear();
+  for (int i = 0; i < count; ++i)
+    if (list[i]->getNumContacts() > 0) manifolds.push_back(list[i]);
+  auto key = [](const btPersistentManifold* m) {
+    const btBroadphaseProxy* p0 = m->getBody0()->getBroadphaseHandle();
+    const btBroadphaseProxy* p1 = m->getBody1()->getBroadphaseHandle();
+    const btManifoldPoint& p = m->getContactPoint(0);
+    return std::tuple(p0 ? p0->getUid() : -1, p1 ? p1->getUid() : -1, p.m_index0, p.m_index1, p.m_partId0, p.m_partId1);
+  };
+  std::stable_sort(manifolds.begin(), manifolds.end(),
+                   [&](const btPersistentManifold* x, const btPersistentManifold* y) { return key(x) < key(y); });
+
+  contactPlan.clear();
+  slotsNow.clear();
+  for (size_t i = 0; i < manifolds.size(); ++i) {
+    btPersistentManifold* m = manifolds[i];
+    const int sa = slotOf(*const_cast<btCollisionObject*>(m->getBody0()), h);
+    const int sb = slotOf(*const_cast<btCollisionObject*>(m->getBody1()), h);
+    slotsNow.push_back(sa);
+    slotsNow.push_back(sb);
+    // Nothing to solve between two bodies that cannot move.
+    if (bodies[size_t(sa)].invMass == 0 && bodies[size_t(sb)].invMass == 0) continue;
+    place(contactPlan, *this, int(i), sa, sb);
+  }
+
+  for (const Plan& p : contactPlan) {
+    int sa[W] = {0, 0, 0, 0}, sb[W] = {0, 0, 0, 0};
+    int points_[W] = {0, 0, 0, 0};
+    uint32_t depth = 0;
+    for (int l = 0; l < p.lanes; ++l) {
+      sa[l] = slotsNow[size_t(2 * p.item[l])];
+      sb[l] = slotsNow[size_t(2 * p.item[l] + 1)];
+      points_[l] = manifolds[size_t(p.item[l])]->getNumContacts();
+      depth = std::max(depth, uint32_t(points_[l]));
+    }
+    Batch& bt = newBatch(contacts, p, sa, sb);
+    bt.first = uint32_t(contactRows.size());
+    bt.depth = depth;
+    contactRows.resize(contactRows.size() + depth);
+    frictionRows.resize(contactRows.size());
+    extra.resize(contactRows.size());
+    points.resize(contactRows.size() * W);
+    // Rows of a lane past its points, or of points too far to count, stay
+    // cleared.
+    for (uint32_t d = 0; d < depth; ++d) {
+      for (int l = 0; l < W; ++l) {
+        clearLane(contactRows[bt.first + d], l);
+        clearLane(frictionRows[bt.first + d], l);
+        extra[bt.first + d].pen[l] = extra[bt.first + d].push[l] = extra[bt.first + d].mu[l] = 0;
+        points[(bt.first + d) * W + uint32_t(l)] = nullptr;
+      }
+    }
+    for (int l = 0; l < p.lanes; ++l) {
+      btPersistentManifold* m = manifolds[size_t(p.item[l])];
+      const btCollisionObject* o0 = m->getBody0();
+      const btCollisionObject* o1 = m->getBody1();
+      const Body& A = bodies[size_t(sa[l])];
+      const Body& B = bodies[size_t(sb[l])];
+      uint32_t d = 0;
+      for (int j = 0; j < points_[l]; ++j) {
+        btManifoldPoint& cp = m->getContactPoint(j);
+        if (cp.getDistance() > m->getContactProcessingThreshold()) continue;
+        const uint32_t at = bt.first + d++;
+        Block& k = contactRows[at];
+        Block& f = frictionRows[at];
+        ContactExtra& x = extra[at];
+        points[at * W + uint32_t(l)] = &cp;
+
+        const btVector3 rel1 = cp.getPositionWorldOnA() - o0->getWorldTransform().getOrigin();
+        const btVector3 rel2 = cp.getPositionWorldOnB() - o1->getWorldTransform().getOrigin();
+        const btVector3& nrm = cp.m_normalWorldOnB;
+        // Velocities at the points with the step's forces, before the solve.
+        const btVector3 v1 = A.rb ? A.linVel + A.force + (A.angVel + A.torque).cross(rel1) : btVector3(0, 0, 0);
+        const btVector3 v2 = B.rb ? B.linVel + B.force + (B.angVel + B.torque).cross(rel2) : btVector3(0, 0, 0);
+        const btVector3 vel = v1 - v2;
+        const btScalar relVelPoint = nrm.dot(vel);
+
+        // The normal row.
+        btScalar cfm = si.m_globalCfm, erp = si.m_erp2;
+        if (cp.m_contactPointFlags & (BT_CONTACT_FLAG_HAS_CONTACT_CFM | BT_CONTACT_FLAG_HAS_CONTACT_ERP)) {
+          if (cp.m_contactPointFlags & BT_CONTACT_FLAG_HAS_CONTACT_CFM) cfm = cp.m_contactCFM;
+          if (cp.m_contactPointFlags & BT_CONTACT_FLAG_HAS_CONTACT_ERP) erp = cp.m_contactERP;
+        } else if (cp.m_contactPointFlags & BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING) {
+          btScalar denom = h * cp.m_combinedContactStiffness1 + cp.m_combinedContactDamping1;
+          if (denom < SIMD_EPSILON) denom = SIMD_EPSILON;
+          cfm = btScalar(1) / denom;
+          erp = h * cp.m_combinedContactStiffness1 / denom;
+        }
+        cfm *= invH;
+        const btVector3 ja = A.rb ? rel1.cross(nrm) : btVector3(0, 0, 0);
+        const btVector3 jb = B.rb ? -rel2.cross(nrm) : btVector3(0, 0, 0);
+        const btVector3 ma = times(A.invInertia, ja), mb = times(B.invInertia, jb);
+        const btScalar denomA = A.rb ? A.invMass + nrm.dot(ma.cross(rel1)) : 0;
+        const btScalar denomB = B.rb ? B.invMass + nrm.dot((-mb).cross(rel2)) : 0;
+        const btScalar jac = si.m_sor / (denomA + denomB + cfm);
+        const btScalar penetration = cp.getDistance() + si.m_linearSlop;
+        btScalar restitution = 0;
+        {
+          const btVector3 u1 = A.rb ? A.rb->getVelocityInLocalPoint(rel1) : btVector3(0, 0, 0);
+          const btVector3 u2 = B.rb ? B.rb->getVelocityInLocalPoint(rel2) : btVector3(0, 0, 0);
+          const btScalar rv = nrm.dot(u1 - u2);
+          if (std::fabs(rv) >= si.m_restitutionVelocityThreshold)
+            restitution = std::max(btScalar(0), cp.m_combinedRestitution * -rv);
+        }
+        const btScalar start = warm ? cp.m_appliedImpulse * si.m_warmstartingFactor : 0;
+        if (start != 0) apply(sa[l], sb[l], nrm, ma, mb, start);
+        const btScalar relVel = (A.rb ? nrm.dot(A.linVel + A.force) + ja.dot(A.angVel + A.torque) : 0) +
+                                (B.rb ? -nrm.dot(B.linVel + B.force) + jb.dot(B.angVel + B.torque) : 0);
+        btScalar positional = 0, velocityError = restitution - relVel;
+        if (penetration > 0) velocityError -= penetration * invH;
+        else positional = -penetration * erp * invH;
+        const btScalar penImpulse = positional * jac, velImpulse = velocityError * jac;
+        const bool split = si.m_splitImpulse && penetration <= si.m_splitImpulsePenetrationThreshold;
+        put(k.n, l, nrm);
+        put(k.ja, l, ja);
+        put(k.jb, l, jb);
+        put(k.ma, l, ma);
+        put(k.mb, l, mb);
+        k.rhs[l] = float(split ? velImpulse : penImpulse + velImpulse);
+        k.cfm[l] = float(cfm * jac);
+        k.jac[l] = float(jac);
+        k.lo[l] = 0;
+        k.hi[l] = 1e10f;
+        k.imp[l] = float(start);
+        x.pen[l] = float(split ? penImpulse : 0);
+        x.push[l] = 0;
+        x.mu[l] = float(cp.m_combinedFriction);
+
+        // The friction row, along the sliding direction (or any across the
+        // normal when the point does not slide).
+        btVector3 dir = vel - nrm * relVelPoint;
+        const btScalar slide = dir.length2();
+        if (slide > SIMD_EPSILON) {
+          dir *= btScalar(1) / btSqrt(slide);
+        } else {
+          btVector3 other;
+          btPlaneSpace1(nrm, dir, other);
+          cp.m_lateralFrictionDir2 = other;
+        }
+        cp.m_lateralFrictionDir1 = dir;
+        const btVector3 fa = A.rb ? rel1.cross(dir) : btVector3(0, 0, 0);
+        const btVector3 fb = B.rb ? rel2.cross(-dir) : btVector3(0, 0, 0);
+        const btVector3 fma = times(A.invInertia, fa), fmb = times(B.invInertia, fb);
+        const btScalar fdA = A.rb ? A.invMass + dir.dot(fma.cross(rel1)) : 0;
+        const btScalar fdB = B.rb ? B.invMass + dir.dot((-fmb).cross(rel2)) : 0;
+        const btScalar fjac = si.m_sor / (fdA + fdB);
+        const btScalar fRel = (A.rb ? dir.dot(A.linVel + A.force) + fa.dot(A.angVel) : 0) +
+                              (B.rb ? -dir.dot(B.linVel + B.force) + fb.dot(B.angVel) : 0);
+        btScalar anchor = 0;
+        if (cp.m_contactPointFlags & BT_CONTACT_FLAG_FRICTION_ANCHOR) {
+          const btScalar distance = (cp.getPositionWorldOnA() - cp.getPositionWorldOnB()).dot(dir);
+          anchor = -distance * si.m_frictionERP * invH * fjac;
+        }
+        put(f.n, l, dir);
+        put(f.ja, l, fa);
+        put(f.jb, l, fb);
+        put(f.ma, l, fma);
+        put(f.mb, l, fmb);
+        f.rhs[l] = float(anchor + -fRel * fjac);
+        f.cfm[l] = 0;
+        f.jac[l] = float(fjac);
+        f.lo[l] = float(-cp.m_combinedFriction);
+        f.hi[l] = float(cp.m_combinedFriction);
+        f.imp[l] = 0;
+      }
+    }
+  }
+}
+
+btScalar BatchSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                 int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                 const btContactSolverInfo& info, btIDebugDraw*, btDispatcher*) {
+  Data& d = *data_;
+  const btScalar h = info.m_timeStep;
+  d.bodies.assign(1, Body{});
+  d.motion.assign(1, Motion{});
+  d.push.assign(1, Motion{});
+  d.slotted.clear();
+  d.joints.clear();
+  d.contacts.clear();
+  d.jointRows.clear();
+  d.contactRows.clear();
+  d.frictionRows.clear();
+  d.extra.clear();
+  d.owners.clear();
+  d.points.clear();
+
+  for (int i = 0; i < numBodies; ++i) bodies[i]->setCompanionId(-1);
+  for (int i = 0; i < numBodies; ++i) {
+    const int slot = d.slotOf(*bodies[i], h);
+    btRigidBody* rb = btRigidBody::upcast(bodies[i]);
+    if (slot == 0 || !rb || rb->getInvMass() == 0) continue;
+    Body& b = d.bodies[size_t(slot)];
+    if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT)
+      b.torque -= rb->computeGyroscopicForceExplicit(info.m_maxGyroscopicForce) * rb->getInvInertiaTensorWorld() * h;
+    if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD)
+      b.torque += rb->computeGyroscopicImpulseImplicit_World(h);
+    if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+      b.torque += rb->computeGyroscopicImpulseImplicit_Body(h);
+  }
+  d.setUpJoints(constraints, numConstraints, info, step_);
+  d.setUpContacts(manifolds, numManifolds, info);
+
+  const int iterations = std::max(1, info.m_numIterations);
+  Motion* motion = d.motion.data();
+  // Penetration recovery first, on velocities of its own.
+  bool deep = false;
+  for (const ContactExtra& x : d.extra)
+    for (float pen : x.pen) deep = deep || pen != 0;
+  if (info.m_splitImpulse && deep) {
+    for (int it = 0; it < iterations; ++it) {
+      Mask changed = lanes::none();
+      for (const Batch& bt : d.contacts)
+        changed = changed | solveBatch<Pass::Push>(bt, d.contactRows.data(), nullptr, d.extra.data(), d.push.data());
+      if (!lanes::any(changed)) break;
+    }
+  }
+  for (int it = 0; it < iterations; ++it) {
+    Mask changed = lanes::none();
+    for (const Batch& bt : d.joints)
+      changed = changed | solveBatch<Pass::Rows>(bt, d.jointRows.data(), nullptr, nullptr, motion);
+    for (const Batch& bt : d.contacts)
+      changed = changed | solveBatch<Pass::Rows>(bt, d.contactRows.data(), nullptr, nullptr, motion);
+    for (const Batch& bt : d.contacts)
+      changed =
+          changed | solveBatch<Pass::Friction>(bt, d.frictionRows.data(), d.contactRows.data(), d.extra.data(), motion);
+    if (!lanes::any(changed)) break;
+  }
+
+  d.finish(info, step_);
+  shape_.batches = int(d.joints.size() + d.contacts.size());
+  shape_.lanes = int((d.jointRows.size() + 2 * d.contactRows.size()) * W);
+  shape_.rows = 0;
+  for (const JointOwner& o : d.owners) shape_.rows += o.constraint ? 1 : 0;
+  for (const btManifoldPoint* p : d.points) shape_.rows += p ? 2 : 0;
+  return 0;
+}
+
+void BatchSolver::Data::finish(const btContactSolverInfo& si, uint64_t step) {
+  const btScalar h = si.m_timeStep;
+  for (size_t i = 0; i < owners.size(); ++i) {
+    const JointOwner& o = owners[i];
+    if (!o.constraint) continue;
+    const float impulse = jointRows[i / W].imp[i % W];
+    if (o.drive) o.drive->keepImpulse(o.row, impulse, step, h);
+    o.constraint->internalSetAppliedImpulse(impulse);
+  }
+  if (si.m_solverMode & SOLVER_USE_WARMSTARTING) {
+    for (size_t i = 0; i < points.size(); ++i) {
+      btManifoldPoint* p = points[i];
+      if (!p) continue;
+      p->m_appliedImpulse = contactRows[i / W].imp[i % W];
+      p->m_appliedImpulseLateral1 = frictionRows[i / W].imp[i % W];
+    }
+  }
+  for (size_t s = 1; s < bodies.size(); ++s) {
+    Body& b = bodies[s];
+    if (b.moves) {
+      const Motion& m = motion[s];
+      const Motion& p = push[s];
+      b.rb->setLinearVelocity(b.linVel + btVector3(m.v[0], m.v[1], m.v[2]) + b.force);
+      b.rb->setAngularVelocity(b.angVel + btVector3(m.w[0], m.w[1], m.w[2]) + b.torque);
+      if (si.m_splitImpulse &&
+          (p.v[0] != 0 || p.v[1] != 0 || p.v[2] != 0 || p.w[0] != 0 || p.w[1] != 0 || p.w[2] != 0)) {
+        btTransform moved;
+        btTransformUtil::integrateTransform(b.rb->getWorldTransform(), btVector3(p.v[0], p.v[1], p.v[2]),
+                                            btVector3(p.w[0], p.w[1], p.w[2]) * si.m_splitImpulseTurnErp, h, moved);
+        b.rb->setWorldTransform(moved);
+      }
+    }
+  }
+  for (btCollisionObject* o : slotted) o->setCompanionId(-1);
+}
+
+}  // namespace rr::physics
