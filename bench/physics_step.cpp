@@ -68,6 +68,11 @@ void stepSandbox(benchmark::State& state) {
   for (auto _ : state) step();
   state.counters["awake"] = physicsStats().awakeBodies;
   state.counters["manifolds"] = w.dynamics().getDispatcher()->getNumManifolds();
+  // The solver's rows, batches and how full their lanes are.
+  const auto& shape = static_cast<const physics::BatchSolver*>(w.dynamics().getConstraintSolver())->lastShape();
+  state.counters["rows"] = shape.rows;
+  state.counters["batches"] = shape.batches;
+  state.counters["fill"] = shape.lanes ? double(shape.rows) / shape.lanes : 0;
 }
 
 void SandboxStep(benchmark::State& state) {

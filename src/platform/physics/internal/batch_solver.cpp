@@ -15,6 +15,10 @@ namespace {
 using lanes::F;
 using lanes::Mask;
 constexpr int W = lanes::kWidth;
+// Lanes of a batch: two of the machine's widths, so that each row of a full
+// batch is two independent chains of work (a row waits on the row before it
+// in its own lanes, and the processor runs the other half meanwhile).
+constexpr int kLanes = 2 * W;
 // Rows one constraint may give (DriveConstraint gives at most 6).
 constexpr int kLaneRows = 8;
 
@@ -29,45 +33,59 @@ struct Body {
   btVector3 linVel{0, 0, 0}, angVel{0, 0, 0};
   // The step's forces and torques as velocity changes (gyroscopic included).
   btVector3 force{0, 0, 0}, torque{0, 0, 0};
+  btVector3 vAll{0, 0, 0}, wAll{0, 0, 0};  // velocities with the step's forces and torques
+  btQuaternion rotation{0, 0, 0, 1};       // the body's orientation, worked out once a step for its joints
   btScalar invMass = 0;
   bool moves = false;  // dynamic: the solve changes its velocity
+  bool rotationKnown = false;
   const btMatrix3x3* invInertia = nullptr;
+
+  void sum() {
+    vAll = linVel + force;
+    wAll = angVel + torque;
+  }
 };
 
 // One row of every lane of a batch, lane by lane.
 struct alignas(16) Block {
-  float n[3][W];   // linear part of body A (B's is its negative)
-  float ja[3][W];  // angular part of A
-  float jb[3][W];  // angular part of B
-  float ma[3][W];  // A's inverse inertia times ja
-  float mb[3][W];  // B's inverse inertia times jb
-  float rhs[W], cfm[W], jac[W], lo[W], hi[W], imp[W];
+  float n[3][kLanes];   // linear part of body A (B's is its negative)
+  float ja[3][kLanes];  // angular part of A
+  float jb[3][kLanes];  // angular part of B
+  float ma[3][kLanes];  // A's inverse inertia times ja
+  float mb[3][kLanes];  // B's inverse inertia times jb
+  float rhs[kLanes], cfm[kLanes], jac[kLanes], lo[kLanes], hi[kLanes], imp[kLanes];
 };
 
 // What a contact row has besides: penetration recovery (split impulse) and
 // the point's friction coefficient.
 struct alignas(16) ContactExtra {
-  float pen[W];   // right-hand side of the recovery
-  float push[W];  // its impulse
-  float mu[W];
+  float pen[kLanes];   // right-hand side of the recovery
+  float push[kLanes];  // its impulse
+  float mu[kLanes];
 };
 
 struct Batch {
-  alignas(16) float invMassA[W] = {0, 0, 0, 0};
-  alignas(16) float invMassB[W] = {0, 0, 0, 0};
-  int a[W] = {0, 0, 0, 0}, b[W] = {0, 0, 0, 0};  // body slots (0 for a lane not in use)
-  uint32_t first = 0;                            // first block
-  uint32_t depth = 0;                            // blocks: rows a lane
-  uint8_t writeA = 0, writeB = 0;                // lanes whose A (B) moves
+  alignas(16) float invMassA[kLanes] = {};
+  alignas(16) float invMassB[kLanes] = {};
+  int a[kLanes] = {}, b[kLanes] = {};  // body slots (0 for a lane not in use)
+  uint32_t first = 0;                  // first block
+  uint32_t depth = 0;                  // blocks: rows a lane
+  unsigned writeA = 0, writeB = 0;     // lanes whose A (B) moves
+  int halves = 1;                      // of kLanes in use
 };
 
 // Constraints that share no moving body, a lane each (indices into the
 // group's constraints or manifolds).
 struct Plan {
   int lanes = 0;
-  int item[W] = {0, 0, 0, 0};
-  int slots[2 * W] = {0, 0, 0, 0, 0, 0, 0, 0};  // moving bodies in it
+  int item[kLanes] = {};
+  int slots[2 * kLanes] = {};  // moving bodies in it
   int moving = 0;
+};
+
+// An item (constraint or manifold) to place in a batch, on body slots sa, sb.
+struct Item {
+  int item, sa, sb, weight;
 };
 
 struct JointOwner {
@@ -91,7 +109,7 @@ Side gather(const Motion* m, const int* slot) {
   return {a, b, c, e, f, g};
 }
 
-void scatter(Motion* m, const int* slot, uint8_t write, const Side& s) {
+void scatter(Motion* m, const int* slot, unsigned write, const Side& s) {
   F a = s.vx, b = s.vy, c = s.vz, d = lanes::splat(0);
   lanes::transpose(a, b, c, d);
   F e = s.wx, f = s.wy, g = s.wz, h = lanes::splat(0);
@@ -111,74 +129,93 @@ enum class Pass {
 };
 
 // Solves every row of a batch once, lane by lane at the same time; the
-// lanes' velocities stay in registers from row to row. Returns the lanes
-// where an impulse changed.
-template <Pass P>
-Mask solveBatch(const Batch& bt, Block* rows, const Block* normals, ContactExtra* extra, Motion* motion) {
+// lanes' velocities stay in registers from row to row. N: halves of the
+// batch in use. Returns the lanes where an impulse changed.
+template <Pass P, int N>
+Mask solveLanes(const Batch& bt, Block* rows, const Block* normals, ContactExtra* extra, Motion* motion) {
   using namespace lanes;
-  Side A = gather(motion, bt.a), B = gather(motion, bt.b);
-  const F ima = load(bt.invMassA), imb = load(bt.invMassB);
+  Side A[N], B[N];
+  F ima[N], imb[N];
+  for (int h = 0; h < N; ++h) {
+    A[h] = gather(motion, bt.a + W * h);
+    B[h] = gather(motion, bt.b + W * h);
+    ima[h] = load(bt.invMassA + W * h);
+    imb[h] = load(bt.invMassB + W * h);
+  }
   Mask changed = none();
   for (uint32_t r = 0; r < bt.depth; ++r) {
     Block& k = rows[bt.first + r];
-    const F nx = load(k.n[0]), ny = load(k.n[1]), nz = load(k.n[2]);
-    F dot = nx * (A.vx - B.vx) + ny * (A.vy - B.vy) + nz * (A.vz - B.vz);
-    dot = dot + (load(k.ja[0]) * A.wx + load(k.ja[1]) * A.wy + load(k.ja[2]) * A.wz);
-    dot = dot + (load(k.jb[0]) * B.wx + load(k.jb[1]) * B.wy + load(k.jb[2]) * B.wz);
+    for (int h = 0; h < N; ++h) {
+      const int o = W * h;
+      const F nx = load(k.n[0] + o), ny = load(k.n[1] + o), nz = load(k.n[2] + o);
+      Side& a = A[h];
+      Side& b = B[h];
+      F dot = nx * (a.vx - b.vx) + ny * (a.vy - b.vy) + nz * (a.vz - b.vz);
+      dot = dot + (load(k.ja[0] + o) * a.wx + load(k.ja[1] + o) * a.wy + load(k.ja[2] + o) * a.wz);
+      dot = dot + (load(k.jb[0] + o) * b.wx + load(k.jb[1] + o) * b.wy + load(k.jb[2] + o) * b.wz);
 
-    float* impulse = P == Pass::Push ? extra[bt.first + r].push : k.imp;
-    const F imp = load(impulse);
-    const F rhs = P == Pass::Push ? load(extra[bt.first + r].pen) : load(k.rhs);
-    F delta = rhs - imp * load(k.cfm) - dot * load(k.jac);
-    const F sum = imp + delta;
-    F lo = load(k.lo);
-    F hi = load(k.hi);
-    Mask on{};
-    if constexpr (P == Pass::Friction) {
-      // Bullet's rule: friction acts only where the point pushes, up to the
-      // coefficient times that push.
-      const F total = load(normals[bt.first + r].imp);
-      on = greater(total, splat(0));
-      const F limit = load(extra[bt.first + r].mu) * total;
-      lo = select(on, splat(0) - limit, lo);
-      hi = select(on, limit, hi);
-      store(k.lo, lo);
-      store(k.hi, hi);
-    } else if constexpr (P == Pass::Push) {
-      on = notZero(rhs);  // only deep points recover this way
-    }
-    const Mask below = less(sum, lo);
-    delta = select(below, lo - imp, delta);
-    F next = select(below, lo, sum);
-    if constexpr (P != Pass::Push) {
-      const Mask under = less(sum, hi);
-      delta = select(under, delta, hi - imp);
-      next = select(under, next, hi);
-    }
-    if constexpr (P != Pass::Rows) {
-      delta = keep(on, delta);
-      next = select(on, next, imp);
-    }
-    store(impulse, next);
-    changed = changed | notZero(delta);
+      float* impulse = (P == Pass::Push ? extra[bt.first + r].push : k.imp) + o;
+      const F imp = load(impulse);
+      const F rhs = P == Pass::Push ? load(extra[bt.first + r].pen + o) : load(k.rhs + o);
+      F delta = rhs - imp * load(k.cfm + o) - dot * load(k.jac + o);
+      const F sum = imp + delta;
+      F lo = load(k.lo + o);
+      F hi = load(k.hi + o);
+      Mask on{};
+      if constexpr (P == Pass::Friction) {
+        // Bullet's rule: friction acts only where the point pushes, up to the
+        // coefficient times that push.
+        const F total = load(normals[bt.first + r].imp + o);
+        on = greater(total, splat(0));
+        const F limit = load(extra[bt.first + r].mu + o) * total;
+        lo = select(on, splat(0) - limit, lo);
+        hi = select(on, limit, hi);
+        store(k.lo + o, lo);
+        store(k.hi + o, hi);
+      } else if constexpr (P == Pass::Push) {
+        on = notZero(rhs);  // only deep points recover this way
+      }
+      const Mask below = less(sum, lo);
+      delta = select(below, lo - imp, delta);
+      F next = select(below, lo, sum);
+      if constexpr (P != Pass::Push) {
+        const Mask under = less(sum, hi);
+        delta = select(under, delta, hi - imp);
+        next = select(under, next, hi);
+      }
+      if constexpr (P != Pass::Rows) {
+        delta = keep(on, delta);
+        next = select(on, next, imp);
+      }
+      store(impulse, next);
+      changed = changed | notZero(delta);
 
-    const F la = delta * ima, lb = delta * imb;
-    A.vx = A.vx + nx * la;
-    A.vy = A.vy + ny * la;
-    A.vz = A.vz + nz * la;
-    B.vx = B.vx - nx * lb;
-    B.vy = B.vy - ny * lb;
-    B.vz = B.vz - nz * lb;
-    A.wx = A.wx + load(k.ma[0]) * delta;
-    A.wy = A.wy + load(k.ma[1]) * delta;
-    A.wz = A.wz + load(k.ma[2]) * delta;
-    B.wx = B.wx + load(k.mb[0]) * delta;
-    B.wy = B.wy + load(k.mb[1]) * delta;
-    B.wz = B.wz + load(k.mb[2]) * delta;
+      const F la = delta * ima[h], lb = delta * imb[h];
+      a.vx = a.vx + nx * la;
+      a.vy = a.vy + ny * la;
+      a.vz = a.vz + nz * la;
+      b.vx = b.vx - nx * lb;
+      b.vy = b.vy - ny * lb;
+      b.vz = b.vz - nz * lb;
+      a.wx = a.wx + load(k.ma[0] + o) * delta;
+      a.wy = a.wy + load(k.ma[1] + o) * delta;
+      a.wz = a.wz + load(k.ma[2] + o) * delta;
+      b.wx = b.wx + load(k.mb[0] + o) * delta;
+      b.wy = b.wy + load(k.mb[1] + o) * delta;
+      b.wz = b.wz + load(k.mb[2] + o) * delta;
+    }
   }
-  scatter(motion, bt.a, bt.writeA, A);
-  scatter(motion, bt.b, bt.writeB, B);
+  for (int h = 0; h < N; ++h) {
+    scatter(motion, bt.a + W * h, bt.writeA >> (W * h), A[h]);
+    scatter(motion, bt.b + W * h, bt.writeB >> (W * h), B[h]);
+  }
   return changed;
+}
+
+template <Pass P>
+Mask solveBatch(const Batch& bt, Block* rows, const Block* normals, ContactExtra* extra, Motion* motion) {
+  return bt.halves == 2 ? solveLanes<P, 2>(bt, rows, normals, extra, motion)
+                        : solveLanes<P, 1>(bt, rows, normals, extra, motion);
 }
 
 // A row that does nothing (a lane with fewer rows than its batch): no
@@ -188,7 +225,7 @@ void clearLane(Block& k, int l) {
   k.rhs[l] = k.cfm[l] = k.jac[l] = k.lo[l] = k.hi[l] = k.imp[l] = 0;
 }
 
-void put(float (&dst)[3][W], int l, const btVector3& v) {
+void put(float (&dst)[3][kLanes], int l, const btVector3& v) {
   dst[0][l] = v.x();
   dst[1][l] = v.y();
   dst[2][l] = v.z();
@@ -222,10 +259,13 @@ struct BatchSolver::Data {
   std::vector<btTypedConstraint*> plannedFor;
   std::vector<int> plannedKeys;  // slot * 2 + moves, two a constraint
   std::vector<Plan> jointPlan, contactPlan;
-  std::vector<int> slotsNow, keysNow;
+  std::vector<int> slotsNow, keysNow, degree;
+  std::vector<Item> items;
 
   std::vector<Batch> joints, contacts;
+  // Blocks of this group (the vectors only grow: no block is cleared twice).
   std::vector<Block> jointRows, contactRows, frictionRows;
+  size_t jointUsed = 0, contactUsed = 0;
   std::vector<ContactExtra> extra;
   std::vector<JointOwner> owners;        // a joint block's lanes
   std::vector<btManifoldPoint*> points;  // a contact block's lanes
@@ -249,6 +289,7 @@ struct BatchSolver::Data {
     b.invInertia = &rb->getInvInertiaTensorWorld();
     b.force = rb->getTotalForce() * rb->getInvMass() * h;
     b.torque = rb->getTotalTorque() * rb->getInvInertiaTensorWorld() * h;
+    b.sum();
     motion.emplace_back();
     push.emplace_back();
     o.setCompanionId(slot);
@@ -256,25 +297,53 @@ struct BatchSolver::Data {
     return slot;
   }
 
+  const btQuaternion& rotationOf(int slot) {
+    Body& b = bodies[size_t(slot)];
+    if (!b.rotationKnown && b.rb) b.rotation = b.rb->getOrientation();
+    b.rotationKnown = true;
+    return b.rotation;
+  }
+
   bool uses(const Plan& p, int slot) const {
     for (int i = 0; i < p.moving; ++i)
       if (p.slots[i] == slot) return true;
     return false;
   }
-  // First-fit: the first batch with a free lane and neither moving body.
-  static void place(std::vector<Plan>& plans, const Data& d, int item, int sa, int sb) {
-    const bool ma = d.bodies[sa].moves, mb = d.bodies[sb].moves;
-    for (Plan& p : plans) {
-      if (p.lanes == W || (ma && d.uses(p, sa)) || (mb && d.uses(p, sb))) continue;
-      p.item[p.lanes++] = item;
-      if (ma) p.slots[p.moving++] = sa;
-      if (mb) p.slots[p.moving++] = sb;
-      return;
+  // Batches for items:
+  // no moving body twice in a batch, as few batches as the busiest body
+  // allows, and their lanes shared out evenly (a nearly empty batch costs
+  // nearly what a full one does). The items of the busiest bodies are placed
+  // first, each in the batch with the fewest lanes that can take it.
+  void plan(std::vector<Plan>& plans, std::vector<Item>& list) {
+    plans.clear();
+    if (list.empty()) return;
+    degree.assign(bodies.size(), 0);
+    for (const Item& it : list) {
+      if (bodies[size_t(it.sa)].moves) ++degree[size_t(it.sa)];
+      if (bodies[size_t(it.sb)].moves) ++degree[size_t(it.sb)];
     }
-    Plan& p = plans.emplace_back();
-    p.item[p.lanes++] = item;
-    if (ma) p.slots[p.moving++] = sa;
-    if (mb) p.slots[p.moving++] = sb;
+    int busiest = 1;
+    for (Item& it : list) {
+      const int da = bodies[size_t(it.sa)].moves ? degree[size_t(it.sa)] : 0;
+      const int db = bodies[size_t(it.sb)].moves ? degree[size_t(it.sb)] : 0;
+      it.weight = std::max(da, db) * 64 + std::min(da, db);
+      busiest = std::max(busiest, std::max(da, db));
+    }
+    std::stable_sort(list.begin(), list.end(), [](const Item& x, const Item& y) { return x.weight > y.weight; });
+    plans.resize(size_t(std::max(busiest, int((list.size() + kLanes - 1) / kLanes))));
+    for (const Item& it : list) {
+      const bool ma = bodies[size_t(it.sa)].moves, mb = bodies[size_t(it.sb)].moves;
+      Plan* best = nullptr;
+      for (Plan& p : plans) {
+        if (p.lanes == kLanes || (ma && uses(p, it.sa)) || (mb && uses(p, it.sb))) continue;
+        if (!best || p.lanes < best->lanes) best = &p;
+      }
+      if (!best) best = &plans.emplace_back();
+      best->item[best->lanes++] = it.item;
+      if (ma) best->slots[best->moving++] = it.sa;
+      if (mb) best->slots[best->moving++] = it.sb;
+    }
+    plans.erase(std::remove_if(plans.begin(), plans.end(), [](const Plan& p) { return p.lanes == 0; }), plans.end());
   }
 
   Batch& newBatch(std::vector<Batch>& list, const Plan& p, const int* sa, const int* sb) {
@@ -284,9 +353,10 @@ struct BatchSolver::Data {
       bt.b[l] = sb[l];
       bt.invMassA[l] = float(bodies[sa[l]].invMass);
       bt.invMassB[l] = float(bodies[sb[l]].invMass);
-      if (bodies[sa[l]].moves) bt.writeA |= uint8_t(1u << l);
-      if (bodies[sb[l]].moves) bt.writeB |= uint8_t(1u << l);
+      if (bodies[sa[l]].moves) bt.writeA |= 1u << l;
+      if (bodies[sb[l]].moves) bt.writeB |= 1u << l;
     }
+    bt.halves = p.lanes > W ? 2 : 1;
     return bt;
   }
 
@@ -369,18 +439,19 @@ void BatchSolver::Data::setUpJoints(btTypedConstraint** constraints, int count, 
       plannedKeys != keysNow) {
     plannedFor.assign(constraints, constraints + count);
     plannedKeys = keysNow;
-    jointPlan.clear();
+    items.clear();
     for (int i = 0; i < count; ++i)
-      if (slotsNow[size_t(2 * i)] >= 0)
-        place(jointPlan, *this, i, slotsNow[size_t(2 * i)], slotsNow[size_t(2 * i + 1)]);
+      if (slotsNow[size_t(2 * i)] >= 0) items.push_back({i, slotsNow[size_t(2 * i)], slotsNow[size_t(2 * i + 1)], 0});
+    plan(jointPlan, items);
   }
 
-  JointRow rows[W][kLaneRows];
-  int live[W][kLaneRows];  // the constraint's row numbers solved in the iterations
-  int liveCount[W];
+  JointRow rows[kLanes][kLaneRows];
+  btVector3 mas[kLanes][kLaneRows], mbs[kLanes][kLaneRows];  // the rows' angular parts times the inverse inertias
+  int live[kLanes][kLaneRows];                               // the constraint's row numbers solved in the iterations
+  int liveCount[kLanes];
   for (const Plan& p : jointPlan) {
-    int sa[W] = {0, 0, 0, 0}, sb[W] = {0, 0, 0, 0};
-    DriveConstraint* drives[W] = {};
+    int sa[kLanes] = {}, sb[kLanes] = {};
+    DriveConstraint* drives[kLanes] = {};
     uint32_t depth = 0;
     for (int l = 0; l < p.lanes; ++l) {
       btTypedConstraint* c = constraints[p.item[l]];
@@ -388,13 +459,18 @@ void BatchSolver::Data::setUpJoints(btTypedConstraint** constraints, int count, 
       sa[l] = slotsNow[size_t(2 * p.item[l])];
       sb[l] = slotsNow[size_t(2 * p.item[l] + 1)];
       drives[l] = DriveConstraint::of(c);
-      const int n = drives[l] ? drives[l]->rows(fps, si.m_erp, rows[l]) : genericRows(*c, si, rows[l]);
+      // (A static body has no slot of its own; its orientation is its own.)
+      const int n =
+          drives[l] ? drives[l]->rows(fps, si.m_erp, sa[l] ? rotationOf(sa[l]) : c->getRigidBodyA().getOrientation(),
+                                      sb[l] ? rotationOf(sb[l]) : c->getRigidBodyB().getOrientation(), rows[l])
+                    : genericRows(*c, si, rows[l]);
       const Body& A = bodies[size_t(sa[l])];
       const Body& B = bodies[size_t(sb[l])];
       liveCount[l] = 0;
       for (int j = 0; j < n; ++j) {
         JointRow& r = rows[l][j];
-        const btVector3 ma = times(A.invInertia, r.angularA), mb = times(B.invInertia, r.angularB);
+        const btVector3& ma = mas[l][j] = times(A.invInertia, r.angularA);
+        const btVector3& mb = mbs[l][j] = times(B.invInertia, r.angularB);
         if (r.lower == r.upper) {
           // A fixed impulse (an explicit soft-spring row): what the
           // iterations would clamp the row to at once.
@@ -406,14 +482,17 @@ void BatchSolver::Data::setUpJoints(btTypedConstraint** constraints, int count, 
       depth = std::max(depth, uint32_t(liveCount[l]));
     }
     Batch& bt = newBatch(joints, p, sa, sb);
-    bt.first = uint32_t(jointRows.size());
+    bt.first = uint32_t(jointUsed);
     bt.depth = depth;
-    jointRows.resize(jointRows.size() + depth);
-    owners.resize(jointRows.size() * W);
+    jointUsed += depth;
+    if (jointRows.size() < jointUsed) {
+      jointRows.resize(jointUsed);
+      owners.resize(jointUsed * kLanes);
+    }
     for (uint32_t d = 0; d < depth; ++d) {
       Block& k = jointRows[bt.first + d];
-      for (int l = 0; l < W; ++l) {
-        JointOwner& owner = owners[(bt.first + d) * W + uint32_t(l)];
+      for (int l = 0; l < kLanes; ++l) {
+        JointOwner& owner = owners[(bt.first + d) * kLanes + uint32_t(l)];
         if (l >= p.lanes || int(d) >= liveCount[l]) {
           clearLane(k, l);
           owner = JointOwner{};
@@ -423,12 +502,13 @@ void BatchSolver::Data::setUpJoints(btTypedConstraint** constraints, int count, 
         const JointRow& r = rows[l][j];
         const Body& A = bodies[size_t(sa[l])];
         const Body& B = bodies[size_t(sb[l])];
-        const btVector3 ma = times(A.invInertia, r.angularA), mb = times(B.invInertia, r.angularB);
+        const btVector3& ma = mas[l][j];
+        const btVector3& mb = mbs[l][j];
         const btScalar lin2 = r.linear.length2();
         const btScalar sum = A.invMass * lin2 + r.angularA.dot(ma) + B.invMass * lin2 + r.angularB.dot(mb);
         const btScalar jac = std::fabs(sum) > SIMD_EPSILON ? btScalar(1) / sum : btScalar(0);
-        const btScalar relVel = r.linear.dot(A.linVel + A.force) + r.angularA.dot(A.angVel + A.torque) -
-                                r.linear.dot(B.linVel + B.force) + r.angularB.dot(B.angVel + B.torque);
+        const btScalar relVel =
+            r.linear.dot(A.vAll) + r.angularA.dot(A.wAll) - r.linear.dot(B.vAll) + r.angularB.dot(B.wAll);
         put(k.n, l, r.linear);
         put(k.ja, l, r.angularA);
         put(k.jb, l, r.angularB);
@@ -469,7 +549,7 @@ void BatchSolver::Data::setUpContacts(btPersistentManifold** list, int count, co
   std::stable_sort(manifolds.begin(), manifolds.end(),
                    [&](const btPersistentManifold* x, const btPersistentManifold* y) { return key(x) < key(y); });
 
-  contactPlan.clear();
+  items.clear();
   slotsNow.clear();
   for (size_t i = 0; i < manifolds.size(); ++i) {
     btPersistentManifold* m = manifolds[i];
@@ -479,12 +559,13 @@ void BatchSolver::Data::setUpContacts(btPersistentManifold** list, int count, co
     slotsNow.push_back(sb);
     // Nothing to solve between two bodies that cannot move.
     if (bodies[size_t(sa)].invMass == 0 && bodies[size_t(sb)].invMass == 0) continue;
-    place(contactPlan, *this, int(i), sa, sb);
+    items.push_back({int(i), sa, sb, 0});
   }
+  plan(contactPlan, items);
 
   for (const Plan& p : contactPlan) {
-    int sa[W] = {0, 0, 0, 0}, sb[W] = {0, 0, 0, 0};
-    int points_[W] = {0, 0, 0, 0};
+    int sa[kLanes] = {}, sb[kLanes] = {};
+    int points_[kLanes] = {};
     uint32_t depth = 0;
     for (int l = 0; l < p.lanes; ++l) {
       sa[l] = slotsNow[size_t(2 * p.item[l])];
@@ -493,20 +574,23 @@ void BatchSolver::Data::setUpContacts(btPersistentManifold** list, int count, co
       depth = std::max(depth, uint32_t(points_[l]));
     }
     Batch& bt = newBatch(contacts, p, sa, sb);
-    bt.first = uint32_t(contactRows.size());
+    bt.first = uint32_t(contactUsed);
     bt.depth = depth;
-    contactRows.resize(contactRows.size() + depth);
-    frictionRows.resize(contactRows.size());
-    extra.resize(contactRows.size());
-    points.resize(contactRows.size() * W);
+    contactUsed += depth;
+    if (contactRows.size() < contactUsed) {
+      contactRows.resize(contactUsed);
+      frictionRows.resize(contactUsed);
+      extra.resize(contactUsed);
+      points.resize(contactUsed * kLanes);
+    }
     // Rows of a lane past its points, or of points too far to count, stay
     // cleared.
     for (uint32_t d = 0; d < depth; ++d) {
-      for (int l = 0; l < W; ++l) {
+      for (int l = 0; l < kLanes; ++l) {
         clearLane(contactRows[bt.first + d], l);
         clearLane(frictionRows[bt.first + d], l);
         extra[bt.first + d].pen[l] = extra[bt.first + d].push[l] = extra[bt.first + d].mu[l] = 0;
-        points[(bt.first + d) * W + uint32_t(l)] = nullptr;
+        points[(bt.first + d) * kLanes + uint32_t(l)] = nullptr;
       }
     }
     for (int l = 0; l < p.lanes; ++l) {
@@ -523,14 +607,14 @@ void BatchSolver::Data::setUpContacts(btPersistentManifold** list, int count, co
         Block& k = contactRows[at];
         Block& f = frictionRows[at];
         ContactExtra& x = extra[at];
-        points[at * W + uint32_t(l)] = &cp;
+        points[at * kLanes + uint32_t(l)] = &cp;
 
         const btVector3 rel1 = cp.getPositionWorldOnA() - o0->getWorldTransform().getOrigin();
         const btVector3 rel2 = cp.getPositionWorldOnB() - o1->getWorldTransform().getOrigin();
         const btVector3& nrm = cp.m_normalWorldOnB;
         // Velocities at the points with the step's forces, before the solve.
-        const btVector3 v1 = A.rb ? A.linVel + A.force + (A.angVel + A.torque).cross(rel1) : btVector3(0, 0, 0);
-        const btVector3 v2 = B.rb ? B.linVel + B.force + (B.angVel + B.torque).cross(rel2) : btVector3(0, 0, 0);
+        const btVector3 v1 = A.rb ? A.vAll + A.wAll.cross(rel1) : btVector3(0, 0, 0);
+        const btVector3 v2 = B.rb ? B.vAll + B.wAll.cross(rel2) : btVector3(0, 0, 0);
         const btVector3 vel = v1 - v2;
         const btScalar relVelPoint = nrm.dot(vel);
 
@@ -563,8 +647,8 @@ void BatchSolver::Data::setUpContacts(btPersistentManifold** list, int count, co
         }
         const btScalar start = warm ? cp.m_appliedImpulse * si.m_warmstartingFactor : 0;
         if (start != 0) apply(sa[l], sb[l], nrm, ma, mb, start);
-        const btScalar relVel = (A.rb ? nrm.dot(A.linVel + A.force) + ja.dot(A.angVel + A.torque) : 0) +
-                                (B.rb ? -nrm.dot(B.linVel + B.force) + jb.dot(B.angVel + B.torque) : 0);
+        const btScalar relVel =
+            (A.rb ? nrm.dot(A.vAll) + ja.dot(A.wAll) : 0) + (B.rb ? -nrm.dot(B.vAll) + jb.dot(B.wAll) : 0);
         btScalar positional = 0, velocityError = restitution - relVel;
         if (penetration > 0) velocityError -= penetration * invH;
         else positional = -penetration * erp * invH;
@@ -603,8 +687,8 @@ void BatchSolver::Data::setUpContacts(btPersistentManifold** list, int count, co
         const btScalar fdA = A.rb ? A.invMass + dir.dot(fma.cross(rel1)) : 0;
         const btScalar fdB = B.rb ? B.invMass + dir.dot((-fmb).cross(rel2)) : 0;
         const btScalar fjac = si.m_sor / (fdA + fdB);
-        const btScalar fRel = (A.rb ? dir.dot(A.linVel + A.force) + fa.dot(A.angVel) : 0) +
-                              (B.rb ? -dir.dot(B.linVel + B.force) + fb.dot(B.angVel) : 0);
+        const btScalar fRel =
+            (A.rb ? dir.dot(A.vAll) + fa.dot(A.angVel) : 0) + (B.rb ? -dir.dot(B.vAll) + fb.dot(B.angVel) : 0);
         btScalar anchor = 0;
         if (cp.m_contactPointFlags & BT_CONTACT_FLAG_FRICTION_ANCHOR) {
           const btScalar distance = (cp.getPositionWorldOnA() - cp.getPositionWorldOnB()).dot(dir);
@@ -637,12 +721,7 @@ btScalar BatchSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPe
   d.slotted.clear();
   d.joints.clear();
   d.contacts.clear();
-  d.jointRows.clear();
-  d.contactRows.clear();
-  d.frictionRows.clear();
-  d.extra.clear();
-  d.owners.clear();
-  d.points.clear();
+  d.jointUsed = d.contactUsed = 0;
 
   for (int i = 0; i < numBodies; ++i) bodies[i]->setCompanionId(-1);
   for (int i = 0; i < numBodies; ++i) {
@@ -656,6 +735,7 @@ btScalar BatchSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPe
       b.torque += rb->computeGyroscopicImpulseImplicit_World(h);
     if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
       b.torque += rb->computeGyroscopicImpulseImplicit_Body(h);
+    b.sum();
   }
   d.setUpJoints(constraints, numConstraints, info, step_);
   d.setUpContacts(manifolds, numManifolds, info);
@@ -664,8 +744,8 @@ btScalar BatchSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPe
   Motion* motion = d.motion.data();
   // Penetration recovery first, on velocities of its own.
   bool deep = false;
-  for (const ContactExtra& x : d.extra)
-    for (float pen : x.pen) deep = deep || pen != 0;
+  for (size_t i = 0; i < d.contactUsed; ++i)
+    for (float pen : d.extra[i].pen) deep = deep || pen != 0;
   if (info.m_splitImpulse && deep) {
     for (int it = 0; it < iterations; ++it) {
       Mask changed = lanes::none();
@@ -688,28 +768,30 @@ btScalar BatchSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPe
 
   d.finish(info, step_);
   shape_.batches = int(d.joints.size() + d.contacts.size());
-  shape_.lanes = int((d.jointRows.size() + 2 * d.contactRows.size()) * W);
+  shape_.lanes = 0;
+  for (const Batch& bt : d.joints) shape_.lanes += int(bt.depth) * W * bt.halves;
+  for (const Batch& bt : d.contacts) shape_.lanes += 2 * int(bt.depth) * W * bt.halves;
   shape_.rows = 0;
-  for (const JointOwner& o : d.owners) shape_.rows += o.constraint ? 1 : 0;
-  for (const btManifoldPoint* p : d.points) shape_.rows += p ? 2 : 0;
+  for (size_t i = 0; i < d.jointUsed * kLanes; ++i) shape_.rows += d.owners[i].constraint ? 1 : 0;
+  for (size_t i = 0; i < d.contactUsed * kLanes; ++i) shape_.rows += d.points[i] ? 2 : 0;
   return 0;
 }
 
 void BatchSolver::Data::finish(const btContactSolverInfo& si, uint64_t step) {
   const btScalar h = si.m_timeStep;
-  for (size_t i = 0; i < owners.size(); ++i) {
+  for (size_t i = 0; i < jointUsed * kLanes; ++i) {
     const JointOwner& o = owners[i];
     if (!o.constraint) continue;
-    const float impulse = jointRows[i / W].imp[i % W];
+    const float impulse = jointRows[i / kLanes].imp[i % kLanes];
     if (o.drive) o.drive->keepImpulse(o.row, impulse, step, h);
     o.constraint->internalSetAppliedImpulse(impulse);
   }
   if (si.m_solverMode & SOLVER_USE_WARMSTARTING) {
-    for (size_t i = 0; i < points.size(); ++i) {
+    for (size_t i = 0; i < contactUsed * kLanes; ++i) {
       btManifoldPoint* p = points[i];
       if (!p) continue;
-      p->m_appliedImpulse = contactRows[i / W].imp[i % W];
-      p->m_appliedImpulseLateral1 = frictionRows[i / W].imp[i % W];
+      p->m_appliedImpulse = contactRows[i / kLanes].imp[i % kLanes];
+      p->m_appliedImpulseLateral1 = frictionRows[i / kLanes].imp[i % kLanes];
     }
   }
   for (size_t s = 1; s < bodies.size(); ++s) {

@@ -58,14 +58,15 @@ void DriveConstraint::anchorRows(btScalar fps, btScalar erp, JointRow* out) cons
   }
 }
 
-int DriveConstraint::rows(btScalar fps, btScalar erp, JointRow* out) {
+int DriveConstraint::rows(btScalar fps, btScalar erp, const btQuaternion& childRotation,
+                          const btQuaternion& parentRotation, JointRow* out) {
   if (anchored_) anchorRows(fps, erp, out);
   const btScalar h = btScalar(1) / fps;
   int row = anchored_ ? 3 : 0;
   uint32_t layout = anchored_ ? 1 : 0;
   if (active(x_) || active(yz_)) {
-    btQuaternion jc = m_rbA.getOrientation() * childFrame_;
-    btQuaternion parentRot = world_ ? btQuaternion::getIdentity() : m_rbB.getOrientation();
+    btQuaternion jc = childRotation * childFrame_;
+    btQuaternion parentRot = world_ ? btQuaternion::getIdentity() : parentRotation;
     btQuaternion jt = parentRot * parentFrame_ * target_;
     btVector3 e = rotationVector(jc * jt.inverse());
     btVector3 wRel = m_rbA.getAngularVelocity();

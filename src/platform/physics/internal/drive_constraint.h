@@ -96,7 +96,12 @@ class DriveConstraint final : public btTypedConstraint {
   // This step's rows, for an internal step of 1 / fps and the anchor's error
   // reduction erp: the anchor's three (if anchored), then one for each axis
   // whose drive is on. Returns how many (at most kMaxRows).
-  int rows(btScalar fps, btScalar erp, JointRow* out);
+  int rows(btScalar fps, btScalar erp, JointRow* out) {
+    return rows(fps, erp, m_rbA.getOrientation(), m_rbB.getOrientation(), out);
+  }
+  // The same, with the bodies' orientations given (a solver that has them).
+  int rows(btScalar fps, btScalar erp, const btQuaternion& childRotation, const btQuaternion& parentRotation,
+           JointRow* out);
 
   void getInfo1(btConstraintInfo1* info) override;
   void getInfo2(btConstraintInfo2* info) override;
