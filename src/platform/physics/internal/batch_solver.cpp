@@ -22,6 +22,8 @@ constexpr int kLanes = 2 * W;
 // Rows one constraint may give (DriveConstraint gives at most 6).
 constexpr int kLaneRows = 8;
 
+const btMatrix3x3 kNoInertia(0, 0, 0, 0, 0, 0, 0, 0, 0);  // the fixed body's inverse inertia
+
 // A body's velocity change in the solve: linear, angular (x, y, z, 0).
 struct alignas(16) Motion {
   float v[4] = {0, 0, 0, 0};
@@ -38,7 +40,7 @@ struct Body {
   btScalar invMass = 0;
   bool moves = false;  // dynamic: the solve changes its velocity
   bool rotationKnown = false;
-  const btMatrix3x3* invInertia = nullptr;
+  const btMatrix3x3* invInertia = &kNoInertia;
 
   void sum() {
     vAll = linVel + force;
@@ -212,6 +214,52 @@ Mask solveLanes(const Batch& bt, Block* rows, const Block* normals, ContactExtra
   return changed;
 }
 
+// Applies the impulses a batch's rows start from to the lanes' bodies.
+template <int N>
+void warmLanes(const Batch& bt, const Block* rows, Motion* motion) {
+  using namespace lanes;
+  Side A[N], B[N];
+  F ima[N], imb[N];
+  for (int h = 0; h < N; ++h) {
+    A[h] = gather(motion, bt.a + W * h);
+    B[h] = gather(motion, bt.b + W * h);
+    ima[h] = load(bt.invMassA + W * h);
+    imb[h] = load(bt.invMassB + W * h);
+  }
+  for (uint32_t r = 0; r < bt.depth; ++r) {
+    const Block& k = rows[bt.first + r];
+    for (int h = 0; h < N; ++h) {
+      const int o = W * h;
+      const F imp = load(k.imp + o);
+      const F nx = load(k.n[0] + o), ny = load(k.n[1] + o), nz = load(k.n[2] + o);
+      const F la = imp * ima[h], lb = imp * imb[h];
+      Side& a = A[h];
+      Side& b = B[h];
+      a.vx = a.vx + nx * la;
+      a.vy = a.vy + ny * la;
+      a.vz = a.vz + nz * la;
+      b.vx = b.vx - nx * lb;
+      b.vy = b.vy - ny * lb;
+      b.vz = b.vz - nz * lb;
+      a.wx = a.wx + load(k.ma[0] + o) * imp;
+      a.wy = a.wy + load(k.ma[1] + o) * imp;
+      a.wz = a.wz + load(k.ma[2] + o) * imp;
+      b.wx = b.wx + load(k.mb[0] + o) * imp;
+      b.wy = b.wy + load(k.mb[1] + o) * imp;
+      b.wz = b.wz + load(k.mb[2] + o) * imp;
+    }
+  }
+  for (int h = 0; h < N; ++h) {
+    scatter(motion, bt.a + W * h, bt.writeA >> (W * h), A[h]);
+    scatter(motion, bt.b + W * h, bt.writeB >> (W * h), B[h]);
+  }
+}
+
+void warmBatch(const Batch& bt, const Block* rows, Motion* motion) {
+  if (bt.halves == 2) warmLanes<2>(bt, rows, motion);
+  else warmLanes<1>(bt, rows, motion);
+}
+
 template <Pass P>
 Mask solveBatch(const Batch& bt, Block* rows, const Block* normals, ContactExtra* extra, Motion* motion) {
   return bt.halves == 2 ? solveLanes<P, 2>(bt, rows, normals, extra, motion)
@@ -231,7 +279,26 @@ void put(float (&dst)[3][kLanes], int l, const btVector3& v) {
   dst[2][l] = v.z();
 }
 
-btVector3 times(const btMatrix3x3* m, const btVector3& v) { return m ? *m * v : btVector3(0, 0, 0); }
+inline btVector3 times(const btMatrix3x3* m, const btVector3& v) { return *m * v; }
+
+// Bullet's implicit gyroscopic impulse (one Newton step in body
+// coordinates), with the body's rotation matrix instead of a quaternion
+// worked out from it.
+btVector3 gyroscopicImpulse(const btRigidBody& rb, btScalar h) {
+  const btMatrix3x3& R = rb.getWorldTransform().getBasis();
+  const btVector3 inertia = rb.getLocalInertia();
+  const btVector3 w1 = rb.getAngularVelocity();
+  const btVector3 wb = w1 * R;  // R^T w: body coordinates
+  const btVector3 ibo = inertia * wb;
+  const btVector3 f = h * wb.cross(ibo);
+  btMatrix3x3 skew0, skew1;
+  wb.getSkewSymmetricMatrix(&skew0[0], &skew0[1], &skew0[2]);
+  ibo.getSkewSymmetricMatrix(&skew1[0], &skew1[1], &skew1[2]);
+  const btMatrix3x3 Ib(inertia.x(), 0, 0, 0, inertia.y(), 0, 0, 0, inertia.z());
+  const btMatrix3x3 J = Ib + (skew0 * Ib - skew1) * h;
+  const btVector3 w2 = R * (wb - J.solve33(f));
+  return w2 - w1;
+}
 
 void addTo(Motion& m, const btVector3& v, const btVector3& w) {
   for (int i = 0; i < 3; ++i) {
@@ -523,7 +590,6 @@ void BatchSolver::Data::setUpJoints(btTypedConstraint** constraints, int count, 
         if (drives[l] && warm) {
           start = drives[l]->keptImpulse(j, step, h) * si.m_warmstartingFactor;
           start = std::clamp(start, r.lower, r.upper);
-          if (start != 0) apply(sa[l], sb[l], r.linear, ma, mb, start);
         }
         k.imp[l] = float(start);
         owner = JointOwner{drives[l], constraints[p.item[l]], j};
@@ -646,7 +712,6 @@ void BatchSolver::Data::setUpContacts(btPersistentManifold** list, int count, co
             restitution = std::max(btScalar(0), cp.m_combinedRestitution * -rv);
         }
         const btScalar start = warm ? cp.m_appliedImpulse * si.m_warmstartingFactor : 0;
-        if (start != 0) apply(sa[l], sb[l], nrm, ma, mb, start);
         const btScalar relVel =
             (A.rb ? nrm.dot(A.vAll) + ja.dot(A.wAll) : 0) + (B.rb ? -nrm.dot(B.vAll) + jb.dot(B.wAll) : 0);
         btScalar positional = 0, velocityError = restitution - relVel;
@@ -733,8 +798,7 @@ btScalar BatchSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPe
       b.torque -= rb->computeGyroscopicForceExplicit(info.m_maxGyroscopicForce) * rb->getInvInertiaTensorWorld() * h;
     if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD)
       b.torque += rb->computeGyroscopicImpulseImplicit_World(h);
-    if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
-      b.torque += rb->computeGyroscopicImpulseImplicit_Body(h);
+    if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) b.torque += gyroscopicImpulse(*rb, h);
     b.sum();
   }
   d.setUpJoints(constraints, numConstraints, info, step_);
@@ -746,6 +810,9 @@ btScalar BatchSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPe
   bool deep = false;
   for (size_t i = 0; i < d.contactUsed; ++i)
     for (float pen : d.extra[i].pen) deep = deep || pen != 0;
+  // The impulses the rows start from (warm starting).
+  for (const Batch& bt : d.joints) warmBatch(bt, d.jointRows.data(), motion);
+  for (const Batch& bt : d.contacts) warmBatch(bt, d.contactRows.data(), motion);
   if (info.m_splitImpulse && deep) {
     for (int it = 0; it < iterations; ++it) {
       Mask changed = lanes::none();
