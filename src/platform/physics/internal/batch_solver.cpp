@@ -37,6 +37,7 @@ struct Body {
   btVector3 force{0, 0, 0}, torque{0, 0, 0};
   btVector3 vAll{0, 0, 0}, wAll{0, 0, 0};  // velocities with the step's forces and torques
   btQuaternion rotation{0, 0, 0, 1};       // the body's orientation, worked out once a step for its joints
+  int uid = -1;                            // its broadphase id (-1: none, the fixed body)
   btScalar invMass = 0;
   bool moves = false;  // dynamic: the solve changes its velocity
   bool rotationKnown = false;
@@ -87,7 +88,9 @@ struct Plan {
 
 // An item (constraint or manifold) to place in a batch, on body slots sa, sb.
 struct Item {
-  int item, sa, sb, weight;
+  int item, sa, sb;
+  int64_t order;  // within its group, by a key that does not depend on Bullet's sorting (see plan())
+  int weight = 0, group = 0;
 };
 
 struct JointOwner {
@@ -326,7 +329,8 @@ struct BatchSolver::Data {
   std::vector<btTypedConstraint*> plannedFor;
   std::vector<int> plannedKeys;  // slot * 2 + moves, two a constraint
   std::vector<Plan> jointPlan, contactPlan;
-  std::vector<int> slotsNow, keysNow, degree;
+  std::vector<int> slotsNow, keysNow, degree, up;
+  std::vector<Plan> groupPlans;
   std::vector<Item> items;
 
   std::vector<Batch> joints, contacts;
@@ -353,6 +357,7 @@ struct BatchSolver::Data {
     b.angVel = rb->getAngularVelocity();
     b.invMass = rb->getInvMass();
     b.moves = b.invMass != 0;
+    b.uid = rb->getBroadphaseHandle() ? rb->getBroadphaseHandle()->getUid() : -1;
     b.invInertia = &rb->getInvInertiaTensorWorld();
     b.force = rb->getTotalForce() * rb->getInvMass() * h;
     b.torque = rb->getTotalTorque() * rb->getInvInertiaTensorWorld() * h;
@@ -362,6 +367,15 @@ struct BatchSolver::Data {
     o.setCompanionId(slot);
     slotted.push_back(&o);
     return slot;
+  }
+
+  // A joint's place among its group's: its bodies' broadphase ids, the
+  // drives before other constraints on the same bodies.
+  int64_t orderKey(int slotsAt, btTypedConstraint* c) const {
+    const int ua = bodies[size_t(slotsNow[size_t(2 * slotsAt)])].uid;
+    const int ub = bodies[size_t(slotsNow[size_t(2 * slotsAt + 1)])].uid;
+    const int64_t lo = std::min(ua, ub) + 1, hi = std::max(ua, ub) + 1;
+    return ((lo << 31 | hi) << 1) | (DriveConstraint::of(c) ? 0 : 1);
   }
 
   const btQuaternion& rotationOf(int slot) {
@@ -376,41 +390,86 @@ struct BatchSolver::Data {
       if (p.slots[i] == slot) return true;
     return false;
   }
-  // Batches for items:
-  // no moving body twice in a batch, as few batches as the busiest body
-  // allows, and their lanes shared out evenly (a nearly empty batch costs
-  // nearly what a full one does). The items of the busiest bodies are placed
-  // first, each in the batch with the fewest lanes that can take it.
+  // Batches for items: no moving body twice in a batch, as few batches as
+  // the busiest body allows, and their lanes shared out evenly (a nearly
+  // empty batch costs nearly what a full one does).
+  //
+  // Each group of bodies linked by items (a fighter, say) is planned on its
+  // own, and the groups' k-th batches are then solved together: two
+  // fighters built alike get the same order of rows, so neither is favoured
+  // by the order of a solve that stops after a few iterations.
   void plan(std::vector<Plan>& plans, std::vector<Item>& list) {
     plans.clear();
     if (list.empty()) return;
+    // Groups: bodies joined by the items (union-find over the slots).
+    up.resize(bodies.size());
+    for (size_t i = 0; i < up.size(); ++i) up[i] = int(i);
+    auto root = [&](int i) {
+      while (up[size_t(i)] != i) i = up[size_t(i)] = up[size_t(up[size_t(i)])];
+      return i;
+    };
+    for (const Item& it : list)
+      if (bodies[size_t(it.sa)].moves && bodies[size_t(it.sb)].moves) {
+        const int ra = root(it.sa), rb = root(it.sb);
+        if (ra != rb) up[size_t(std::max(ra, rb))] = std::min(ra, rb);
+      }
     degree.assign(bodies.size(), 0);
     for (const Item& it : list) {
       if (bodies[size_t(it.sa)].moves) ++degree[size_t(it.sa)];
       if (bodies[size_t(it.sb)].moves) ++degree[size_t(it.sb)];
     }
-    int busiest = 1;
     for (Item& it : list) {
       const int da = bodies[size_t(it.sa)].moves ? degree[size_t(it.sa)] : 0;
       const int db = bodies[size_t(it.sb)].moves ? degree[size_t(it.sb)] : 0;
+      it.group = root(bodies[size_t(it.sa)].moves ? it.sa : it.sb);
       it.weight = std::max(da, db) * 64 + std::min(da, db);
-      busiest = std::max(busiest, std::max(da, db));
     }
-    std::stable_sort(list.begin(), list.end(), [](const Item& x, const Item& y) { return x.weight > y.weight; });
-    plans.resize(size_t(std::max(busiest, int((list.size() + kLanes - 1) / kLanes))));
-    for (const Item& it : list) {
-      const bool ma = bodies[size_t(it.sa)].moves, mb = bodies[size_t(it.sb)].moves;
-      Plan* best = nullptr;
-      for (Plan& p : plans) {
-        if (p.lanes == kLanes || (ma && uses(p, it.sa)) || (mb && uses(p, it.sb))) continue;
-        if (!best || p.lanes < best->lanes) best = &p;
+    // A group's items together (groups in the order of their lowest slot),
+    // its busiest bodies' items first, then by their order key: Bullet hands
+    // over bodies and constraints sorted by island with an unstable sort, so
+    // two fighters would not come in the same order; the key (the bodies'
+    // broadphase ids, made in the order the fighters' parts were) does.
+    std::sort(list.begin(), list.end(), [](const Item& x, const Item& y) {
+      if (x.group != y.group) return x.group < y.group;
+      if (x.weight != y.weight) return x.weight > y.weight;
+      return x.order < y.order;
+    });
+    size_t at = 0;
+    std::vector<Plan>& one = groupPlans;
+    while (at < list.size()) {
+      size_t end = at;
+      int busiest = 1;
+      while (end < list.size() && list[end].group == list[at].group)
+        busiest = std::max(busiest, list[end++].weight / 64);
+      one.assign(size_t(std::max(busiest, int((end - at + kLanes - 1) / kLanes))), Plan{});
+      for (size_t i = at; i < end; ++i) {
+        const Item& it = list[i];
+        const bool ma = bodies[size_t(it.sa)].moves, mb = bodies[size_t(it.sb)].moves;
+        Plan* best = nullptr;
+        for (Plan& p : one) {
+          if (p.lanes == kLanes || (ma && uses(p, it.sa)) || (mb && uses(p, it.sb))) continue;
+          if (!best || p.lanes < best->lanes) best = &p;
+        }
+        if (!best) best = &one.emplace_back();
+        best->item[best->lanes++] = it.item;
+        if (ma) best->slots[best->moving++] = it.sa;
+        if (mb) best->slots[best->moving++] = it.sb;
       }
-      if (!best) best = &plans.emplace_back();
-      best->item[best->lanes++] = it.item;
-      if (ma) best->slots[best->moving++] = it.sa;
-      if (mb) best->slots[best->moving++] = it.sb;
+      // The group's k-th batch goes with the others' k-th: groups share no
+      // body, so their lanes never clash; a batch that would overflow
+      // starts the next one.
+      size_t k = 0;
+      for (const Plan& p : one) {
+        if (p.lanes == 0) continue;
+        while (k < plans.size() && plans[k].lanes + p.lanes > kLanes) ++k;
+        if (k == plans.size()) plans.emplace_back();
+        Plan& into = plans[k];
+        for (int l = 0; l < p.lanes; ++l) into.item[into.lanes++] = p.item[l];
+        for (int m = 0; m < p.moving; ++m) into.slots[into.moving++] = p.slots[m];
+        ++k;
+      }
+      at = end;
     }
-    plans.erase(std::remove_if(plans.begin(), plans.end(), [](const Plan& p) { return p.lanes == 0; }), plans.end());
   }
 
   Batch& newBatch(std::vector<Batch>& list, const Plan& p, const int* sa, const int* sb) {
@@ -508,7 +567,8 @@ void BatchSolver::Data::setUpJoints(btTypedConstraint** constraints, int count, 
     plannedKeys = keysNow;
     items.clear();
     for (int i = 0; i < count; ++i)
-      if (slotsNow[size_t(2 * i)] >= 0) items.push_back({i, slotsNow[size_t(2 * i)], slotsNow[size_t(2 * i + 1)], 0});
+      if (slotsNow[size_t(2 * i)] >= 0)
+        items.push_back({i, slotsNow[size_t(2 * i)], slotsNow[size_t(2 * i + 1)], orderKey(i, constraints[i])});
     plan(jointPlan, items);
   }
 
@@ -625,7 +685,7 @@ void BatchSolver::Data::setUpContacts(btPersistentManifold** list, int count, co
     slotsNow.push_back(sb);
     // Nothing to solve between two bodies that cannot move.
     if (bodies[size_t(sa)].invMass == 0 && bodies[size_t(sb)].invMass == 0) continue;
-    items.push_back({int(i), sa, sb, 0});
+    items.push_back({int(i), sa, sb, int64_t(i)});  // manifolds are in their own order already
   }
   plan(contactPlan, items);
 
