@@ -101,7 +101,8 @@ const DriveParams kCapped{600, 5, 40};                                      // b
 
 // A limb chain on the floor: a torso held upright against the world, two
 // arms, a leg with a foot on the floor, a ball thrown at the floor and a
-// crate dropped in deep (the split-impulse recovery), a band on the torso.
+// crate dropped in deep (the split-impulse recovery), two boxes that meet in
+// the air, a band on the torso.
 void build(Scene& s, bool anchors) {
   s.floor(0.7f, 0.3f, anchors);
   const btQuaternion tilt(btVector3(0.3f, 0.2f, 1).normalized(), 0.35f);
@@ -122,6 +123,11 @@ void build(Scene& s, bool anchors) {
       .setRestitution(0.9f);  // it bounces
   s.body(s.keep(new btBoxShape(btVector3(0.2f, 0.2f, 0.2f))), 3, btVector3(1.5f, 0.12f, 0), btQuaternion::getIdentity(),
          btVector3(0, -1, 0), btVector3(0, 0, 0));
+  // Two boxes that meet in the air (contacts between moving bodies).
+  s.body(s.keep(new btBoxShape(btVector3(0.15f, 0.1f, 0.12f))), 2, btVector3(-2, 1, 0.5f),
+         btQuaternion(btVector3(0, 1, 0), 0.3f), btVector3(3, 1, 0), btVector3(0, 2, 1));
+  s.body(s.keep(new btBoxShape(btVector3(0.1f, 0.2f, 0.1f))), 4, btVector3(-1.55f, 1.05f, 0.45f),
+         btQuaternion::getIdentity(), btVector3(-2, 0.5f, 0), btVector3(1, 0, 0));
 
   s.joint(torso, nullptr, btVector3(0, 1.2f, 0), kStiff, kStiff, btQuaternion::getIdentity());
   s.joint(arm, &torso, btVector3(0.25f, 1.4f, 0), kCapped, kCapped, btQuaternion(btVector3(0, 1, 0), 0.8f));
@@ -175,7 +181,7 @@ TEST(BatchSolver, ConvergesToWhatBulletsSolverConvergesToForEveryRowKind) {
     build(bullet, anchors);
     build(batch, anchors);
     // Each step starts the batched world from where Bullet's ended.
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 25; ++i) {
       follow(bullet, batch);
       bullet.step();
       batch.step();

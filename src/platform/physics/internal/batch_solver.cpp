@@ -82,15 +82,13 @@ struct Batch {
 struct Plan {
   int lanes = 0;
   int item[kLanes] = {};
-  int slots[2 * kLanes] = {};  // moving bodies in it
-  int moving = 0;
 };
 
 // An item (constraint or manifold) to place in a batch, on body slots sa, sb.
 struct Item {
   int item, sa, sb;
-  int64_t order;  // within its group, by a key that does not depend on Bullet's sorting (see plan())
-  int weight = 0, group = 0;
+  int64_t order;  // within its group (see plan())
+  int group = 0;
 };
 
 struct JointOwner {
@@ -329,7 +327,8 @@ struct BatchSolver::Data {
   std::vector<btTypedConstraint*> plannedFor;
   std::vector<int> plannedKeys;  // slot * 2 + moves, two a constraint
   std::vector<Plan> jointPlan, contactPlan;
-  std::vector<int> slotsNow, keysNow, degree, up;
+  std::vector<int> slotsNow, keysNow, up;
+  std::vector<size_t> after;  // per slot: the first batch a later item on it may go in
   std::vector<Plan> groupPlans;
   std::vector<Item> items;
 
@@ -385,19 +384,23 @@ struct BatchSolver::Data {
     return b.rotation;
   }
 
-  bool uses(const Plan& p, int slot) const {
-    for (int i = 0; i < p.moving; ++i)
-      if (p.slots[i] == slot) return true;
-    return false;
-  }
-  // Batches for items: no moving body twice in a batch, as few batches as
-  // the busiest body allows, and their lanes shared out evenly (a nearly
-  // empty batch costs nearly what a full one does).
+  // Batches for items: no moving body twice in a batch, and of two items
+  // on one body the earlier (in the order below) always in an earlier
+  // batch. Items that share no moving body do not change each other's
+  // result, so solving the batches one after another is exactly the
+  // sequential solve of the items in that order, only eight rows at a time.
+  // (Packing the lanes fuller instead, each item in the batch with the
+  // fewest lanes, ran faster but was another order of solve: a fighter held
+  // in a clinch stopped landing punches.)
   //
-  // Each group of bodies linked by items (a fighter, say) is planned on its
-  // own, and the groups' k-th batches are then solved together: two
-  // fighters built alike get the same order of rows, so neither is favoured
-  // by the order of a solve that stops after a few iterations.
+  // The order: for joints, by their bodies' broadphase ids (the order a
+  // fighter's parts were made in, parents first, as Bullet's solver had
+  // them); for contacts, the manifolds' own order. Bullet hands over bodies
+  // and constraints sorted by island with an unstable sort, which these
+  // orders do not depend on. Each group of bodies linked by items (a
+  // fighter, say) is planned on its own and the groups' k-th batches are
+  // then solved together: two fighters built alike get the same order, so
+  // neither is favoured by a solve that stops after a few iterations.
   void plan(std::vector<Plan>& plans, std::vector<Item>& list) {
     plans.clear();
     if (list.empty()) return;
@@ -413,60 +416,35 @@ struct BatchSolver::Data {
         const int ra = root(it.sa), rb = root(it.sb);
         if (ra != rb) up[size_t(std::max(ra, rb))] = std::min(ra, rb);
       }
-    degree.assign(bodies.size(), 0);
-    for (const Item& it : list) {
-      if (bodies[size_t(it.sa)].moves) ++degree[size_t(it.sa)];
-      if (bodies[size_t(it.sb)].moves) ++degree[size_t(it.sb)];
-    }
-    for (Item& it : list) {
-      const int da = bodies[size_t(it.sa)].moves ? degree[size_t(it.sa)] : 0;
-      const int db = bodies[size_t(it.sb)].moves ? degree[size_t(it.sb)] : 0;
-      it.group = root(bodies[size_t(it.sa)].moves ? it.sa : it.sb);
-      it.weight = std::max(da, db) * 64 + std::min(da, db);
-    }
-    // A group's items together (groups in the order of their lowest slot),
-    // its busiest bodies' items first, then by their order key: Bullet hands
-    // over bodies and constraints sorted by island with an unstable sort, so
-    // two fighters would not come in the same order; the key (the bodies'
-    // broadphase ids, made in the order the fighters' parts were) does.
-    std::sort(list.begin(), list.end(), [](const Item& x, const Item& y) {
-      if (x.group != y.group) return x.group < y.group;
-      if (x.weight != y.weight) return x.weight > y.weight;
-      return x.order < y.order;
-    });
-    size_t at = 0;
+    for (Item& it : list) it.group = root(bodies[size_t(it.sa)].moves ? it.sa : it.sb);
+    // A group's items together, groups in the order of their lowest slot.
+    std::sort(list.begin(), list.end(),
+              [](const Item& x, const Item& y) { return x.group != y.group ? x.group < y.group : x.order < y.order; });
     std::vector<Plan>& one = groupPlans;
-    while (at < list.size()) {
+    after.assign(bodies.size(), 0);
+    for (size_t at = 0; at < list.size();) {
+      one.clear();
       size_t end = at;
-      int busiest = 1;
-      while (end < list.size() && list[end].group == list[at].group)
-        busiest = std::max(busiest, list[end++].weight / 64);
-      one.assign(size_t(std::max(busiest, int((end - at + kLanes - 1) / kLanes))), Plan{});
-      for (size_t i = at; i < end; ++i) {
-        const Item& it = list[i];
+      for (; end < list.size() && list[end].group == list[at].group; ++end) {
+        const Item& it = list[end];
         const bool ma = bodies[size_t(it.sa)].moves, mb = bodies[size_t(it.sb)].moves;
-        Plan* best = nullptr;
-        for (Plan& p : one) {
-          if (p.lanes == kLanes || (ma && uses(p, it.sa)) || (mb && uses(p, it.sb))) continue;
-          if (!best || p.lanes < best->lanes) best = &p;
-        }
-        if (!best) best = &one.emplace_back();
-        best->item[best->lanes++] = it.item;
-        if (ma) best->slots[best->moving++] = it.sa;
-        if (mb) best->slots[best->moving++] = it.sb;
+        // After every batch that holds an earlier item on one of its bodies.
+        size_t level = std::max(ma ? after[size_t(it.sa)] : 0, mb ? after[size_t(it.sb)] : 0);
+        while (level < one.size() && one[level].lanes == kLanes) ++level;
+        if (level == one.size()) one.emplace_back();
+        Plan& into = one[level];
+        if (ma) after[size_t(it.sa)] = level + 1;
+        if (mb) after[size_t(it.sb)] = level + 1;
+        into.item[into.lanes++] = it.item;
       }
-      // The group's k-th batch goes with the others' k-th: groups share no
-      // body, so their lanes never clash; a batch that would overflow
-      // starts the next one.
+      // The group's k-th batch goes with the others' k-th (or a later one
+      // that has room): groups share no body, so their lanes never clash.
       size_t k = 0;
       for (const Plan& p : one) {
-        if (p.lanes == 0) continue;
         while (k < plans.size() && plans[k].lanes + p.lanes > kLanes) ++k;
         if (k == plans.size()) plans.emplace_back();
-        Plan& into = plans[k];
+        Plan& into = plans[k++];
         for (int l = 0; l < p.lanes; ++l) into.item[into.lanes++] = p.item[l];
-        for (int m = 0; m < p.moving; ++m) into.slots[into.moving++] = p.slots[m];
-        ++k;
       }
       at = end;
     }
