@@ -171,11 +171,14 @@ TEST_F(Controls, APadPulledOutMidPunchAndMidWalkLetsGoOfBoth) {
   ticks(1);
   EXPECT_FALSE(red->attackR1);
   EXPECT_FALSE(Pads::connected(0));
-  // And Red stands: no walk is held any more.
+  // And Red stands: no walk is held any more. (A held walk goes about 0.6 m
+  // a second; a fighter that has let go sways and may finish its step: up
+  // to 0.3 m here with the solver's iterations or warm start changed by a
+  // tenth.)
   ticks(30);
   const float x = rootX(red);
   ticks(60);
-  EXPECT_NEAR(rootX(red), x, 0.15f);
+  EXPECT_NEAR(rootX(red), x, 0.3f);
   // Plugged in again, it plays again.
   Pads::queueConnect(0, "first pad");
   ticks(1);
