@@ -115,6 +115,7 @@ void World::scanContacts() {
   touchingNow_.clear();
   if (!newThisScan_.empty()) newThisScan_.clear();
   auto side = [](const Collider::Impl* c) { return c->body ? c->body->id : c->id; };
+  const size_t first = notices_.size();  // this scan's notices start here
   const int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -154,19 +155,29 @@ void World::scanContacts() {
       auto it = newThisScan_.find(key);
       if (it == newThisScan_.end()) {
         newThisScan_[key] = notices_.size();
-        // The bodies' first new pair of this step (few notices a step: a scan
-        // of the ones so far is cheaper than a set).
-        const uint64_t bodies = pairKey(side(c0), side(c1));
-        bool began = true;
-        for (size_t j = 0; began && j < notices_.size(); ++j)
-          began = !(notices_[j].bodiesBegan && notices_[j].trigger == trigger &&
-                    pairKey(side(notices_[j].a), side(notices_[j].b)) == bodies);
-        notices_.push_back(Notice{c0, c1, c0->id, c1->id, trigger, began, {ContactPoint{point, normal}}});
+        notices_.push_back(Notice{c0, c1, c0->id, c1->id, trigger, false, {ContactPoint{point, normal}}});
       } else {
         Notice& n = notices_[it->second];
         n.contactsForA.push_back(ContactPoint{point, n.a == c0 ? normal : -normal});
       }
     }
+  }
+  // This scan's new pairs in the order of their colliders' ids, not in the
+  // order Bullet happens to keep its manifolds in (which follows how its
+  // broadphase found the pairs): two touches that begin in one step are told
+  // in the same order whatever Bullet did.
+  std::sort(notices_.begin() + std::ptrdiff_t(first), notices_.end(),
+            [](const Notice& x, const Notice& y) { return pairKey(x.idA, x.idB) < pairKey(y.idA, y.idB); });
+  // Each is the bodies' first new pair of this step, or not (few notices a
+  // step: a scan of the ones before is cheaper than a set).
+  for (size_t i = first; i < notices_.size(); ++i) {
+    Notice& n = notices_[i];
+    const uint64_t bodies = pairKey(side(n.a), side(n.b));
+    bool began = true;
+    for (size_t j = 0; began && j < i; ++j)
+      began = !(notices_[j].bodiesBegan && notices_[j].trigger == n.trigger &&
+                pairKey(side(notices_[j].a), side(notices_[j].b)) == bodies);
+    n.bodiesBegan = began;
   }
   std::sort(touchingNow_.begin(), touchingNow_.end());
   touchingNow_.erase(std::unique(touchingNow_.begin(), touchingNow_.end()), touchingNow_.end());
