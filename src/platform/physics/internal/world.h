@@ -255,6 +255,16 @@ struct Notice {
   std::vector<ContactPoint> contactsForA;  // normals point from b towards a
 };
 
+// Bullet's world with one change: the bounds of static colliders are worked
+// out when the world places them (when added, and when game code moves
+// them: World::followObjects), not at every step; nothing else moves them.
+// Bodies, sleeping or not, and trigger followers are updated as Bullet does.
+class Dynamics final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
 class World final : public PhysicsHooks {
  public:
   explicit World(const PhysicsSettings& settings);
@@ -280,7 +290,7 @@ class World final : public PhysicsHooks {
 
   // Builds what is pending (shapes, bodies, joints) so the world is ready.
   void sync();
-  btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+  Dynamics& dynamics() { return *dynamics_; }
   const std::vector<RigidBody::Impl*>& bodies() const { return bodies_; }
   const std::vector<Collider::Impl*>& colliders() const { return colliders_; }
   const std::vector<ConfigurableJoint::Impl*>& joints() const { return joints_; }
@@ -323,7 +333,7 @@ class World final : public PhysicsHooks {
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<Dynamics> dynamics_;
 
   std::vector<RigidBody::Impl*> bodies_;
   std::vector<Collider::Impl*> colliders_;
