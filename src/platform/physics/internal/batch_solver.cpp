@@ -57,6 +57,9 @@ struct alignas(16) Block {
   float ma[3][kLanes];  // A's inverse inertia times ja
   float mb[3][kLanes];  // B's inverse inertia times jb
   float rhs[kLanes], cfm[kLanes], jac[kLanes], lo[kLanes], hi[kLanes], imp[kLanes];
+  // Some lane's bounds are finite (an unbounded row needs no clamp; a
+  // cleared lane's bounds of 0 need none either: its impulse stays 0).
+  bool bounded;
 };
 
 // What a contact row has besides: penetration recovery (split impulse) and
@@ -178,13 +181,16 @@ Mask solveLanes(const Batch& bt, Block* rows, const Block* normals, ContactExtra
       } else if constexpr (P == Pass::Push) {
         on = notZero(rhs);  // only deep points recover this way
       }
-      const Mask below = less(sum, lo);
-      delta = select(below, lo - imp, delta);
-      F next = select(below, lo, sum);
-      if constexpr (P != Pass::Push) {
-        const Mask under = less(sum, hi);
-        delta = select(under, delta, hi - imp);
-        next = select(under, next, hi);
+      F next = sum;
+      if (P != Pass::Rows || k.bounded) {  // (unbounded rows: the clamp is off the chain)
+        const Mask below = less(sum, lo);
+        delta = select(below, lo - imp, delta);
+        next = select(below, lo, sum);
+        if constexpr (P != Pass::Push) {
+          const Mask under = less(sum, hi);
+          delta = select(under, delta, hi - imp);
+          next = select(under, next, hi);
+        }
       }
       if constexpr (P != Pass::Rows) {
         delta = keep(on, delta);
@@ -193,13 +199,14 @@ Mask solveLanes(const Batch& bt, Block* rows, const Block* normals, ContactExtra
       store(impulse, next);
       changed = changed | notZero(delta);
 
-      const F la = delta * ima[h], lb = delta * imb[h];
-      a.vx = a.vx + nx * la;
-      a.vy = a.vy + ny * la;
-      a.vz = a.vz + nz * la;
-      b.vx = b.vx - nx * lb;
-      b.vy = b.vy - ny * lb;
-      b.vz = b.vz - nz * lb;
+      // (The rows' linear parts times the inverse masses do not wait on the
+      // row: off the chain from one row to the next.)
+      a.vx = a.vx + (nx * ima[h]) * delta;
+      a.vy = a.vy + (ny * ima[h]) * delta;
+      a.vz = a.vz + (nz * ima[h]) * delta;
+      b.vx = b.vx - (nx * imb[h]) * delta;
+      b.vy = b.vy - (ny * imb[h]) * delta;
+      b.vz = b.vz - (nz * imb[h]) * delta;
       a.wx = a.wx + load(k.ma[0] + o) * delta;
       a.wy = a.wy + load(k.ma[1] + o) * delta;
       a.wz = a.wz + load(k.ma[2] + o) * delta;
@@ -596,6 +603,7 @@ void BatchSolver::Data::setUpJoints(btTypedConstraint** constraints, int count, 
     }
     for (uint32_t d = 0; d < depth; ++d) {
       Block& k = jointRows[bt.first + d];
+      k.bounded = false;
       for (int l = 0; l < kLanes; ++l) {
         JointOwner& owner = owners[(bt.first + d) * kLanes + uint32_t(l)];
         if (l >= p.lanes || int(d) >= liveCount[l]) {
@@ -624,6 +632,7 @@ void BatchSolver::Data::setUpJoints(btTypedConstraint** constraints, int count, 
         k.jac[l] = float(jac);
         k.lo[l] = float(r.lower);
         k.hi[l] = float(r.upper);
+        k.bounded = k.bounded || std::isfinite(k.lo[l]) || std::isfinite(k.hi[l]);
         btScalar start = 0;
         if (drives[l] && warm) {
           start = drives[l]->keptImpulse(j, step, h) * si.m_warmstartingFactor;
@@ -690,6 +699,7 @@ void BatchSolver::Data::setUpContacts(btPersistentManifold** list, int count, co
     // Rows of a lane past its points, or of points too far to count, stay
     // cleared.
     for (uint32_t d = 0; d < depth; ++d) {
+      contactRows[bt.first + d].bounded = frictionRows[bt.first + d].bounded = true;  // pushes only
       for (int l = 0; l < kLanes; ++l) {
         clearLane(contactRows[bt.first + d], l);
         clearLane(frictionRows[bt.first + d], l);
