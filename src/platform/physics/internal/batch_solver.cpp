@@ -128,6 +128,26 @@ void scatter(Motion* m, const int* slot, unsigned write, const Side& s) {
   }
 }
 
+// One side's bodies of a half batch for setting up its rows: velocities with
+// the step's forces, and inverse inertias, lane by lane.
+struct SideBodies {
+  F v[3], w[3];
+  F inv[3][3];
+};
+
+// Four lanes' x, y, z of a vector each lane has (its fourth float unused;
+// Bullet's vectors are not always 16-byte aligned).
+template <class Get>
+void gather3(F (&out)[3], Get&& get) {
+  F a = lanes::loadAny(get(0)), b = lanes::loadAny(get(1)), c = lanes::loadAny(get(2)), d = lanes::loadAny(get(3));
+  lanes::transpose(a, b, c, d);
+  out[0] = a;
+  out[1] = b;
+  out[2] = c;
+}
+
+inline F dot3(const F (&a)[3], const F (&b)[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
 enum class Pass {
   Rows,      // joints and contact normals: bounds as set up
   Friction,  // bounds from the normal impulse of the same point
@@ -477,6 +497,15 @@ struct BatchSolver::Data {
     if (bodies[size_t(sb)].moves) addTo(motion[size_t(sb)], -n * (bodies[size_t(sb)].invMass * impulse), mb * impulse);
   }
 
+  SideBodies sideBodies(const int* slot) const {
+    SideBodies s;
+    auto of = [&](int l) -> const Body& { return bodies[size_t(slot[l])]; };
+    gather3(s.v, [&](int l) { return static_cast<const btScalar*>(of(l).vAll); });
+    gather3(s.w, [&](int l) { return static_cast<const btScalar*>(of(l).wAll); });
+    for (int r = 0; r < 3; ++r)
+      gather3(s.inv[r], [&](int l) { return static_cast<const btScalar*>((*of(l).invInertia)[r]); });
+    return s;
+  }
   int genericRows(btTypedConstraint& c, const btContactSolverInfo& si, JointRow* out);
   void setUpJoints(btTypedConstraint** constraints, int count, const btContactSolverInfo& si, uint64_t step);
   void setUpContacts(btPersistentManifold** list, int count, const btContactSolverInfo& si);
@@ -558,8 +587,7 @@ void BatchSolver::Data::setUpJoints(btTypedConstraint** constraints, int count, 
   }
 
   JointRow rows[kLanes][kLaneRows];
-  btVector3 mas[kLanes][kLaneRows], mbs[kLanes][kLaneRows];  // the rows' angular parts times the inverse inertias
-  int live[kLanes][kLaneRows];                               // the constraint's row numbers solved in the iterations
+  int live[kLanes][kLaneRows];  // the constraint's row numbers solved in the iterations
   int liveCount[kLanes];
   for (const Plan& p : jointPlan) {
     int sa[kLanes] = {}, sb[kLanes] = {};
@@ -581,12 +609,11 @@ void BatchSolver::Data::setUpJoints(btTypedConstraint** constraints, int count, 
       liveCount[l] = 0;
       for (int j = 0; j < n; ++j) {
         JointRow& r = rows[l][j];
-        const btVector3& ma = mas[l][j] = times(A.invInertia, r.angularA);
-        const btVector3& mb = mbs[l][j] = times(B.invInertia, r.angularB);
         if (r.lower == r.upper) {
           // A fixed impulse (an explicit soft-spring row): what the
           // iterations would clamp the row to at once.
-          if (r.lower != 0) apply(sa[l], sb[l], r.linear, ma, mb, r.lower);
+          if (r.lower != 0)
+            apply(sa[l], sb[l], r.linear, times(A.invInertia, r.angularA), times(B.invInertia, r.angularB), r.lower);
           continue;
         }
         live[l][liveCount[l]++] = j;
@@ -613,23 +640,11 @@ void BatchSolver::Data::setUpJoints(btTypedConstraint** constraints, int count, 
         }
         const int j = live[l][d];
         const JointRow& r = rows[l][j];
-        const Body& A = bodies[size_t(sa[l])];
-        const Body& B = bodies[size_t(sb[l])];
-        const btVector3& ma = mas[l][j];
-        const btVector3& mb = mbs[l][j];
-        const btScalar lin2 = r.linear.length2();
-        const btScalar sum = A.invMass * lin2 + r.angularA.dot(ma) + B.invMass * lin2 + r.angularB.dot(mb);
-        const btScalar jac = std::fabs(sum) > SIMD_EPSILON ? btScalar(1) / sum : btScalar(0);
-        const btScalar relVel =
-            r.linear.dot(A.vAll) + r.angularA.dot(A.wAll) - r.linear.dot(B.vAll) + r.angularB.dot(B.wAll);
         put(k.n, l, r.linear);
         put(k.ja, l, r.angularA);
         put(k.jb, l, r.angularB);
-        put(k.ma, l, ma);
-        put(k.mb, l, mb);
-        k.rhs[l] = float(r.error * jac + (-relVel * si.m_damping) * jac);
+        k.rhs[l] = float(r.error);  // made the right-hand side below
         k.cfm[l] = float(r.cfm);
-        k.jac[l] = float(jac);
         k.lo[l] = float(r.lower);
         k.hi[l] = float(r.upper);
         k.bounded = k.bounded || std::isfinite(k.lo[l]) || std::isfinite(k.hi[l]);
@@ -640,6 +655,38 @@ void BatchSolver::Data::setUpJoints(btTypedConstraint** constraints, int count, 
         }
         k.imp[l] = float(start);
         owner = JointOwner{drives[l], constraints[p.item[l]], j};
+      }
+    }
+    // What depends on the bodies, four lanes at a time: the rows' angular
+    // parts times the inverse inertias, the row's inverse effective mass
+    // and its right-hand side (the error, less the velocity along the row).
+    using namespace lanes;
+    const F damping = splat(float(si.m_damping)), eps = splat(SIMD_EPSILON), one = splat(1), zero = splat(0);
+    for (int half = 0; half < bt.halves; ++half) {
+      const int o = W * half;
+      const SideBodies A = sideBodies(bt.a + o), B = sideBodies(bt.b + o);
+      const F ima = load(bt.invMassA + o), imb = load(bt.invMassB + o);
+      for (uint32_t d = 0; d < depth; ++d) {
+        Block& k = jointRows[bt.first + d];
+        F n[3], ja[3], jb[3], ma[3], mb[3];
+        for (int i = 0; i < 3; ++i) {
+          n[i] = load(k.n[i] + o);
+          ja[i] = load(k.ja[i] + o);
+          jb[i] = load(k.jb[i] + o);
+        }
+        for (int i = 0; i < 3; ++i) {
+          ma[i] = dot3(A.inv[i], ja);
+          mb[i] = dot3(B.inv[i], jb);
+          store(k.ma[i] + o, ma[i]);
+          store(k.mb[i] + o, mb[i]);
+        }
+        const F lin2 = dot3(n, n);
+        const F sum = ima * lin2 + dot3(ja, ma) + imb * lin2 + dot3(jb, mb);
+        const Mask solid = greater(sum, eps) | less(sum, zero - eps);
+        const F jac = keep(solid, one / select(solid, sum, one));
+        const F relVel = (dot3(n, A.v) + dot3(ja, A.w)) - dot3(n, B.v) + dot3(jb, B.w);
+        store(k.jac + o, jac);
+        store(k.rhs + o, load(k.rhs + o) * jac + (zero - relVel * damping) * jac);
       }
     }
   }

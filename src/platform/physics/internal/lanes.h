@@ -25,12 +25,14 @@ struct Mask {
   __m128 m;
 };
 
-inline F load(const float* p) { return {_mm_load_ps(p)}; }
+inline F load(const float* p) { return {_mm_load_ps(p)}; }  // p 16-byte aligned
+inline F loadAny(const float* p) { return {_mm_loadu_ps(p)}; }
 inline void store(float* p, F a) { _mm_store_ps(p, a.m); }
 inline F splat(float x) { return {_mm_set1_ps(x)}; }
 inline F operator+(F a, F b) { return {_mm_add_ps(a.m, b.m)}; }
 inline F operator-(F a, F b) { return {_mm_sub_ps(a.m, b.m)}; }
 inline F operator*(F a, F b) { return {_mm_mul_ps(a.m, b.m)}; }
+inline F operator/(F a, F b) { return {_mm_div_ps(a.m, b.m)}; }
 inline Mask less(F a, F b) { return {_mm_cmplt_ps(a.m, b.m)}; }
 inline Mask greater(F a, F b) { return {_mm_cmpgt_ps(a.m, b.m)}; }
 inline Mask notZero(F a) { return {_mm_cmpneq_ps(a.m, _mm_setzero_ps())}; }
@@ -54,6 +56,7 @@ struct Mask {
 };
 
 inline F load(const float* p) { return {{p[0], p[1], p[2], p[3]}}; }
+inline F loadAny(const float* p) { return load(p); }
 inline void store(float* p, F a) {
   for (int i = 0; i < kWidth; ++i) p[i] = a.v[i];
 }
@@ -67,6 +70,7 @@ inline F splat(float x) { return {{x, x, x, x}}; }
 RR_LANES_OP(+)
 RR_LANES_OP(-)
 RR_LANES_OP(*)
+RR_LANES_OP(/)
 #undef RR_LANES_OP
 inline Mask less(F a, F b) {
   Mask r;
