@@ -219,14 +219,13 @@ Mask solveLanes(const Batch& bt, Block* rows, const Block* normals, ContactExtra
       store(impulse, next);
       changed = changed | notZero(delta);
 
-      // (The rows' linear parts times the inverse masses do not wait on the
-      // row: off the chain from one row to the next.)
-      a.vx = a.vx + (nx * ima[h]) * delta;
-      a.vy = a.vy + (ny * ima[h]) * delta;
-      a.vz = a.vz + (nz * ima[h]) * delta;
-      b.vx = b.vx - (nx * imb[h]) * delta;
-      b.vy = b.vy - (ny * imb[h]) * delta;
-      b.vz = b.vz - (nz * imb[h]) * delta;
+      const F la = delta * ima[h], lb = delta * imb[h];
+      a.vx = a.vx + nx * la;
+      a.vy = a.vy + ny * la;
+      a.vz = a.vz + nz * la;
+      b.vx = b.vx - nx * lb;
+      b.vy = b.vy - ny * lb;
+      b.vz = b.vz - nz * lb;
       a.wx = a.wx + load(k.ma[0] + o) * delta;
       a.wy = a.wy + load(k.ma[1] + o) * delta;
       a.wz = a.wz + load(k.ma[2] + o) * delta;
