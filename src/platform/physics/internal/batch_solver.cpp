@@ -19,6 +19,10 @@ constexpr int W = lanes::kWidth;
 // batch is two independent chains of work (a row waits on the row before it
 // in its own lanes, and the processor runs the other half meanwhile).
 constexpr int kLanes = 2 * W;
+// Slot 0 is the fixed body (every static body, never moved); slot 1 the
+// sink, where the lanes of bodies that do not move put their results (no
+// lane reads it).
+constexpr int kSink = 1;
 // Rows one constraint may give (DriveConstraint gives at most 6).
 constexpr int kLaneRows = 8;
 
@@ -76,8 +80,10 @@ struct Batch {
   int a[kLanes] = {}, b[kLanes] = {};  // body slots (0 for a lane not in use)
   uint32_t first = 0;                  // first block
   uint32_t depth = 0;                  // blocks: rows a lane
-  unsigned writeA = 0, writeB = 0;     // lanes whose A (B) moves
-  int halves = 1;                      // of kLanes in use
+  // Where each lane's result goes: its body's slot, or the sink (a slot no
+  // lane reads) for a body that does not move (static, kinematic, none).
+  int storeA[kLanes] = {}, storeB[kLanes] = {};
+  int halves = 1;  // of kLanes in use
 };
 
 // Constraints that share no moving body, a lane each (indices into the
@@ -115,17 +121,19 @@ Side gather(const Motion* m, const int* slot) {
   return {a, b, c, e, f, g};
 }
 
-void scatter(Motion* m, const int* slot, unsigned write, const Side& s) {
+void scatter(Motion* m, const int* store, const Side& s) {
   F a = s.vx, b = s.vy, c = s.vz, d = lanes::splat(0);
   lanes::transpose(a, b, c, d);
   F e = s.wx, f = s.wy, g = s.wz, h = lanes::splat(0);
   lanes::transpose(e, f, g, h);
-  const F v[W] = {a, b, c, d}, w[W] = {e, f, g, h};
-  for (int l = 0; l < W; ++l) {
-    if (!(write & (1u << l))) continue;  // static, kinematic or no body: never changes
-    lanes::store(m[slot[l]].v, v[l]);
-    lanes::store(m[slot[l]].w, w[l]);
-  }
+  lanes::store(m[store[0]].v, a);
+  lanes::store(m[store[1]].v, b);
+  lanes::store(m[store[2]].v, c);
+  lanes::store(m[store[3]].v, d);
+  lanes::store(m[store[0]].w, e);
+  lanes::store(m[store[1]].w, f);
+  lanes::store(m[store[2]].w, g);
+  lanes::store(m[store[3]].w, h);
 }
 
 // One side's bodies of a half batch for setting up its rows: velocities with
@@ -235,8 +243,8 @@ Mask solveLanes(const Batch& bt, Block* rows, const Block* normals, ContactExtra
     }
   }
   for (int h = 0; h < N; ++h) {
-    scatter(motion, bt.a + W * h, bt.writeA >> (W * h), A[h]);
-    scatter(motion, bt.b + W * h, bt.writeB >> (W * h), B[h]);
+    scatter(motion, bt.storeA + W * h, A[h]);
+    scatter(motion, bt.storeB + W * h, B[h]);
   }
   return changed;
 }
@@ -277,8 +285,8 @@ void warmLanes(const Batch& bt, const Block* rows, Motion* motion) {
     }
   }
   for (int h = 0; h < N; ++h) {
-    scatter(motion, bt.a + W * h, bt.writeA >> (W * h), A[h]);
-    scatter(motion, bt.b + W * h, bt.writeB >> (W * h), B[h]);
+    scatter(motion, bt.storeA + W * h, A[h]);
+    scatter(motion, bt.storeB + W * h, B[h]);
   }
 }
 
@@ -483,8 +491,10 @@ struct BatchSolver::Data {
       bt.b[l] = sb[l];
       bt.invMassA[l] = float(bodies[sa[l]].invMass);
       bt.invMassB[l] = float(bodies[sb[l]].invMass);
-      if (bodies[sa[l]].moves) bt.writeA |= 1u << l;
-      if (bodies[sb[l]].moves) bt.writeB |= 1u << l;
+    }
+    for (int l = 0; l < kLanes; ++l) {
+      bt.storeA[l] = bodies[size_t(bt.a[l])].moves ? bt.a[l] : kSink;
+      bt.storeB[l] = bodies[size_t(bt.b[l])].moves ? bt.b[l] : kSink;
     }
     bt.halves = p.lanes > W ? 2 : 1;
     return bt;
@@ -874,9 +884,9 @@ btScalar BatchSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPe
                                  const btContactSolverInfo& info, btIDebugDraw*, btDispatcher*) {
   Data& d = *data_;
   const btScalar h = info.m_timeStep;
-  d.bodies.assign(1, Body{});
-  d.motion.assign(1, Motion{});
-  d.push.assign(1, Motion{});
+  d.bodies.assign(2, Body{});  // the fixed body and the sink
+  d.motion.assign(2, Motion{});
+  d.push.assign(2, Motion{});
   d.slotted.clear();
   d.joints.clear();
   d.contacts.clear();
