@@ -156,6 +156,47 @@ void gather3(F (&out)[3], Get&& get) {
 
 inline F dot3(const F (&a)[3], const F (&b)[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
+// The lanes' velocity changes of a batch's bodies (N halves in use),
+// gathered at its start and put back at its end.
+template <int N>
+struct Sides {
+  Side a[N], b[N];
+  F ima[N], imb[N];
+  Sides(const Batch& bt, const Motion* motion) {
+    for (int h = 0; h < N; ++h) {
+      a[h] = gather(motion, bt.a + W * h);
+      b[h] = gather(motion, bt.b + W * h);
+      ima[h] = lanes::load(bt.invMassA + W * h);
+      imb[h] = lanes::load(bt.invMassB + W * h);
+    }
+  }
+  void put(const Batch& bt, Motion* motion) const {
+    for (int h = 0; h < N; ++h) {
+      scatter(motion, bt.storeA + W * h, a[h]);
+      scatter(motion, bt.storeB + W * h, b[h]);
+    }
+  }
+};
+
+// An impulse along one half's rows of block k (lane offset o), applied to
+// its bodies: A along the row, B against it.
+inline void applyImpulse(Side& a, Side& b, F ima, F imb, F nx, F ny, F nz, const Block& k, int o, F impulse) {
+  using lanes::load;
+  const F la = impulse * ima, lb = impulse * imb;
+  a.vx = a.vx + nx * la;
+  a.vy = a.vy + ny * la;
+  a.vz = a.vz + nz * la;
+  b.vx = b.vx - nx * lb;
+  b.vy = b.vy - ny * lb;
+  b.vz = b.vz - nz * lb;
+  a.wx = a.wx + load(k.ma[0] + o) * impulse;
+  a.wy = a.wy + load(k.ma[1] + o) * impulse;
+  a.wz = a.wz + load(k.ma[2] + o) * impulse;
+  b.wx = b.wx + load(k.mb[0] + o) * impulse;
+  b.wy = b.wy + load(k.mb[1] + o) * impulse;
+  b.wz = b.wz + load(k.mb[2] + o) * impulse;
+}
+
 enum class Pass {
   Rows,      // joints and contact normals: bounds as set up
   Friction,  // bounds from the normal impulse of the same point
@@ -168,22 +209,15 @@ enum class Pass {
 template <Pass P, int N>
 Mask solveLanes(const Batch& bt, Block* rows, const Block* normals, ContactExtra* extra, Motion* motion) {
   using namespace lanes;
-  Side A[N], B[N];
-  F ima[N], imb[N];
-  for (int h = 0; h < N; ++h) {
-    A[h] = gather(motion, bt.a + W * h);
-    B[h] = gather(motion, bt.b + W * h);
-    ima[h] = load(bt.invMassA + W * h);
-    imb[h] = load(bt.invMassB + W * h);
-  }
+  Sides<N> sides(bt, motion);
   Mask changed = none();
   for (uint32_t r = 0; r < bt.depth; ++r) {
     Block& k = rows[bt.first + r];
     for (int h = 0; h < N; ++h) {
       const int o = W * h;
       const F nx = load(k.n[0] + o), ny = load(k.n[1] + o), nz = load(k.n[2] + o);
-      Side& a = A[h];
-      Side& b = B[h];
+      Side& a = sides.a[h];
+      Side& b = sides.b[h];
       F dot = nx * (a.vx - b.vx) + ny * (a.vy - b.vy) + nz * (a.vz - b.vz);
       dot = dot + (load(k.ja[0] + o) * a.wx + load(k.ja[1] + o) * a.wy + load(k.ja[2] + o) * a.wz);
       dot = dot + (load(k.jb[0] + o) * b.wx + load(k.jb[1] + o) * b.wy + load(k.jb[2] + o) * b.wz);
@@ -227,25 +261,10 @@ Mask solveLanes(const Batch& bt, Block* rows, const Block* normals, ContactExtra
       store(impulse, next);
       changed = changed | notZero(delta);
 
-      const F la = delta * ima[h], lb = delta * imb[h];
-      a.vx = a.vx + nx * la;
-      a.vy = a.vy + ny * la;
-      a.vz = a.vz + nz * la;
-      b.vx = b.vx - nx * lb;
-      b.vy = b.vy - ny * lb;
-      b.vz = b.vz - nz * lb;
-      a.wx = a.wx + load(k.ma[0] + o) * delta;
-      a.wy = a.wy + load(k.ma[1] + o) * delta;
-      a.wz = a.wz + load(k.ma[2] + o) * delta;
-      b.wx = b.wx + load(k.mb[0] + o) * delta;
-      b.wy = b.wy + load(k.mb[1] + o) * delta;
-      b.wz = b.wz + load(k.mb[2] + o) * delta;
+      applyImpulse(a, b, sides.ima[h], sides.imb[h], nx, ny, nz, k, o, delta);
     }
   }
-  for (int h = 0; h < N; ++h) {
-    scatter(motion, bt.storeA + W * h, A[h]);
-    scatter(motion, bt.storeB + W * h, B[h]);
-  }
+  sides.put(bt, motion);
   return changed;
 }
 
@@ -253,41 +272,17 @@ Mask solveLanes(const Batch& bt, Block* rows, const Block* normals, ContactExtra
 template <int N>
 void warmLanes(const Batch& bt, const Block* rows, Motion* motion) {
   using namespace lanes;
-  Side A[N], B[N];
-  F ima[N], imb[N];
-  for (int h = 0; h < N; ++h) {
-    A[h] = gather(motion, bt.a + W * h);
-    B[h] = gather(motion, bt.b + W * h);
-    ima[h] = load(bt.invMassA + W * h);
-    imb[h] = load(bt.invMassB + W * h);
-  }
+  Sides<N> sides(bt, motion);
   for (uint32_t r = 0; r < bt.depth; ++r) {
     const Block& k = rows[bt.first + r];
     for (int h = 0; h < N; ++h) {
       const int o = W * h;
       const F imp = load(k.imp + o);
       const F nx = load(k.n[0] + o), ny = load(k.n[1] + o), nz = load(k.n[2] + o);
-      const F la = imp * ima[h], lb = imp * imb[h];
-      Side& a = A[h];
-      Side& b = B[h];
-      a.vx = a.vx + nx * la;
-      a.vy = a.vy + ny * la;
-      a.vz = a.vz + nz * la;
-      b.vx = b.vx - nx * lb;
-      b.vy = b.vy - ny * lb;
-      b.vz = b.vz - nz * lb;
-      a.wx = a.wx + load(k.ma[0] + o) * imp;
-      a.wy = a.wy + load(k.ma[1] + o) * imp;
-      a.wz = a.wz + load(k.ma[2] + o) * imp;
-      b.wx = b.wx + load(k.mb[0] + o) * imp;
-      b.wy = b.wy + load(k.mb[1] + o) * imp;
-      b.wz = b.wz + load(k.mb[2] + o) * imp;
+      applyImpulse(sides.a[h], sides.b[h], sides.ima[h], sides.imb[h], nx, ny, nz, k, o, imp);
     }
   }
-  for (int h = 0; h < N; ++h) {
-    scatter(motion, bt.storeA + W * h, A[h]);
-    scatter(motion, bt.storeB + W * h, B[h]);
-  }
+  sides.put(bt, motion);
 }
 
 void warmBatch(const Batch& bt, const Block* rows, Motion* motion) {
@@ -484,8 +479,13 @@ struct BatchSolver::Data {
     }
   }
 
-  Batch& newBatch(std::vector<Batch>& list, const Plan& p, const int* sa, const int* sb) {
+  // A batch of the plan's lanes on body slots sa, sb, with `depth` blocks
+  // from `used` on (which it moves past them).
+  Batch& newBatch(std::vector<Batch>& list, const Plan& p, const int* sa, const int* sb, uint32_t depth, size_t& used) {
     Batch& bt = list.emplace_back();
+    bt.first = uint32_t(used);
+    bt.depth = depth;
+    used += depth;
     for (int l = 0; l < p.lanes; ++l) {
       bt.a[l] = sa[l];
       bt.b[l] = sb[l];
@@ -629,10 +629,7 @@ void BatchSolver::Data::setUpJoints(btTypedConstraint** constraints, int count, 
       }
       depth = std::max(depth, uint32_t(liveCount[l]));
     }
-    Batch& bt = newBatch(joints, p, sa, sb);
-    bt.first = uint32_t(jointUsed);
-    bt.depth = depth;
-    jointUsed += depth;
+    Batch& bt = newBatch(joints, p, sa, sb, depth, jointUsed);
     if (jointRows.size() < jointUsed) {
       jointRows.resize(jointUsed);
       owners.resize(jointUsed * kLanes);
@@ -742,10 +739,7 @@ void BatchSolver::Data::setUpContacts(btPersistentManifold** list, int count, co
       points_[l] = manifolds[size_t(p.item[l])]->getNumContacts();
       depth = std::max(depth, uint32_t(points_[l]));
     }
-    Batch& bt = newBatch(contacts, p, sa, sb);
-    bt.first = uint32_t(contactUsed);
-    bt.depth = depth;
-    contactUsed += depth;
+    Batch& bt = newBatch(contacts, p, sa, sb, depth, contactUsed);
     if (contactRows.size() < contactUsed) {
       contactRows.resize(contactUsed);
       frictionRows.resize(contactUsed);
