@@ -140,10 +140,10 @@ TEST_F(Controls, APadPulledOutMidPunchAndMidWalkLetsGoOfBoth) {
   ticks(1);
   EXPECT_FALSE(red->attackR1);
   EXPECT_FALSE(Pads::connected(0));
-  // And Red stands: no walk is held any more. (A held walk goes about 0.6 m
-  // a second; a fighter that has let go sways and may finish its step: up
-  // to 0.3 m here with the solver's iterations or warm start changed by a
-  // tenth.)
+  // And Red stands: no walk is held any more. A walk still held would carry
+  // the root 0.6 m or more in that second; a released one sways it back and
+  // forth by up to 0.3 m as it settles (0.28 m measured over lead-ins of 10
+  // to 40 ticks, whichever maths library the physics runs on).
   ticks(30);
   const float x = rootX(red);
   ticks(60);
