@@ -231,7 +231,20 @@ TEST_F(GameLoop, OnePlayerAsksForTheLevelWhichTheMatchPlaysPlayAgainKeepsAndARes
   EXPECT_TRUE(shown("/MainMenu/Ui/PlayPanel"));
   EXPECT_FALSE(shown(panel));
   click("/MainMenu/Ui/PlayPanel/OnePlayer");
-  click(panel + "/Hard");
+  // A pad (or the keys that work its focus ring) reaches the levels too: B
+  // goes back, down from EASY to HARD and A chooses it.
+  UiSystem& ui = UiSystem::get();
+  ui.cancel();
+  frames(1);
+  EXPECT_TRUE(shown("/MainMenu/Ui/PlayPanel") && !shown(panel));
+  click("/MainMenu/Ui/PlayPanel/OnePlayer");
+  ui.setFocus(Engine::get().findByPath(panel + "/Easy"));
+  ui.navigate(UiSystem::Nav::Down);
+  ui.navigate(UiSystem::Nav::Down);
+  ASSERT_EQ(ui.focused(), Engine::get().findByPath(panel + "/Hard"));
+  ui.submitDown();
+  ui.submitUp();
+  frames(1);
   EXPECT_EQ(prefkeys::whatlevel.read(), 3);
 
   // The loading screen names it; the fight plays HARD's brain alone.
