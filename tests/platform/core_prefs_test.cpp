@@ -266,8 +266,11 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"infinity", kHead + "float\twhatmass\tinf\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
         Damage{"minus_infinity", kHead + "float\twhatmass\t-Infinity\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n",
                true},
-        Damage{"negative_nan", kHead + "float\twhatspeed\t-nan(0x1)\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n",
-               true}),
+        Damage{"negative_nan", kHead + "float\twhatspeed\t-nan(0x1)\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
+        // A hand edit that adds a line instead of changing one: the last counts.
+        Damage{"a_key_twice", kHead + "int\twhatplayer\t1\nfloat\twhatmusic\t75\nint\twhatplayer\t2\n", true},
+        Damage{"keys_twice_in_either_kind",
+               kHead + "float\twhatplayer\t1\nfloat\twhatmusic\t10\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Something else than a file in the file's place: one warning, every key
@@ -289,8 +292,12 @@ TEST_F(PrefsTest, AnythingButAFileInItsPlaceWarnsAndStartsFromDefaults) {
     warnings.clear();
     Prefs::get().open(dir);
     EXPECT_EQ(prefkeys::whatplayer.read(), 1);
+    // A folder cannot be written over either; the one warning says so.
+    prefkeys::roundint.write(1);
+    prefkeys::roundint.write(2);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(file()), std::string::npos) << warnings[0];
+    EXPECT_EQ(prefkeys::roundint.read(), 2);
   }
 }
 
@@ -321,6 +328,14 @@ TEST_F(PrefsTest, AStoredValueOutsideItsKeysRangeReadsAsTheDefaultWithOneWarning
   warnings.clear();
   EXPECT_EQ(prefkeys::score1int.read(), 4);
   EXPECT_TRUE(warnings.empty());
+
+  // A store that came from elsewhere (a recording) is named as such.
+  Prefs::get().openInMemory(kHead + "float\twhatspeed\t0\nint\tscore1int\t1\nint\tscore1int\t2\n",
+                            "the recording /tmp/fight.rec");
+  EXPECT_EQ(prefkeys::whatspeed.read(), 1.0f);
+  EXPECT_EQ(prefkeys::score1int.read(), 2);
+  ASSERT_EQ(warnings.size(), 2u);
+  for (auto& w : warnings) EXPECT_EQ(w.rfind("preferences of the recording /tmp/fight.rec", 0), 0u) << w;
 }
 
 TEST_F(PrefsTest, ANonFiniteFloatIsNotStored) {
