@@ -64,6 +64,12 @@ bool parseInt(const std::string& s, long long& out) {
 }
 }  // namespace
 
+bool isSetOverride(const std::string& v) {
+  size_t colon = 0, dot = 0, eq = 0;
+  return (colon = v.find(':')) != std::string::npos && colon != 0 && (dot = v.find('.', colon)) != std::string::npos &&
+         dot != colon + 1 && (eq = v.find('=', dot)) != std::string::npos && eq != dot + 1;
+}
+
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
   ParsedOptions p;
   RunOptions& o = p.run;
@@ -115,11 +121,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return fail("--content needs a folder");
       o.contentDir = v;
     } else if (a == "--set") {
-      size_t colon = 0, dot = 0, eq = 0;
-      if (!value(v) || (colon = v.find(':')) == std::string::npos || colon == 0 ||
-          (dot = v.find('.', colon)) == std::string::npos || dot == colon + 1 ||
-          (eq = v.find('=', dot)) == std::string::npos || eq == dot + 1)
-        return fail("--set needs OBJECT/PATH:Component.field=VALUE");
+      if (!value(v) || !isSetOverride(v)) return fail("--set needs OBJECT/PATH:Component.field=VALUE");
       o.sets.push_back(v);
     } else if (a == "--keys") {
       if (!value(v)) return fail("--keys needs a key script such as \"c@2.5-8,w@3\"");

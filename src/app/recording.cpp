@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
+
+#include "app/options.h"
+#include "platform/input/input.h"
 
 namespace rr {
 
@@ -15,6 +19,10 @@ constexpr std::string_view kFormat = "1";
 constexpr int kMaxScreen = 65536;
 constexpr int kMaxPointerId = 1 << 20;
 constexpr uint64_t kMaxStall = 1000000000ull;
+// The window reports mouse moves and pointers in whole pixels of a screen
+// at most kMaxScreen wide; a million is past any of them, and adding up
+// moves that large can never reach an infinity.
+constexpr float kMaxPixels = 1e6f;
 
 // ---- strings and numbers ------------------------------------------------------
 
@@ -78,7 +86,7 @@ bool readInt(std::string_view s, int& out, int lo, int hi) {
 bool readFloat(std::string_view s, float& out) {
   if (s.empty()) return false;
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out) && std::fabs(out) <= kMaxPixels;
 }
 
 std::string hex16(uint64_t v) {
@@ -274,6 +282,11 @@ std::string parseRecording(std::string_view text, Recording& out) {
       if (!(err = once(haveDir)).empty() || !(err = oneString(out.contentDir)).empty()) return err;
     } else if (k == "keys") {
       if (!(err = once(haveKeys)).empty() || !(err = oneString(out.keys)).empty()) return err;
+      try {
+        KeyScript::parse(out.keys);
+      } catch (const std::invalid_argument& e) {
+        return where + "bad key script: " + e.what();
+      }
     } else if (k == "ads") {
       if (!(err = once(haveAds)).empty() || !(err = oneString(out.ads)).empty()) return err;
       if (out.ads != "demo" && out.ads != "none") return where + "ads must be demo or none";
@@ -284,6 +297,8 @@ std::string parseRecording(std::string_view text, Recording& out) {
     } else if (k == "set" || k == "pref") {
       if (inputs) return where + std::string(k) + " after the first input";
       if (!(err = oneString(s)).empty()) return err;
+      if (k == "set" && !isSetOverride(s))
+        return where + "expected \"set OBJECT/PATH:Component.field=VALUE\", found " + quoted(s);
       if (k == "set") out.sets.push_back(s);
       else out.prefs += s + "\n";
     } else if (k == "end") {
@@ -291,6 +306,9 @@ std::string parseRecording(std::string_view text, Recording& out) {
       if (w.size() != 3 || !readU64(w[1], out.endTick) || !readInt(w[2], status, 0, 255))
         return where + "expected \"end TICK STATUS\"";
       if (out.endTick < lastTick) return where + "the end comes before the last input";
+      if (out.endTick > kMaxRecordingTicks)
+        return where + "end tick " + std::to_string(out.endTick) + " is past the longest run a recording holds (" +
+               std::to_string(kMaxRecordingTicks) + " ticks, 24 hours)";
       out.status = status;
       ended = true;
     } else {
@@ -308,6 +326,7 @@ std::string parseRecording(std::string_view text, Recording& out) {
         in.kind = K::Key;
         if (n != 4 || (w[2] != "down" && w[2] != "up") || !unescape(w[3], in.key) || in.key.empty())
           return where + "expected \"key TICK down|up NAME\"";
+        if (!Input::isKeyName(in.key)) return where + "unknown key " + quoted(in.key);
         in.down = w[2] == "down";
       } else if (k == "release") {
         in.kind = K::ReleaseAll;

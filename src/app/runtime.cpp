@@ -93,6 +93,10 @@ Recording readRecording(const std::string& path) {
     throw OptionError(what + "it was recorded by another build of ragdoll-ring (build " + r.version +
                       "; this is build " + RR_BUILD_ID + ")");
   if (!err.empty()) throw OptionError(what + err);
+  // A recording made on a content folder of its own needs that folder.
+  if (!r.contentDir.empty() && !fs::is_directory(r.contentDir, ec))
+    throw OptionError(what + "its content folder " + clipText(r.contentDir, 300) +
+                      " is missing (moved or deleted since the recording was made)");
   return r;
 }
 
@@ -104,6 +108,8 @@ struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener
   BuildSettings build;
   KeyScript keys;
   bool hasKeys = false;
+  // Put before an option error: names the recording a replay's options came from.
+  std::string optionPrefix;
   std::unique_ptr<std::ofstream> eventsFile;
   std::vector<std::string> sets;
   bool firstLoad = true;
@@ -238,6 +244,10 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   }
   std::string dir = findContentDir(opts_.contentDir);
   impl_ = std::make_unique<Impl>(dir);
+  // A bad option of a replay came from the recording: the message names it.
+  const std::string recordedFrom =
+      opts_.replayPath.empty() ? std::string() : "cannot replay " + clipText(opts_.replayPath, 300) + ": the recorded ";
+  impl_->optionPrefix = recordedFrom;
   // A start that fails leaves no engine state, listener or event stream behind.
   Impl* im = impl_.get();
   struct Undo {
@@ -245,6 +255,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     bool armed = true;
     ~Undo() {
       if (!armed) return;
+      Prefs::get().dropHeldWrites();
       im->stopListening();
       Engine::get().reset();
       events::setStream(nullptr);
@@ -282,7 +293,11 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   }
 
   if (!opts_.keys.empty()) {
-    impl_->keys = KeyScript::parse(opts_.keys);
+    try {
+      impl_->keys = KeyScript::parse(opts_.keys);
+    } catch (const std::invalid_argument& err) {
+      throw OptionError(recordedFrom + "--keys: " + err.what());
+    }
     impl_->hasKeys = true;
   }
 
@@ -293,10 +308,13 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
 
   // A replay starts from the recorded store, kept in memory; an autoplay run
   // keeps a person's stored match and settings out of it unless a folder is given.
-  if (im->replaying) Prefs::get().openInMemory(im->replay.prefs);
+  if (im->replaying) Prefs::get().openInMemory(im->replay.prefs, "the recording " + clipText(opts_.replayPath, 300));
   else if (opts_.autoplay && opts_.dataDir.empty()) Prefs::get().openInMemory();
   else Prefs::get().open(opts_.dataDir);
   const std::string prefsAtStart = Prefs::get().contents();
+  // Nothing reaches the store before the options and the first scene have
+  // been accepted: a run refused at its start leaves it as it was.
+  Prefs::get().holdWrites();
 
   try {
     impl_->build = impl_->lib.loadBuild();
@@ -323,9 +341,12 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
       try {
         ContentLibrary::applySet(eng, s);
       } catch (const ContentError& err) {
-        if (im->firstLoad) throw OptionError(err.what());
+        if (im->firstLoad) throw OptionError(im->optionPrefix + err.what());
       }
     }
+    // The run's options and first scene are accepted: what its start
+    // stored (a fresh autoplay match) reaches the store now.
+    if (im->firstLoad) Prefs::get().releaseWrites();
     im->firstLoad = false;
     events::emit("scene", {{"name", name}});
   });
@@ -352,8 +373,8 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   }
 
   if (!impl_->lib.hasScene(first))
-    throw OptionError("--scene " + clipText(first) + ": no such scene (no " + clipText(dir, 300) + "/scenes/" +
-                      clipText(first) + ".json)");
+    throw OptionError(recordedFrom + "--scene " + clipText(first) + ": no such scene (no " + clipText(dir, 300) +
+                      "/scenes/" + clipText(first) + ".json)");
   if (opts_.autoplay) autoplay::startMatch(first);
 
   if (!opts_.recordPath.empty()) {
@@ -388,6 +409,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     throw std::runtime_error(err.what());
   }
   undo.armed = false;
+  Prefs::get().releaseWrites();
 }
 
 void Runtime::quit() {
@@ -472,13 +494,22 @@ int Runtime::run() {
     double end = *opts_.seconds;
     limit = [end] { return Time::timeAsDouble() + 1e-9 >= end; };
   }
+  // A recording holds a run of at most kMaxRecordingTicks: a recorded run
+  // stops there.
+  std::function<bool()> full;
+  if (impl_->recording) full = [&e] { return e.frameCount() >= kMaxRecordingTicks; };
   std::function<bool()> stop;
-  if (limit || reached) stop = [&] { return (limit && limit()) || (reached && reached()); };
+  if (limit || reached || full) stop = [&] { return (limit && limit()) || (reached && reached()) || (full && full()); };
   bool arrived = false;
   for (;;) {
     if (reached && reached()) {
       arrived = true;
       break;
+    }
+    if (full && full()) {
+      log::error("--record: a recording holds at most 24 hours of play (" + std::to_string(kMaxRecordingTicks) +
+                 " ticks); the run stops there");
+      return 1;
     }
     if (opts_.frames && static_cast<int64_t>(e.displayFrameCount()) >= *opts_.frames) break;
     if (limit && limit()) break;
