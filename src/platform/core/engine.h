@@ -120,7 +120,12 @@ class Engine {
   void forEachComponent(const std::function<void(Component&)>& fn) const;
 
   // Frame loop.
-  void setPhysics(PhysicsHooks* p) { physics_ = p; }
+  // `afterStep` runs after every world step, before its notices: the
+  // physics' guard on its state (it throws to stop the run).
+  void setPhysics(PhysicsHooks* p, void (*afterStep)() = nullptr) {
+    physics_ = p;
+    afterStep_ = afterStep;
+  }
   void setFrameHooks(FrameHooks* h) { frameHooks_ = h; }
   // Real seconds of one game tick, and the most ticks one displayed frame
   // runs (a third of a second: beyond that the game slows down instead).
@@ -241,6 +246,7 @@ class Engine {
   std::vector<Component*> pendingComponentDestroy_;
   std::unique_ptr<Scheduler> scheduler_;  // sequences and delayed calls
   PhysicsHooks* physics_ = nullptr;
+  void (*afterStep_)() = nullptr;
   FrameHooks* frameHooks_ = nullptr;
   Clock clock_;
   uint64_t frame_ = 0;

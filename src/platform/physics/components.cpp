@@ -446,7 +446,7 @@ void startPhysics(const PhysicsSettings& settings) {
   stopPhysics();
   gOwned = std::make_unique<physics::World>(settings);
   physics::setActiveWorld(gOwned.get());
-  Engine::get().setPhysics(gOwned.get());
+  Engine::get().setPhysics(gOwned.get(), &checkPhysicsStateFinite);
 }
 
 void stopPhysics() {
@@ -460,21 +460,6 @@ void registerPhysicsComponents() {
   registerComponent<RigidBody>("RigidBody");
   registerComponent<Collider>("Collider");
   registerComponent<ConfigurableJoint>("ConfigurableJoint");
-}
-
-bool physicsStateFinite() {
-  physics::World* w = activeWorld();
-  if (!w) return true;
-  for (auto* b : w->bodies()) {
-    const btRigidBody& r = *b->body;
-    const btTransform& x = r.getWorldTransform();
-    auto ok = [](const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); };
-    btQuaternion q = x.getRotation();
-    if (!ok(x.getOrigin()) || !ok(r.getLinearVelocity()) || !ok(r.getAngularVelocity()) || !std::isfinite(q.x()) ||
-        !std::isfinite(q.y()) || !std::isfinite(q.z()) || !std::isfinite(q.w()))
-      return false;
-  }
-  return true;
 }
 
 PhysicsStats physicsStats() {

@@ -32,6 +32,7 @@
 
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -247,11 +248,25 @@ struct PhysicsSettings {
   std::vector<std::pair<std::string, std::string>> ignoredLayerPairs;
 };
 
-// Creates the world, hooks it into the engine and registers the components.
+// Creates the world, hooks it into the engine (with the guard below after
+// every world step) and registers the components.
 void startPhysics(const PhysicsSettings& settings);
 void stopPhysics();
 void registerPhysicsComponents();
-// True when no body of the world holds a non-finite position or velocity.
+
+// The guard: a body whose state (position, rotation, velocity, angular
+// velocity) is no longer finite stops the run. Thrown by the engine's world
+// step (one pass over the bodies); the message names the body's object by
+// its path ("Red/Head": the fighter and its part) and what went wrong.
+class NonFiniteStateError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+void checkPhysicsStateFinite();
+// The first body of the world with a non-finite state (and which part of
+// it, when `what` is given), or null.
+const RigidBody* firstNonFiniteBody(const char** what = nullptr);
+// True when no body of the world holds a non-finite state.
 bool physicsStateFinite();
 // Counts of what the running world holds (bodies, solid and trigger
 // colliders, joints built, pairs of collision objects the last step's
