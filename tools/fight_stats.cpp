@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-// What the play-feel goals measure (see the README).
+// What the play-feel goals measure (see docs/recordings-and-stats.md).
 constexpr double kUprightHead = 1.3;  // m: a head above this is standing
 constexpr double kNear = 4;           // m between the bodies: near each other
 constexpr double kRunaway = 50;       // m from the ring's centre: a body that flew off

@@ -1,5 +1,5 @@
 // The physics components and their content fields; the world they live in
-// is in world.cpp.
+// is in internal/world.h and the files beside it.
 #include <algorithm>
 #include <cmath>
 

@@ -1,6 +1,8 @@
 // The Bullet world behind the physics components. Internal to the physics
-// layer: it names Bullet types, so only platform/physics/*.cpp (and the
-// physics benchmark) include it.
+// layer: it names Bullet types, so only platform/physics/ (and the physics
+// benchmark) include it. The world's parts are defined in world.cpp (making,
+// registration, the step), bodies.cpp, joints.cpp, contacts.cpp and
+// poses.cpp.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -292,6 +294,7 @@ class World final : public PhysicsHooks {
   static void postTick(btDynamicsWorld* w, btScalar h);
   void attachColliders();
   void rebuildBody(RigidBody::Impl* b);
+  void handOverDrives();  // changed joint targets and drives, before a step
   void buildJoint(ConfigurableJoint::Impl* j);
   void buildLineLimit(ConfigurableJoint::Impl* j);  // a joint's band, when content asks for one
   void teardownJoint(ConfigurableJoint::Impl* j);
@@ -361,5 +364,7 @@ void setActiveWorld(World* w);
 // Shapes of the content as Bullet shapes, shared with the benchmark's bare world.
 std::unique_ptr<btCollisionShape> makeShape(ColliderShape shape, Vec3 size, float radius, float height, int direction,
                                             Vec3 scale);
+// Collision flags of a static collider's object, solid or trigger.
+int staticFlags(bool trigger);
 
 }  // namespace rr::physics

@@ -1,0 +1,62 @@
+// Screenshots: the last frame as PNG (at exit, or for an F12 snapshot in the
+// snapshot folder), and the check that a screenshot's folder can take it.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/log/log.h"
+#include "platform/window/internal/sdl_window.h"
+
+namespace rr {
+
+// The next free shot-NNN.png of the snapshot folder.
+void SdlWindow::saveSnapshot() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(snapshotDir_, ec);
+  for (int n = 1; n < 10000; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "shot-%03d.png", n);
+    fs::path p = fs::path(snapshotDir_) / name;
+    if (fs::exists(p, ec)) continue;
+    if (saveScreenshot(p.string())) log::info("screenshot saved: " + p.string());
+    return;
+  }
+  log::error("screenshots: " + snapshotDir_ + " is full");
+}
+
+bool SdlWindow::saveScreenshot(const std::string& path) {
+  // A visible window's last frame, unless it was kept, is drawn again (the
+  // scene as it stands) and kept before it is shown.
+  if (!haveFrame_ || (!offscreen_ && keptFrame_ != frames_)) {
+    keepNext_ = true;
+    render();
+  }
+  // An offscreen window never swaps: its last frame is still there to read.
+  if (offscreen_) keptFrame_ = renderer_->readFrame(kept_) ? frames_ : 0;
+  std::string err;
+  if (keptFrame_ != frames_) err = "no frame was rendered";
+  else if (savePng(path, kept_, err)) return true;
+  log::error("screenshot " + path + ": " + err);
+  return false;
+}
+
+// A screenshot that could not be written at exit would be lost silently
+// after the whole run: its folder is checked before anything starts.
+bool screenshotFolderWritable(const std::string& path, std::string& error) {
+  std::filesystem::path dir = std::filesystem::path(path).parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    error = "cannot write the screenshot " + path + ": no folder " + dir.string();
+    return false;
+  }
+  if (::access(dir.c_str(), W_OK) != 0) {
+    error = "cannot write the screenshot " + path + ": the folder " + dir.string() + " is not writable";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rr
