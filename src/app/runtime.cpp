@@ -253,12 +253,17 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   struct Undo {
     Impl* im;
     bool armed = true;
+    bool audio = false;  // the sound device is being opened beside the window
     ~Undo() {
       if (!armed) return;
       Prefs::get().dropHeldWrites();
       im->stopListening();
       Engine::get().reset();
       events::setStream(nullptr);
+      // Its opening thread is joined and the device closed: a start refused
+      // after the window opened (a bad --scene or --set) ends cleanly.
+      if (audio) stopAudioDevice(true);
+      im->window.reset();
     }
   } undo{im};
   Engine& e = Engine::get();
@@ -370,6 +375,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     impl_->window = Window::open(wo, why);
     if (!impl_->window) throw std::runtime_error(why);
     startAudioDeviceBeside();
+    undo.audio = true;
   }
 
   if (!impl_->lib.hasScene(first))
