@@ -47,6 +47,27 @@ namespace physics {
 class World;
 }
 
+// The largest values content may give the physics, each past the fighters'
+// and the arenas' own by far and well below the first value that breaks
+// the simulation (measured; the content guide says how each was found). A
+// body's state that still stops being finite stops the run (the guard
+// below).
+struct PhysicsLimits {
+  // kg. A 0.11 m ball of 3e7 kg sinks through the ring's floor; 1e23 kg is
+  // no longer finite. The fighters' parts weigh 1.2 to 10 kg.
+  static constexpr float kMaxMass = 1e6f;
+  // m: box sizes, radii, capsule heights, and offsets in a body's own frame
+  // (collider centres, joint anchors). A capsule 5e4 m long breaks the
+  // step; the largest collider of the arenas is a 30 m floor.
+  static constexpr float kMaxSize = 1e3f;
+  // Each number of a direction (a joint's axes), normalised where it is
+  // used: squaring it must stay a float (an axis of 1e21 breaks the joint).
+  static constexpr float kMaxDirection = 1e6f;
+  // m/s², each axis of the world's gravity: at -700 the fighters fall
+  // through the ring's floor (-3e38 is no longer finite); the game's is -9.81.
+  static constexpr float kMaxGravity = 100;
+};
+
 // How a push acts: a continuous force (scaled by mass and step time), an
 // impulse (mass-dependent), or a velocity change (mass-independent).
 enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
