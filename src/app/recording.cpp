@@ -1,16 +1,22 @@
 #include "app/recording.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 
 #include "app/options.h"
 #include "platform/input/input.h"
 
 namespace rr {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -122,7 +128,7 @@ const char* pointerWord(RecordedInput::Kind k) {
   }
 }
 
-std::string quoted(std::string_view w) {
+std::string shownWord(std::string_view w) {
   std::string s(w.substr(0, 40));
   for (char& c : s)
     if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
@@ -137,6 +143,28 @@ uint64_t fnv1a(std::string_view bytes, uint64_t h) {
     h *= 0x100000001b3ull;
   }
   return h;
+}
+
+std::string contentFolderHash(const std::string& dir) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), dir, ec).generic_string());
+  std::sort(files.begin(), files.end());
+  uint64_t h = fnv1a({});
+  for (const std::string& f : files) {
+    std::ifstream in(dir + "/" + f, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    h = fnv1a(f, h);
+    h = fnv1a(std::string_view("\0", 1), h);
+    h = fnv1a(bytes.str(), h);
+    h = fnv1a(std::string_view("\0", 1), h);
+  }
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
 }
 
 // ---- writing --------------------------------------------------------------------
@@ -236,7 +264,7 @@ std::string parseRecording(std::string_view text, Recording& out) {
   }
   const std::string_view format = lines[0].substr(kHeader.size());
   if (format != kFormat)
-    return "a recording of format " + quoted(format) + "; this program reads format " + std::string(kFormat);
+    return "a recording of format " + shownWord(format) + "; this program reads format " + std::string(kFormat);
 
   std::vector<std::string_view> w;
   auto at = [](size_t i) { return "line " + std::to_string(i + 1) + ": "; };
@@ -298,7 +326,7 @@ std::string parseRecording(std::string_view text, Recording& out) {
       if (inputs) return where + std::string(k) + " after the first input";
       if (!(err = oneString(s)).empty()) return err;
       if (k == "set" && !isSetOverride(s))
-        return where + "expected \"set OBJECT/PATH:Component.field=VALUE\", found " + quoted(s);
+        return where + "expected \"set OBJECT/PATH:Component.field=VALUE\", found " + shownWord(s);
       if (k == "set") out.sets.push_back(s);
       else out.prefs += s + "\n";
     } else if (k == "end") {
@@ -314,7 +342,7 @@ std::string parseRecording(std::string_view text, Recording& out) {
     } else {
       // An input: KIND TICK ...
       RecordedInput in;
-      if (w.size() < 2 || !readU64(w[1], in.tick)) return where + "expected a tick after " + quoted(k);
+      if (w.size() < 2 || !readU64(w[1], in.tick)) return where + "expected a tick after " + shownWord(k);
       if (in.tick < lastTick) return where + "tick " + std::to_string(in.tick) + " comes before an earlier input's";
       using K = RecordedInput::Kind;
       const size_t n = w.size();
@@ -326,7 +354,7 @@ std::string parseRecording(std::string_view text, Recording& out) {
         in.kind = K::Key;
         if (n != 4 || (w[2] != "down" && w[2] != "up") || !unescape(w[3], in.key) || in.key.empty())
           return where + "expected \"key TICK down|up NAME\"";
-        if (!Input::isKeyName(in.key)) return where + "unknown key " + quoted(in.key);
+        if (!Input::isKeyName(in.key)) return where + "unknown key " + shownWord(in.key);
         in.down = w[2] == "down";
       } else if (k == "release") {
         in.kind = K::ReleaseAll;
@@ -346,7 +374,7 @@ std::string parseRecording(std::string_view text, Recording& out) {
         if (n != 3 || !readU64(w[2], in.ticks) || in.ticks == 0 || in.ticks > kMaxStall)
           return where + "expected \"stall TICK TICKS\"";
       } else {
-        return where + "unknown entry " + quoted(k);
+        return where + "unknown entry " + shownWord(k);
       }
       if (in.tick == 0 && in.kind != K::Size) return where + "only the screen size comes before the first tick";
       lastTick = in.tick;

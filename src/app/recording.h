@@ -89,6 +89,9 @@ std::string recordingLine(const RecordedInput& in);
 
 // FNV-1a, 64 bits: the check sum of a recording and the content hash.
 uint64_t fnv1a(std::string_view bytes, uint64_t h = 0xcbf29ce484222325ull);
+// A hash of every file of a content folder (paths and bytes), so that a
+// recording is only played on the content it was made with.
+std::string contentFolderHash(const std::string& dir);
 
 // Writes a recording as the run goes: the header at the start, each input as
 // it is queued, the end and the check sum at the end. Every write is checked;

@@ -51,30 +51,6 @@ namespace fs = std::filesystem;
 // is not one.
 constexpr std::uintmax_t kMaxRecordingBytes = 512ull << 20;
 
-// A hash of every file of the content folder (paths and bytes), so that a
-// recording is only played on the content it was made with.
-std::string contentHash(const std::string& dir) {
-  std::vector<std::string> files;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
-    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), dir, ec).generic_string());
-  std::sort(files.begin(), files.end());
-  uint64_t h = fnv1a({});
-  for (const std::string& f : files) {
-    std::ifstream in(dir + "/" + f, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    h = fnv1a(f, h);
-    h = fnv1a(std::string_view("\0", 1), h);
-    h = fnv1a(bytes.str(), h);
-    h = fnv1a(std::string_view("\0", 1), h);
-  }
-  char buf[17];
-  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
-  return buf;
-}
-
 // Reads and checks a recording; one line (naming the file) when it cannot be played.
 Recording readRecording(const std::string& path) {
   const std::string what = "cannot replay " + clipText(path, 300) + ": ";
@@ -275,7 +251,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   reseedRandom(opts_.seed);
 
   std::string hash;
-  if (!opts_.replayPath.empty() || !opts_.recordPath.empty()) hash = contentHash(dir);
+  if (!opts_.replayPath.empty() || !opts_.recordPath.empty()) hash = contentFolderHash(dir);
   if (!opts_.replayPath.empty()) {
     if (hash != recorded.contentHash)
       throw OptionError("cannot replay " + clipText(opts_.replayPath, 300) +
