@@ -513,5 +513,53 @@ TEST_F(PrefsTest, EveryWriteIsAnEventLine) {
             "{\"ev\":\"prefsErased\",\"frame\":0,\"t\":0}\n");
 }
 
+// A run's start holds its writes back: they read at once, but reach the
+// file and the event stream only when released; dropped, the store is as
+// it was.
+TEST_F(PrefsTest, HeldWritesReachTheFileAndTheEventsOnlyWhenReleased) {
+  writeFile(kHead + "int\tscore1int\t3\n");
+  const std::string before = kHead + "int\tscore1int\t3\n";
+  std::ostringstream out;
+  events::setStream(&out);
+  Engine::get().reset();
+  Prefs& p = Prefs::get();
+  for (bool release : {false, true}) {
+    SCOPED_TRACE(release ? "released" : "dropped");
+    p.open(dir);
+    p.holdWrites();
+    prefkeys::score1int.write(0);
+    prefkeys::whatplayer.write(2);
+    p.deleteAll();
+    prefkeys::whatplayer.write(1);
+    EXPECT_EQ(prefkeys::whatplayer.read(), 1);
+    EXPECT_EQ(prefkeys::score1int.read(), 0);
+    std::ifstream in(file());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    EXPECT_EQ(out.str(), "");
+    if (release) {
+      p.releaseWrites();
+      EXPECT_EQ(out.str(),
+                "{\"ev\":\"pref\",\"frame\":0,\"t\":0,\"key\":\"score1int\",\"value\":0}\n"
+                "{\"ev\":\"pref\",\"frame\":0,\"t\":0,\"key\":\"whatplayer\",\"value\":2}\n"
+                "{\"ev\":\"prefsErased\",\"frame\":0,\"t\":0}\n"
+                "{\"ev\":\"pref\",\"frame\":0,\"t\":0,\"key\":\"whatplayer\",\"value\":1}\n");
+      p.open(dir);
+      EXPECT_EQ(prefkeys::whatplayer.read(), 1);
+      EXPECT_FALSE(p.hasKey("score1int"));
+    } else {
+      p.dropHeldWrites();
+      EXPECT_EQ(prefkeys::score1int.read(), 3);
+      EXPECT_FALSE(p.hasKey("whatplayer"));
+      prefkeys::roundint.write(1);  // writes go to the file again
+      p.open(dir);
+      EXPECT_EQ(prefkeys::roundint.read(), 1);
+      EXPECT_EQ(prefkeys::score1int.read(), 3);
+      writeFile(before);
+      out.str("");
+    }
+  }
+  events::setStream(nullptr);
+}
+
 }  // namespace
 }  // namespace rr
