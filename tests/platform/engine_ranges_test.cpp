@@ -92,7 +92,8 @@ const Bound kBounds[] = {
 
 void PrintTo(const Bound& b, std::ostream* os) { *os << b.name; }
 
-class EngineRanges : public ::testing::TestWithParam<Bound> {
+// A content folder of one scene "S" for each test.
+class Ranges : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     registerPhysicsComponents();
@@ -107,18 +108,18 @@ class EngineRanges : public ::testing::TestWithParam<Bound> {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
     fs::create_directories(dir + "/scenes");
-    fs::create_directories(dir + "/prefabs");
-    std::ofstream(dir + "/build.json") << R"({"scenes": ["S"], "layers": ["Default"]})";
   }
   void TearDown() override {
     Engine::get().reset();
     fs::remove_all(dir);
   }
-  // Loads a scene of one object "X" with one component; "" or the error.
-  std::string load(const Bound& b, const std::string& fields) {
+  // Loads a scene of one object "X" (its JSON after the name) with the
+  // world's gravity; "" or the error.
+  std::string load(const std::string& object, const std::string& gravity = "[0, -9.81, 0]") {
     Engine::get().reset();
-    std::ofstream(dir + "/scenes/S.json") << R"({"objects": [{"name": "X", "components": [{"type": ")" << b.type
-                                          << R"(", "fields": {)" << fields << "}}]}]}";
+    std::ofstream(dir + "/build.json") << R"({"scenes": ["S"], "layers": ["Default"], "physics": {"gravity": )"
+                                       << gravity << "}}";
+    std::ofstream(dir + "/scenes/S.json") << R"({"objects": [{"name": "X", )" << object << "}]}";
     try {
       ContentLibrary lib(dir);
       lib.loadBuild();
@@ -129,6 +130,14 @@ class EngineRanges : public ::testing::TestWithParam<Bound> {
     return {};
   }
   std::string dir;
+};
+
+class EngineRanges : public Ranges, public ::testing::WithParamInterface<Bound> {
+ protected:
+  // The object "X" with the one component of the case.
+  std::string load(const Bound& b, const std::string& fields) {
+    return Ranges::load(std::string(R"("components": [{"type": ")") + b.type + R"(", "fields": {)" + fields + "}}]");
+  }
 };
 
 TEST_P(EngineRanges, AValuePastTheBoundIsRefusedFromAFileAndFromSetAndTheBoundIsTaken) {
@@ -163,25 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, EngineRanges, ::testing::ValuesIn(kBounds),
 // reads them: a fighter at 1e20 m has no distance to the ring (it squares
 // past the floats), one scaled by 1e20 is NaN, a gravity of -700 drops the
 // fighters through the floor.
-TEST(LoaderRanges, AnObjectsTransformAndTheGravityPastTheirBoundsAreRefusedTheBoundsTaken) {
-  char tmpl[] = "/tmp/rr-ranges-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl;
-  fs::create_directories(dir + "/scenes");
-  auto load = [&](const std::string& object, const std::string& gravity) -> std::string {
-    Engine::get().reset();
-    std::ofstream(dir + "/build.json") << R"({"scenes": ["S"], "layers": ["Default"], "physics": {"gravity": )"
-                                       << gravity << "}}";
-    std::ofstream(dir + "/scenes/S.json") << R"({"objects": [{"name": "X", )" << object << "}]}";
-    try {
-      ContentLibrary lib(dir);
-      lib.loadBuild();
-      lib.loadScene(Engine::get(), "S");
-    } catch (const ContentError& e) {
-      return e.what();
-    }
-    return {};
-  };
+TEST_F(Ranges, AnObjectsTransformAndTheGravityPastTheirBoundsAreRefusedTheBoundsTaken) {
   const char* kFall = "[0, -9.81, 0]";
   struct Case {
     const char* object;
@@ -205,8 +196,6 @@ TEST(LoaderRanges, AnObjectsTransformAndTheGravityPastTheirBoundsAreRefusedTheBo
   EXPECT_EQ(load(R"("position": [-10000, 10000, 0], "scale": [1000, 0.001, 1], "rotation": [1e6, 0, 0, -1e6])",
                  "[100, -100, 0]"),
             "");
-  Engine::get().reset();
-  fs::remove_all(dir);
 }
 
 }  // namespace
