@@ -42,7 +42,8 @@ const char* usageText() {
          "                         (stored preferences stay in memory unless --data-dir is given)\n"
          "  --until winner|fight   end the run (status 0) when \"WinnerScene\" loads, or after the\n"
          "                         first decided fight; status 1 when --seconds or --frames end it first\n"
-         "  --record FILE          write what is needed to play the run again (inputs by tick)\n"
+         "  --record FILE          write what is needed to play the run again (inputs by tick);\n"
+         "                         a recorded run stops after 24 hours of play\n"
          "  --replay FILE          play a recording again, headless; only --events and --verbose\n"
          "                         may be given with it\n";
 }
