@@ -13,35 +13,11 @@ namespace {
 // farther than the stand-off distance, so it does not dither on the mark.
 constexpr float kStandOffSlack = 0.4f;
 
-using RouterHandler = void (buttonmanager::*)();
-using FighterHandler = void (TovController::*)();
-
-// The handlers of each player's buttons, by action, pressed and released.
-// Red faces +x, so its right button walks it in; Blue faces -x, so its left
-// button does.
-struct Handlers {
-  RouterHandler router[2];
-  FighterHandler fighter[2];
-};
-constexpr Handlers kPlayer1[4] = {
-    {{&buttonmanager::right1PressDown, &buttonmanager::right1PressUp},
-     {&TovController::right1PressDown, &TovController::right1PressUp}},
-    {{&buttonmanager::left1PressDown, &buttonmanager::left1PressUp},
-     {&TovController::left1PressDown, &TovController::left1PressUp}},
-    {{&buttonmanager::attackL1PressDown, &buttonmanager::attackL1PressUp},
-     {&TovController::attackL1PressDown, &TovController::attackL1PressUp}},
-    {{&buttonmanager::attackR1PressDown, &buttonmanager::attackR1PressUp},
-     {&TovController::attackR1PressDown, &TovController::attackR1PressUp}},
-};
-constexpr Handlers kPlayer2[4] = {
-    {{&buttonmanager::left2PressDown, &buttonmanager::left2PressUp},
-     {&TovController::left2PressDown, &TovController::left2PressUp}},
-    {{&buttonmanager::right2PressDown, &buttonmanager::right2PressUp},
-     {&TovController::right2PressDown, &TovController::right2PressUp}},
-    {{&buttonmanager::attackL2PressDown, &buttonmanager::attackL2PressUp},
-     {&TovController::attackL2PressDown, &TovController::attackL2PressUp}},
-    {{&buttonmanager::attackR2PressDown, &buttonmanager::attackR2PressUp},
-     {&TovController::attackR2PressDown, &TovController::attackR2PressUp}},
+// The control of each action, by player. Red faces +x, so its right button
+// walks it in; Blue faces -x, so its left button does.
+constexpr FightControl kControls[2][4] = {
+    {FightControl::WalkRight, FightControl::WalkLeft, FightControl::PunchLeft, FightControl::PunchRight},
+    {FightControl::WalkLeft, FightControl::WalkRight, FightControl::PunchLeft, FightControl::PunchRight},
 };
 
 }  // namespace
@@ -49,18 +25,13 @@ constexpr Handlers kPlayer2[4] = {
 void AutoplayBrain::press(Action a, bool down) {
   const int p = fighter->playerint;
   if (p != 1 && p != 2) return;
-  const Handlers& h = (p == 1 ? kPlayer1 : kPlayer2)[a];
+  const FightControl c = kControls[p - 1][a];
   // The router forwards to the fighter it was given for this player; where
   // it has none (no router, or not wired yet) the fighter's own handlers take it.
   const bool routed = buttons && (p == 1 ? buttons->tovPlayer1 : buttons->tovPlayer2) == fighter;
-  const int i = down ? 0 : 1;
-  if (routed) {
-    auto handler = h.router[i];
-    (buttons->*handler)();
-  } else {
-    auto handler = h.fighter[i];
-    (fighter->*handler)();
-  }
+  if (!routed) fighter->press(p, c, down);
+  else if (down) buttons->press(p, c);
+  else buttons->release(p, c);
 }
 
 void AutoplayBrain::setWalk(int dir) {

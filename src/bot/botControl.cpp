@@ -1,8 +1,8 @@
 #include "bot/botControl.h"
 
-#include "bot/botController.h"
+#include "fighter/botController.h"
 #include "frame/names.h"
-#include "match/match_state.h"
+#include "matchstate/match_state.h"
 #include "platform/core/engine.h"
 #include "platform/math/mathf.h"
 

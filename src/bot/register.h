@@ -1,9 +1,9 @@
-// The computer fighter's component classes.
+// The computer fighter's brain, registered under the name content uses.
 #pragma once
 
 namespace rr {
 
-// Registers botController and botControl.
+// Registers botControl.
 void registerBotComponents();
 
 }  // namespace rr

@@ -4,11 +4,11 @@
 
 #include "fighter/TovController.h"
 #include "frame/names.h"
-#include "frame/prefkeys.h"
 #include "frontend/DontDestroy.h"
 #include "frontend/settingsPanel.h"
-#include "match/match_state.h"
 #include "match/timeControl.h"
+#include "matchstate/match_record.h"
+#include "matchstate/match_state.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -42,14 +42,14 @@ Sequence menuControl::firstFrame() {
     startSequence(waitforshake());
   }
   if (isloading) {
-    whatplayer = prefkeys::whatplayer.read();
+    whatplayer = matchrecord::mode();
     if (whatplayer == 1) startSequence(waitForSingleLoad());
     if (whatplayer == 2) startSequence(waitForTwoLoad());
   }
   if (iswinner) {
     if (tov1) tov1->startBool = true;
     if (tov2) tov2->startBool = true;
-    whatplayerwin = prefkeys::Whowin.read();
+    whatplayerwin = matchrecord::winner();
     invoke(names::kWaitforInterstitial, kInterstitialSeconds);
     if (whatplayerwin == 2) BlueWin();
     if (whatplayerwin == 1) RedWin();
@@ -161,11 +161,9 @@ void menuControl::settingsBackButton() {
 // A new match: the counters and the mode are stored before anything else.
 void menuControl::startMatch(int mode) {
   if (isloading) return;
-  prefkeys::roundint.write(0);
-  prefkeys::score1int.write(0);
-  prefkeys::score2int.write(0);
+  matchrecord::clear();
   show(menuPanel, false);
-  prefkeys::whatplayer.write(mode);
+  matchrecord::setMode(mode);
   if (settingspanel) settingspanel->saveSettings();
   campos = pos4;
   Engine::get().loadScene(names::kSceneLoading);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "matchstate/settings_form.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/sequence.h"
@@ -24,7 +25,7 @@ class AudioSource;
 class UiSlider;
 class UiText;
 
-class settingsPanel : public Component {
+class settingsPanel : public SettingsForm {
  public:
   AudioSource* music = nullptr;  // follows the music slider
   SceneObject* on = nullptr;     // shown while sound is on
@@ -55,8 +56,8 @@ class settingsPanel : public Component {
   void onFrame() override;
   void onQuit() override;
 
-  void getSettings();
-  void saveSettings();
+  void getSettings() override;
+  void saveSettings() override;
   void soundon();   // turns sound off
   void soundoff();  // turns sound on
   void goMenu();

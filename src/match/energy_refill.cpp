@@ -2,8 +2,8 @@
 // limit. A refill holds the counter at 99 and punching off while the bar
 // climbs one whole unit a frame from where it stood; the frame it reads 99
 // the fists are solid again, punching returns and the restored sound plays.
-#include "bot/botController.h"
 #include "fighter/TovController.h"
+#include "fighter/botController.h"
 #include "match/gamecontrol.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"

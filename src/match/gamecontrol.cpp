@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "bot/botControl.h"
-#include "bot/botController.h"
 #include "cameras/cameraFollow.h"
 #include "fighter/TovController.h"
+#include "fighter/botController.h"
 #include "frame/prefkeys.h"
-#include "frontend/settingsPanel.h"
+#include "matchstate/settings_form.h"
 #include "platform/audio/audio.h"
 #include "platform/core/time.h"
 #include "platform/log/log.h"
@@ -79,11 +79,22 @@ void gamecontrol::onFrame() {
 
   // 5. Ragdoll request.
   if (setRagdoll) {
-    if (tovPlayer1) tovPlayer1->DeactivateRagdoll();
-    if (whatPlayer == 2 && tovPlayer2) tovPlayer2->DeactivateRagdoll();
-    if (whatPlayer == 1 && bot) bot->DeactivateRagdoll();
+    for (Side s : {Side::Red, Side::Blue})
+      if (FighterBody* f = fighterOf(s)) f->DeactivateRagdoll();
     setRagdoll = false;
   }
+}
+
+FighterBody* gamecontrol::fighterOf(Side side) const {
+  if (side == Side::Red) return tovPlayer1;
+  if (whatPlayer == 2) return tovPlayer2;
+  if (whatPlayer == 1) return bot;
+  return nullptr;
+}
+
+void gamecontrol::setFightersRunning(bool run) {
+  for (Side s : {Side::Red, Side::Blue})
+    if (FighterBody* f = fighterOf(s)) f->startBool = run;
 }
 
 void gamecontrol::reflect(Reflect<gamecontrol>& r) {

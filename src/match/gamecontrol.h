@@ -24,7 +24,8 @@
 
 #include <vector>
 
-#include "match/match_state.h"
+#include "matchstate/match_state.h"
+#include "matchstate/side.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/sequence.h"
@@ -34,6 +35,7 @@ namespace rr {
 class AudioClip;
 class AudioSource;
 class Camera;
+class FighterBody;
 class TovController;
 class UiImage;
 class UiSlider;
@@ -42,7 +44,7 @@ class botControl;
 class botController;
 class buttonmanager;
 class cameraFollow;
-class settingsPanel;
+class SettingsForm;
 
 class gamecontrol : public MatchState {
  public:
@@ -71,8 +73,8 @@ class gamecontrol : public MatchState {
   TovController* tovPlayer2 = nullptr;
   botController* bot = nullptr;
   botControl* botcontroller = nullptr;
-  Camera* mainCam = nullptr;  // its field of view is zoomed
-  ::rr::settingsPanel* settingspanel = nullptr;
+  Camera* mainCam = nullptr;              // its field of view is zoomed
+  SettingsForm* settingspanel = nullptr;  // the settings panel over a paused fight
 
   // ---- HUD (designer) ------------------------------------------------------
   UiText* Rountext = nullptr;        // fight number
@@ -135,7 +137,7 @@ class gamecontrol : public MatchState {
   void continueFight();
   // What Escape does (a pad's Start too): pauses a running fight, continues
   // a paused one, and nothing in between.
-  void escapePressed();
+  void escapePressed() override;
   // The settings panel over a paused fight.
   void openSettingsPanel();
   void closeSettingsPanel();
@@ -175,9 +177,18 @@ class gamecontrol : public MatchState {
   void refillRed();
   void refillBlue();
   void refillBot();
+  // The fighter of a side in this match: Red's player fighter; Blue's in a
+  // two-player match, the computer fighter in a one-player match.
+  FighterBody* fighterOf(Side side) const;
+  // Every fighter of the match starts or stops moving (startBool).
+  void setFightersRunning(bool run);
+  void reduceHealth(Side side, float reduce);
   void checkScore();
+  void fightWon(Side winner);
   void scheduleNextFight();
-  void fightDecided(bool redWon);
+  void nextFight();
+  void toWinnerScene();
+  void fightDecided(Side winner);
 };
 
 }  // namespace rr

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "bot/botControl.h"
-#include "bot/botController.h"
 #include "cameras/cameraFollow.h"
 #include "fighter/TovController.h"
 #include "frame/names.h"
-#include "frame/prefkeys.h"
 #include "match/gamecontrol.h"
+#include "matchstate/match_record.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -38,9 +37,9 @@ Sequence gamecontrol::firstFrame() {
   isGamePaused = false;
   if (!menubool) {
     if (!levels.empty()) show(levels[static_cast<size_t>(random().range(0, static_cast<int>(levels.size())))], true);
-    prefkeys::Whowin.write(1);
+    matchrecord::setWinner(Side::Red);  // until a side wins this match
     if (Rountext) Rountext->setText(std::to_string(Roundint));
-    whatPlayer = prefkeys::whatplayer.read();
+    whatPlayer = matchrecord::mode();
     wireMode();
     startSequence(waitForStart());
     startSequence(messages());
@@ -67,34 +66,24 @@ Sequence gamecontrol::firstFrame() {
   show(fightGO, false);
 }
 
+// The button groups, the camera and the button router of the mode: Blue is
+// the second player (two-player match) or the computer fighter.
 void gamecontrol::wireMode() {
-  if (whatPlayer == 2) {
-    show(twoPlayer1Buttons, true);
-    show(twoPlayer2Buttons, true);
-    show(singlePlayerbuttons, false);
-    if (camerafollow) {
-      camerafollow->whatplayer = 2;
-      camerafollow->playerRoot1 = tovPlayer1 ? rootOf(tovPlayer1->Root) : nullptr;
-      camerafollow->playerRoot2 = tovPlayer2 ? rootOf(tovPlayer2->Root) : nullptr;
-    }
-    if (buttonmanager) {
-      buttonmanager->tovPlayer1 = tovPlayer1;
-      buttonmanager->tovPlayer2 = tovPlayer2;
-    }
+  if (whatPlayer != 1 && whatPlayer != 2) return;
+  const bool two = whatPlayer == 2;
+  show(twoPlayer1Buttons, two);
+  show(twoPlayer2Buttons, two);
+  show(singlePlayerbuttons, !two);
+  if (camerafollow) {
+    FighterBody* blue = fighterOf(Side::Blue);
+    camerafollow->whatplayer = whatPlayer;
+    camerafollow->playerRoot1 = tovPlayer1 ? rootOf(tovPlayer1->Root) : nullptr;
+    (two ? camerafollow->playerRoot2 : camerafollow->botRoot) = blue ? rootOf(blue->Root) : nullptr;
   }
-  if (whatPlayer == 1) {
-    show(twoPlayer1Buttons, false);
-    show(twoPlayer2Buttons, false);
-    show(singlePlayerbuttons, true);
-    if (camerafollow) {
-      camerafollow->whatplayer = 1;
-      camerafollow->playerRoot1 = tovPlayer1 ? rootOf(tovPlayer1->Root) : nullptr;
-      camerafollow->botRoot = bot ? rootOf(bot->Root) : nullptr;
-    }
-    if (buttonmanager) {
-      buttonmanager->tovPlayer1 = tovPlayer1;
-      buttonmanager->bot = bot;
-    }
+  if (buttonmanager) {
+    buttonmanager->tovPlayer1 = tovPlayer1;
+    if (two) buttonmanager->tovPlayer2 = tovPlayer2;
+    else buttonmanager->bot = bot;
   }
 }
 
@@ -105,12 +94,8 @@ Sequence gamecontrol::waitForStart() {
   show(healthPanel, true);
   startBool = true;
   fightStartedAt_ = Time::timeAsDouble();
-  if (tovPlayer1) tovPlayer1->startBool = true;
-  if (whatPlayer == 2 && tovPlayer2) tovPlayer2->startBool = true;
-  if (whatPlayer == 1) {
-    if (bot) bot->startBool = true;
-    if (botcontroller) botcontroller->startFight();
-  }
+  setFightersRunning(true);
+  if (whatPlayer == 1 && botcontroller) botcontroller->startFight();
   co_await seconds(0.05f);
   // The spotlights blink, both together, and stay on.
   const float pattern[7] = {0.1f, 0.05f, 0.05f, 0.05f, 0.05f, 0.5f, 0.1f};
@@ -147,10 +132,10 @@ void gamecontrol::findnewTransform() {
 
 void gamecontrol::setScores() {
   if (menubool) return;
-  Roundint = prefkeys::roundint.read();
+  Roundint = matchrecord::fightNumber();
   if (Rountext) Rountext->setText(std::to_string(Roundint));
-  score1int = prefkeys::score1int.read();
-  score2int = prefkeys::score2int.read();
+  score1int = matchrecord::wins(Side::Red);
+  score2int = matchrecord::wins(Side::Blue);
   // Stars of the wins so far; every side with one to four wins asks for a
   // full-screen advertisement.
   auto stars = [](const std::vector<SceneObject*>& row, int score) {

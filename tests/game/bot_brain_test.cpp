@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bot/botControl.h"
-#include "bot/botController.h"
+#include "fighter/botController.h"
 #include "fighter_rig.h"
 #include "platform/audio/audio.h"
 

@@ -6,8 +6,8 @@
 
 #include <ostream>
 
-#include "bot/botController.h"
 #include "combat/ImpactContact.h"
+#include "fighter/botController.h"
 #include "match_rig.h"
 #include "platform/services/feedback.h"
 

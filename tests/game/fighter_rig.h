@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "bot/botController.h"
 #include "engine_test_access.h"
 #include "fighter/TovController.h"
-#include "match/match_state.h"
+#include "fighter/botController.h"
+#include "matchstate/match_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bot/botController.h"
+#include "fighter/botController.h"
 #include "match_rig.h"
 #include "platform/log/log.h"
 

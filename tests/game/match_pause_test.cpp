@@ -5,7 +5,7 @@
 // Escape key, and one speed applier across scene loads.
 #include <gtest/gtest.h>
 
-#include "bot/botController.h"
+#include "fighter/botController.h"
 #include "frontend/settingsPanel.h"
 #include "frontend_rig.h"
 #include "match/timeControl.h"

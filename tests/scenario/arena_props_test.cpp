@@ -14,7 +14,6 @@
 // steps on; that is why only the arenas without colliders are compared bit
 // for bit.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -40,11 +39,10 @@
 #include "props/pervaneKontrol.h"
 #include "props/rotatescript.h"
 #include "props/target_dummy.h"
+#include "scenario/scenario.h"
 
 namespace rr::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kSeconds = 30;
 constexpr const char* kBothFight = "c@0-30,w@0-30,left@0-30,up@0-30";
@@ -78,12 +76,8 @@ struct ArenaRun {
 };
 
 ArenaRun play(const std::string& arena) {
-  const fs::path dir = fs::temp_directory_path() / ("rr-arena-" + std::to_string(::getpid()) + "-" + arena);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  Prefs::get().open(dir.string());
-  Prefs::get().deleteAll();
-  prefkeys::whatplayer.write(2);
+  const fs::path dir = freshFolder("arena-" + arena);
+  freshStore(dir, 2);
   RunOptions o;
   o.scene = "2_twoPlayer";
   o.seed = 1;
@@ -230,9 +224,7 @@ TEST_P(ArenaInAFight, LeavesTheFightAloneWhileItsPropsMoveAndItsGunHitsItsTarget
 // The main menu's pennants sway on their string like the arenas' flags
 // (watched for a second: half a sway).
 TEST(MenuDecorations, EveryPennantSways) {
-  const fs::path dir = fs::temp_directory_path() / ("rr-menu-pennants-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = freshFolder("menu-pennants");
   RunOptions o;
   o.scene = "1_mainMenu";
   o.seed = 1;

@@ -4,7 +4,6 @@
 // that Red wins and the next one loading, and a whole match to the winner
 // scene. The stored mode is two players, in a preferences folder of the test.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -14,7 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/runtime.h"
 #include "fighter/TovController.h"
 #include "frame/prefkeys.h"
 #include "match/gamecontrol.h"
@@ -23,71 +21,20 @@
 #include "platform/log/events.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
+#include "scenario/scenario.h"
 
 namespace rr::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Red walks with c and punches with w; Blue walks towards Red with left and
 // punches with up (its own keys in this scene).
 constexpr const char* kBothFight = "c@0-200,w@0-200,left@0-200,up@0-200";
 constexpr const char* kRedFights = "c@0-600,w@0-600";
 
-class TwoPlayerFight : public ::testing::Test {
+class TwoPlayerFight : public Scenario {
  protected:
-  fs::path dir;
-  std::unique_ptr<Runtime> rt;
-  std::ostringstream events;
-
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("rr-fight-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    rt.reset();
-    fs::remove_all(dir);
-  }
-  void start(const std::string& keys) {
-    // The menu would store the mode and clear the match counters.
-    Prefs::get().open(dir.string());
-    Prefs::get().deleteAll();
-    prefkeys::whatplayer.write(2);
-    RunOptions o;
-    o.scene = "2_twoPlayer";
-    o.seed = 1;
-    o.keys = keys;
-    o.dataDir = dir.string();
-    rt = std::make_unique<Runtime>(o);
-    events::setStream(&events);
-  }
-  static gamecontrol* gc() { return Engine::get().findComponent<gamecontrol>(); }
-  static TovController* fighter(int player) {
-    for (auto* f : Engine::get().findComponents<TovController>())
-      if (f->playerint == player) return f;
-    return nullptr;
-  }
+  void start(const std::string& keys) { startScene("2_twoPlayer", 2, keys); }
   static Vec3 root(const TovController* f) { return f->Root->transform().position(); }
-  // Ticks until game time has gone `s` further, calling `each` after every tick.
-  template <class F>
-  void run(double s, F each) {
-    const double end = Time::timeAsDouble() + s - 1e-9;
-    while (Time::timeAsDouble() < end) {
-      rt->frame([&] { return Time::timeAsDouble() >= end; });
-      each();
-    }
-  }
-  void run(double s) {
-    run(s, [] {});
-  }
-  int count(const std::string& needle) const {
-    const std::string s = events.str();
-    int n = 0;
-    for (size_t at = s.find(needle); at != std::string::npos; at = s.find(needle, at + 1)) ++n;
-    return n;
-  }
 };
 
 TEST_F(TwoPlayerFight, FightersTradingPunchesStayFaceToFaceOnTheRingsLine) {

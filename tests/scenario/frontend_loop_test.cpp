@@ -5,7 +5,6 @@
 // scene → menu, then a restart of the program with the same preferences
 // folder, and a pause from the HUD's control and from Escape.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +15,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/runtime.h"
-#include "bot/botController.h"
 #include "fighter/TovController.h"
+#include "fighter/botController.h"
 #include "frame/prefkeys.h"
 #include "match/gamecontrol.h"
 #include "platform/core/engine.h"
@@ -27,29 +25,18 @@
 #include "platform/log/events.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
+#include "scenario/scenario.h"
 
 namespace rr::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-class GameLoop : public ::testing::Test {
+class GameLoop : public Scenario {
  protected:
-  fs::path dir;
-  std::unique_ptr<Runtime> rt;
-  std::ostringstream events;
-
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("rr-loop-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
   void TearDown() override {
-    rt.reset();
+    Scenario::TearDown();
     UiSystem::get().reset();
-    fs::remove_all(dir);
   }
+  // The program started (again) on the test's store, at a window of 1280 x 720.
   void launch(const std::string& scene = "") {
     rt.reset();
     UiSystem::get().reset();
@@ -57,10 +44,8 @@ class GameLoop : public ::testing::Test {
     events.str("");
     RunOptions o;
     o.scene = scene;
-    o.dataDir = dir.string();
     o.ads = "none";
-    rt = std::make_unique<Runtime>(o);
-    events::setStream(&events);
+    Scenario::launch(o);
   }
   void quit() {
     rt.reset();  // the program closes: every quit step, then the store is on disk
@@ -119,12 +104,6 @@ class GameLoop : public ::testing::Test {
   }
   static float slider(const std::string& path) {
     return Engine::get().findByPath(path)->getComponent<UiSlider>()->value();
-  }
-  int count(const std::string& needle) const {
-    const std::string s = events.str();
-    int n = 0;
-    for (size_t at = s.find(needle); at != std::string::npos; at = s.find(needle, at + 1)) ++n;
-    return n;
   }
   std::string prefsFile() const {
     std::ostringstream s;

@@ -4,7 +4,6 @@
 // that walks up to it, and a fight that Red wins by walking in and punching.
 // The stored mode is one player (an empty store), in a folder of the test.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,70 +13,28 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime.h"
 #include "bot/botControl.h"
-#include "bot/botController.h"
 #include "combat/ImpactContact.h"
 #include "fighter/TovController.h"
+#include "fighter/botController.h"
 #include "match/gamecontrol.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/log/events.h"
 #include "platform/prefs/prefs.h"
+#include "scenario/scenario.h"
 
 namespace rr::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr double kStart = 2;  // the fighters move 2 s after the scene starts
 
-class SinglePlayerFight : public ::testing::Test {
+class SinglePlayerFight : public Scenario {
  protected:
-  fs::path dir;
-  std::unique_ptr<Runtime> rt;
-  std::ostringstream events;
-
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("rr-single-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    rt.reset();
-    events::setStream(nullptr);
-    fs::remove_all(dir);
-  }
-  void start(const std::string& keys) {
-    Prefs::get().open(dir.string());
-    Prefs::get().deleteAll();  // the mode defaults to one player
-    RunOptions o;
-    o.scene = "3_singlePlayer";
-    o.seed = 1;
-    o.keys = keys;
-    o.dataDir = dir.string();
-    rt = std::make_unique<Runtime>(o);
-    events::setStream(&events);
-  }
-  static gamecontrol* gc() { return Engine::get().findComponent<gamecontrol>(); }
+  void start(const std::string& keys) { startScene("3_singlePlayer", 0, keys); }  // the mode defaults to one player
   static botController* bot() { return Engine::get().findComponent<botController>(); }
   static botControl* brain() { return Engine::get().findComponent<botControl>(); }
   static TovController* red() { return Engine::get().findComponent<TovController>(); }
-  template <class F>
-  void run(double s, F each) {
-    const double end = Time::timeAsDouble() + s - 1e-9;
-    while (Time::timeAsDouble() < end) {
-      rt->frame([&] { return Time::timeAsDouble() >= end; });
-      each();
-    }
-  }
-  int count(const std::string& needle) const {
-    const std::string s = events.str();
-    int n = 0;
-    for (size_t at = s.find(needle); at != std::string::npos; at = s.find(needle, at + 1)) ++n;
-    return n;
-  }
 };
 
 TEST_F(SinglePlayerFight, TheSceneWiresTheComputerFighterAndItsBrain) {
@@ -97,7 +54,9 @@ TEST_F(SinglePlayerFight, TheSceneWiresTheComputerFighterAndItsBrain) {
   EXPECT_NE(b->headimpact, nullptr);
   EXPECT_NE(b->bodyimpact, nullptr);
   EXPECT_EQ(Engine::get().findComponents<TovController>().size(), 1u) << "Red is the only player fighter";
-  EXPECT_EQ(red()->headimpact->botPlayer, b);
+  auto* redHead = dynamic_cast<ImpactContact*>(red()->headimpact);
+  ASSERT_NE(redHead, nullptr) << "Red's head detector is a player fighter's";
+  EXPECT_EQ(redHead->botPlayer, b);
   run(0.1, [] {});
   EXPECT_TRUE(Engine::get().find("SinglePlayer")->activeSelf()) << "the single player's buttons";
 }

@@ -15,10 +15,6 @@ namespace fs = std::filesystem;
 using test::Blob;
 using test::findColour;
 
-bool haveScene(const char* name) {
-  return fs::exists(fs::path(RR_CONTENT_DIR) / "scenes" / (std::string(name) + ".json"));
-}
-
 int lineCount(const std::string& s) {
   int n = 0;
   for (char c : s) n += c == '\n';
@@ -178,7 +174,6 @@ Blob sandboxRed(const Image& img) { return findColour(img, test::isRed, 0.25, 0.
 Blob sandboxBlue(const Image& img) { return findColour(img, test::isBlue, 0.25, 0.15, 0.75, 0.8); }
 
 TEST(WindowProgram, TheSandboxScreenshotShowsRedLeftAndBlueRightStanding) {
-  if (!haveScene("Sandbox")) GTEST_SKIP() << "no Sandbox scene yet";
   if (!test::haveProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path dir = test::scratchDir("sandbox");
   fs::path shot = dir / "shot.png";
@@ -204,7 +199,6 @@ TEST(WindowProgram, TheSandboxScreenshotShowsRedLeftAndBlueRightStanding) {
 }
 
 TEST(WindowProgram, HoldingCOrTheWalkButtonOnTheRealWindowWalksRed) {
-  if (!haveScene("Sandbox")) GTEST_SKIP() << "no Sandbox scene yet";
   if (!test::haveProgram("xvfb-run") || !test::haveProgram("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool missing";
   fs::path dir = test::scratchDir("keys");
   fs::path still = dir / "still.png", keyed = dir / "keyed.png", clicked = dir / "clicked.png";
@@ -246,7 +240,6 @@ TEST(WindowProgram, HoldingCOrTheWalkButtonOnTheRealWindowWalksRed) {
 }
 
 TEST(WindowProgram, HoldingCForThreeSecondsInARealWindowWalksRedAMetreAtWhateverFrameRate) {
-  if (!haveScene("Sandbox")) GTEST_SKIP() << "no Sandbox scene yet";
   if (!test::haveProgram("xvfb-run") || !test::haveProgram("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool missing";
   fs::path dir = test::scratchDir("realclock");
   fs::path events = dir / "events.jsonl";

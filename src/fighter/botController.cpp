@@ -1,8 +1,7 @@
-#include "bot/botController.h"
+#include "fighter/botController.h"
 
-#include "combat/botimpactContact.h"  // the head and torso detectors, set by content
 #include "frame/names.h"
-#include "match/match_state.h"
+#include "matchstate/match_state.h"
 #include "platform/core/time.h"
 
 namespace rr {
