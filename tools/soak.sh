@@ -12,7 +12,8 @@
 #   2. the main menu, its two fighters sparring;
 #   3. the loading scene with autoplay, of the mode the menu would have
 #      stored (one player or two in turns): it loads the fight scene, whose
-#      whole match plays to the winner scene (--until winner);
+#      whole match plays to the winner scene (--until winner; a match not
+#      won within 1800 s of game time, as ./do stats counts it, is a stall);
 #   4. the winner scene the match left in the store, its fighters sparring.
 # A run fails on a non-zero exit, any sanitizer report on stderr, or an
 # event stream that tools/soak_check.cpp rejects (non-finite numbers,
@@ -28,6 +29,9 @@ check=$build/tools/soak_check
 out=$build/soak
 rm -rf "$out"
 mkdir -p "$out"
+
+# SOAK_SPEED=S plays every session at that speed instead.
+speed_of_all=${SOAK_SPEED:-}
 
 # A match at game speed is minutes of game time; under the sanitizers it
 # runs slower than real time on a busy machine. Past this it is a hang.
@@ -50,13 +54,13 @@ one() {
   local i=$1 seed=$2 dir=$out/$2 mode speed
   # One player and two in turns; a speed from 0.5 to 1.5 by the seed.
   if ((i % 2 == 0)); then mode=2; else mode=1; fi
-  speed=$(awk -v s="$seed" 'BEGIN { printf "%.2f", 0.5 + (s % 101) / 100 }')
+  speed=${speed_of_all:-$(awk -v s="$seed" 'BEGIN { printf "%.2f", 0.5 + (s % 101) / 100 }')}
   mkdir -p "$dir/data"
   local leg why="" status
   # NAME SCENE SOAK_CHECK_OPTIONS -- GAME_OPTIONS
   for leg in "intro Intro --scene Intro -- --seconds 4" \
     "menu 1_mainMenu --scene 1_mainMenu -- --seconds 20" \
-    "match LoadingScene --match --scene WinnerScene -- --autoplay --until winner" \
+    "match LoadingScene --match --scene WinnerScene -- --autoplay --until winner --seconds 1800" \
     "winner WinnerScene --scene WinnerScene -- --seconds 15"; do
     read -r name scene rest <<<"$leg"
     local checks=${rest%% -- *} opts=${rest#* -- }
@@ -69,6 +73,8 @@ one() {
       why="$name: no end within $limit s"
     elif ((status != 0)); then
       why="$name: exit status $status: $(head -c 300 "$dir/$name.stderr" | tr '\n' ' ')"
+      # What the stream shows of it (a stalled match: the fighters swapped).
+      if ! res=$("$check" --speed "$speed" $checks "$dir/$name.jsonl"); then why="$why; events: $res"; fi
     elif grep -qE 'ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime error:|SUMMARY: [A-Za-z]+Sanitizer' \
       "$dir/$name.stderr"; then
       why="$name: sanitizer report: $(grep -m1 -E 'ERROR:|runtime error:' "$dir/$name.stderr")"
@@ -86,7 +92,7 @@ one() {
   echo "soak: seed $seed ($what) passed"
 }
 export -f one store
-export out game check limit
+export out game check limit speed_of_all
 
 # Random seeds, distinct, below 2^31.
 seeds=$(od -An -N$((4 * n)) -tu4 /dev/urandom | tr -s ' ' '\n' | sed '/^$/d' | awk '{print $1 % 2147483647}' | sort -un | head -n "$n")

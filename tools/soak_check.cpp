@@ -8,7 +8,10 @@
 // head and root inside a box far around the ring (a body flung out of the
 // world, or drifting without end, is runaway state; after a knockout the
 // loser is thrown off the floor and falls until the next fight loads, which
-// is the game's own doing); and an "exit" line with status 0 last. With
+// is the game's own doing); in a fight scene, the fighters never standing
+// swapped (Red's torso past Blue's, so neither can punch the other) for a
+// minute of game time while the fight is undecided, since the match could
+// then never end; and an "exit" line with status 0 last. With
 // --speed, game time runs at S game seconds a second of ticks between the
 // lines of a scene (from its first tick, when the stored speed is applied);
 // with --scene, a scene of that name loaded; with --match, a "match" line
@@ -29,6 +32,8 @@ using json = nlohmann::json;
 // Metres from the ring's centre: the arenas reach about 20 m out; a fighter
 // is never a hundred metres away, nor far below the floor.
 constexpr double kFar = 100, kBelow = -20;
+// Red's torso this far past Blue's (Red faces +x) for this long: a stall.
+constexpr double kSwapped = 0.1, kSwappedSeconds = 60;
 
 // The first null (a non-finite number) or absurd number inside `j`, as a path.
 bool findBadNumber(const json& j, const std::string& at, std::string& where) {
@@ -87,8 +92,10 @@ int main(int argc, char** argv) {
   double lastT = 0;
   long long lastFrame = 0;
   bool match = false;
-  bool decided = false;      // from a "ko" line until the next scene loads
-  long long sceneFrame = 0;  // the tick the scene of the line before loaded at
+  bool decided = false;  // from a "ko" line until the next scene loads
+  bool fightScene = false;
+  double redX = 0, swappedSince = -1;  // Red's torso, and since when it stands past Blue's
+  long long sceneFrame = 0;            // the tick the scene of the line before loaded at
   auto fail = [&](const std::string& why) {
     std::printf("line %ld: %s\n", n, why.c_str());
     return 1;
@@ -121,7 +128,25 @@ int main(int argc, char** argv) {
     lastT = t;
     lastFrame = frame;
     if (ev == "ko") decided = true;
-    if (ev == "scene") decided = false;
+    if (ev == "scene") {
+      decided = false;
+      const std::string name = e.value("name", std::string());
+      fightScene = name == "2_twoPlayer" || name == "3_singlePlayer";
+      swappedSince = -1;
+    }
+    if (ev == "fighter" && fightScene && e["body"].is_array() && e["body"].size() == 3) {
+      const std::string who = e.value("name", std::string());
+      const double x = e["body"][0].get<double>();
+      if (who == "Tov_BodyP1") redX = x;
+      if ((who == "Tov_BodyP2" || who == "Tov_BodyBot") && !decided) {
+        if (redX - x <= kSwapped) swappedSince = -1;
+        else if (swappedSince < 0) swappedSince = t;
+        else if (t - swappedSince >= kSwappedSeconds)
+          return fail("the fighters stand swapped (Red's torso at x " + std::to_string(redX) + ", past Blue's at " +
+                      std::to_string(x) + ") since game time " + std::to_string(swappedSince) +
+                      " while the fight is undecided: neither can punch the other, the match cannot end");
+      }
+    }
     if (ev == "fighter" && !decided && (!inWorld(e["head"]) || !inWorld(e["root"])))
       return fail("fighter " + e.value("name", std::string("?")) + " out of the world: " + line);
     if (ev == "match") match = true;
