@@ -495,9 +495,7 @@ bool Runtime::step() {
       // run stops there.
       if (im.recording) im.full = [&e] { return e.frameCount() >= kMaxRecordingTicks; };
       if (im.limit || im.reached || im.full)
-        im.stop = [&im] {
-          return (im.limit && im.limit()) || (im.reached && im.reached()) || (im.full && im.full());
-        };
+        im.stop = [&im] { return (im.limit && im.limit()) || (im.reached && im.reached()) || (im.full && im.full()); };
     }
   }
   if (im.replaying) {
