@@ -4,12 +4,14 @@
 //    targets, forces, one internal step of 10 solver iterations with the
 //    joint rows warm-started, contact scan, transforms written back, the
 //    guard on the state being finite, notices);
+//    Its counters: the solver's rows, batches, and how full the batches'
+//    lanes are ("fill": rows over lane-rows).
 //  - StateGuard: the guard alone (every body's pose and velocities checked
 //    finite), the part of SandboxStep it costs;
 //  - BareBulletStep: a plain Bullet world built with the same shapes, bodies
 //    and joint constraints, stepped the same way with the same solver (the
-//    layer's DriveSolver, so its warm start too) and settings, none of our
-//    layer.
+//    layer's BatchSolver, so its warm start too) and settings, none of our
+//    layer (it is Bullet's own world: every collider's bounds every step).
 //  - AtTheRopes: the same two fighters backed into the ring's "GetBRing"
 //    volumes, as in a fight: /0 as the game is (nobody hears those trigger
 //    pairs, so they stop at the broadphase), /1 with every part hearing
@@ -71,6 +73,11 @@ void stepSandbox(benchmark::State& state) {
   for (auto _ : state) step();
   state.counters["awake"] = physicsStats().awakeBodies;
   state.counters["manifolds"] = w.dynamics().getDispatcher()->getNumManifolds();
+  // The solver's rows, batches and how full their lanes are.
+  const auto& shape = static_cast<const physics::BatchSolver*>(w.dynamics().getConstraintSolver())->lastShape();
+  state.counters["rows"] = shape.rows;
+  state.counters["batches"] = shape.batches;
+  state.counters["fill"] = shape.lanes ? double(shape.rows) / shape.lanes : 0;
 }
 
 void SandboxStep(benchmark::State& state) {
@@ -215,7 +222,7 @@ class BareWorld {
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
-  physics::DriveSolver solver_;
+  physics::BatchSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   GroupFilter filter_;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;

@@ -10,12 +10,14 @@
 namespace rr {
 
 void registerCamerasComponents() {
-  registerComponent<cameraFollow>("cameraFollow");
-  registerComponent<otherCamFollow>("otherCamFollow");
-  registerComponent<LookAtplayer>("LookAtplayer");
-  registerComponent<CameraController>("CameraController");
-  registerComponent<camcontrol>("camcontrol");
-  registerComponent<orbitSwitch>("orbitSwitch");
+  // They move only cameras and the lights that follow the fighters: a
+  // headless run, which draws nothing, skips their steps.
+  registerComponent<cameraFollow>("cameraFollow", Steps::WhenDrawn);
+  registerComponent<otherCamFollow>("otherCamFollow", Steps::WhenDrawn);
+  registerComponent<LookAtplayer>("LookAtplayer", Steps::WhenDrawn);
+  registerComponent<CameraController>("CameraController", Steps::WhenDrawn);
+  registerComponent<camcontrol>("camcontrol", Steps::WhenDrawn);
+  registerComponent<orbitSwitch>("orbitSwitch", Steps::WhenDrawn);
 }
 
 }  // namespace rr

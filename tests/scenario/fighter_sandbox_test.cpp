@@ -220,6 +220,7 @@ TEST(FighterSandbox, RagdollFallsAndStandsAgainWhenSwitchedBack) {
 
 TEST(FighterSandbox, TheOrbitKeyCirclesRedUnderTheMouseAndPutsTheCameraBack) {
   Sandbox s("o@1,o@3");
+  Engine::get().stepWhatIsDrawnAlways(true);  // a headless run skips the camera rig's steps
   Transform& cam = Engine::get().findByPath("Camera")->transform();
   const Vec3 rest = cam.position();
   s.runUntil(0.9);

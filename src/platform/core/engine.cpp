@@ -54,6 +54,7 @@ void Engine::reset() {
   physics_ = nullptr;
   afterStep_ = nullptr;
   frameHooks_ = nullptr;
+  drawnStepsAlways_ = false;
   loader_ = nullptr;
   buildOrder_.clear();
   layers_ = {"Default"};
@@ -484,9 +485,11 @@ void Engine::forLiveComponents(LiveStep step, Fn&& fn) {
   // Each step's list holds only the components whose class has that step.
   // A step begun inside another (it should not happen) takes its own list.
   const int s = static_cast<int>(step);
-  auto hasStep = [](const Component& c, int k) {
+  const bool drawn = drawnStepsAlways_ || !frameHooks_ || frameHooks_->drawsScene();
+  auto hasStep = [drawn](const Component& c, int k) {
     const TypeInfo* t = c.type_;
     if (!t) return true;  // a class the registry does not know may have any
+    if (t->stepsWhenDrawn && !drawn && static_cast<LiveStep>(k) != LiveStep::All) return false;
     switch (static_cast<LiveStep>(k)) {
       case LiveStep::PhysicsStep: return t->hasPhysicsStep;
       case LiveStep::Frame: return t->hasFrame;

@@ -330,6 +330,9 @@ class TypeInfo {
   // The class overrides these steps: the frame loop calls a step only on
   // the components whose class has one (most components have none).
   bool hasPhysicsStep = true, hasFrame = true, hasLateFrame = true;
+  // The class's steps only place what is drawn (a camera rig, a light that
+  // follows a fighter): a run that draws nothing skips them (see Steps).
+  bool stepsWhenDrawn = false;
 
   const FieldInfo* field(std::string_view n) const {
     for (auto& f : fields)
@@ -502,10 +505,15 @@ constexpr bool overridesLateFrame() {
   else return true;
 }
 
+// When a class's physics, frame and late frame steps run: always, or only in
+// a run that draws the scene (a class whose steps place only what is drawn:
+// a headless run skips them; its creation and first-frame steps still run).
+enum class Steps { Always, WhenDrawn };
+
 // Registers a component class under its game name. T needs a default
 // constructor, a copy constructor and `static void reflect(Reflect<T>&)`.
 template <class T>
-const TypeInfo& registerComponent(const char* name) {
+const TypeInfo& registerComponent(const char* name, Steps steps = Steps::Always) {
   TypeInfo& t = Registry::get().add(name, typeid(T));
   t.create = [] { return std::unique_ptr<Component>(new T()); };
   t.clone = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
@@ -513,6 +521,7 @@ const TypeInfo& registerComponent(const char* name) {
   t.hasPhysicsStep = overridesPhysicsStep<T>();
   t.hasFrame = overridesFrame<T>();
   t.hasLateFrame = overridesLateFrame<T>();
+  t.stepsWhenDrawn = steps == Steps::WhenDrawn;
   Reflect<T> r(t);
   T::reflect(r);
   return t;
