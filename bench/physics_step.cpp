@@ -2,10 +2,12 @@
 // feet pressed down every step as the gait does):
 //  - SandboxStep: through the engine's physics layer (teleport checks, joint
 //    targets, forces, one internal step of 10 solver iterations with the
-//    joint rows warm-started, contact scan, transforms written back,
-//    notices);
+//    joint rows warm-started, contact scan, transforms written back, the
+//    guard on the state being finite, notices);
 //    Its counters: the solver's rows, batches, and how full the batches'
 //    lanes are ("fill": rows over lane-rows).
+//  - StateGuard: the guard alone (every body's pose and velocities checked
+//    finite), the part of SandboxStep it costs;
 //  - BareBulletStep: a plain Bullet world built with the same shapes, bodies
 //    and joint constraints, stepped the same way with the same solver (the
 //    layer's BatchSolver, so its warm start too) and settings, none of our
@@ -64,6 +66,7 @@ void stepSandbox(benchmark::State& state) {
   auto step = [&] {
     for (RigidBody* b : f) b->addForce(Vec3{0, -25 * kStep, 0}, ForceMode::Impulse);
     w.step(kStep);
+    checkPhysicsStateFinite();  // as the engine's step does
     w.dispatchNotices();
   };
   for (int i = 0; i < kWarmSteps; ++i) step();
@@ -82,6 +85,15 @@ void SandboxStep(benchmark::State& state) {
   stepSandbox(state);
 }
 BENCHMARK(SandboxStep)->Unit(benchmark::kMicrosecond);
+
+void StateGuard(benchmark::State& state) {
+  auto rt = sandbox();
+  physics::World& w = *physics::activeWorld();
+  for (int i = 0; i < kWarmSteps; ++i) w.step(kStep);
+  for (auto _ : state) checkPhysicsStateFinite();
+  state.counters["bodies"] = physicsStats().bodies;
+}
+BENCHMARK(StateGuard)->Unit(benchmark::kMicrosecond);
 
 // Stands in for a part's hit detector: it hears trigger entries.
 class HearsTriggers : public Component {
@@ -245,6 +257,7 @@ void SandboxOverBare(benchmark::State& state) {
   auto ours = [&] {
     for (RigidBody* b : f) b->addForce(Vec3{0, -25 * kStep, 0}, ForceMode::Impulse);
     w.step(kStep);
+    checkPhysicsStateFinite();
     w.dispatchNotices();
   };
   for (int i = 0; i < kWarmSteps; ++i) {

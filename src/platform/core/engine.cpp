@@ -52,6 +52,7 @@ void Engine::reset() {
   displayFrames_ = 0;
   droppedTicks_ = 0;
   physics_ = nullptr;
+  afterStep_ = nullptr;
   frameHooks_ = nullptr;
   drawnStepsAlways_ = false;
   loader_ = nullptr;
@@ -585,6 +586,7 @@ void Engine::runTick(double realSeconds) {
     forLiveComponents(LiveStep::PhysicsStep, [](Component& c) { c.onPhysicsStep(); });
     if (physics_) {
       physics_->step(k.fixedDelta);
+      if (afterStep_) afterStep_();
       physics_->dispatchNotices();
     }
     k.accumulator -= k.fixedDelta;

@@ -120,7 +120,12 @@ class Engine {
   void forEachComponent(const std::function<void(Component&)>& fn) const;
 
   // Frame loop.
-  void setPhysics(PhysicsHooks* p) { physics_ = p; }
+  // `afterStep` runs after every world step, before its notices: the
+  // physics' guard on its state (it throws to stop the run).
+  void setPhysics(PhysicsHooks* p, void (*afterStep)() = nullptr) {
+    physics_ = p;
+    afterStep_ = afterStep;
+  }
   void setFrameHooks(FrameHooks* h) {
     frameHooks_ = h;
     liveDirty_ = true;  // whether the scene is drawn decides which steps run
@@ -250,6 +255,7 @@ class Engine {
   std::vector<Component*> pendingComponentDestroy_;
   std::unique_ptr<Scheduler> scheduler_;  // sequences and delayed calls
   PhysicsHooks* physics_ = nullptr;
+  void (*afterStep_)() = nullptr;
   FrameHooks* frameHooks_ = nullptr;
   bool drawnStepsAlways_ = false;
   Clock clock_;
