@@ -1,5 +1,6 @@
 #include "platform/prefs/prefs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -279,6 +280,21 @@ void Prefs::deleteAll() {
   ++changes_;
   save();
   events::emit("prefsErased");
+}
+
+void Prefs::deleteAllBut(const std::vector<std::string>& keep) {
+  int kept = 0;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (std::find(keep.begin(), keep.end(), it->first) != keep.end()) {
+      ++kept;
+      ++it;
+    } else {
+      it = entries_.erase(it);
+    }
+  }
+  ++changes_;
+  save();
+  events::emit("prefsErased", {{"kept", kept}});
 }
 
 }  // namespace rr

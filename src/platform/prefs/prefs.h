@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rr {
 
@@ -42,6 +43,8 @@ class Prefs {
   void setFloat(std::string_view key, float value);
   bool hasKey(std::string_view key) const;
   void deleteAll();
+  // Erases every key but those named in `keep`, in one write.
+  void deleteAllBut(const std::vector<std::string>& keep);
   // Changes whenever the store may read differently (a write, an erase, a
   // store opened): a reader that works something out of the stored values
   // need only do it again when this has moved.
