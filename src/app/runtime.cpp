@@ -21,6 +21,7 @@
 #include "controls/key_bindings.h"
 #include "frame/names.h"
 #include "match/gamecontrol.h"
+#include "matchstate/match_record.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
 #include "platform/content/loader.h"
@@ -354,7 +355,10 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   if (!impl_->lib.hasScene(first))
     throw OptionError("--scene " + clipText(first) + ": no such scene (no " + clipText(dir, 300) + "/scenes/" +
                       clipText(first) + ".json)");
+  // A fight scene named on the command line plays the mode it is made for
+  // (the menu's path stores the mode before it loads one).
   if (opts_.autoplay) autoplay::startMatch(first);
+  else if (!opts_.scene.empty()) matchrecord::startInScene(first);
 
   if (!opts_.recordPath.empty()) {
     Recording header;

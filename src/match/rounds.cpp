@@ -67,6 +67,7 @@ void gamecontrol::fightWon(Side winner) {
   if (winall) {
     invoke(red ? names::kRedwinner : names::kBluewinner, kWinnerSeconds);
     matchrecord::setWinner(winner);
+    matchrecord::setFinalScore(score1int, score2int);  // the winner scene shows it
   }
   fightDecided(winner);
 }
