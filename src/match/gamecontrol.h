@@ -156,7 +156,8 @@ class gamecontrol : public MatchState {
  private:
   int Roundint = 1;
   bool winall = false;
-  double fightStartedAt_ = 0;  // game time the fighters started, for the fight's duration
+  double fightStartedAt_ = 0;    // game time the fighters started, for the fight's duration
+  double nextDistanceLine_ = 0;  // game time of the next distance line in the log
 
   SequenceHandle setCor;          // the settings sequence last started by continue
   SequenceHandle pauseSequence_;  // the time stop of the last pause, until it has run
@@ -171,6 +172,7 @@ class gamecontrol : public MatchState {
   void escapeKey();
   void wireMode();
   void setScores();
+  void askForAdvertisements();
   void zoomTowards(float fov);
   void energyBars();
   // One refill step of an exhausted fighter (energy_refill.cpp).

@@ -407,8 +407,9 @@ TEST_F(Program, TheGamePlaysTheSameAtEveryDisplayRate) {
 
 // A one-player fight from the command line (an empty store is a one-player
 // match): Red walks in and punches and wins, and the event stream shows it.
-// The match controller's distance line goes to the diagnostic log only: not
-// into the event stream, and onto the terminal only with --verbose.
+// The match controller's distance line (once a second) goes to the
+// diagnostic log only: not into the event stream, and onto the terminal
+// only with --verbose.
 TEST_F(Program, AOnePlayerFightWonByRedShowsItsLinesAndTheDistanceOnlyWithVerbose) {
   const std::vector<std::string> fight = {"--headless",    "--scene",    "3_singlePlayer", "--seconds", "14", "--keys",
                                           "c@0-14,w@0-14", "--data-dir", dir + "/data",    "--events",  "-"};
@@ -435,14 +436,14 @@ TEST_F(Program, AOnePlayerFightWonByRedShowsItsLinesAndTheDistanceOnlyWithVerbos
   Result v = run(verbose);
   ASSERT_EQ(v.status, 0) << v.err;
   EXPECT_EQ(v.out, r.out) << "--verbose changes nothing of the game";
+  // The distance once a second of the fight, labelled: 14 lines in 14 s.
   int distances = 0;
   for (const std::string& l : v.errLines()) {
-    const std::string prefix = "ragdoll-ring: ";
+    const std::string prefix = "ragdoll-ring: fighters ";
     if (l.rfind(prefix, 0) != 0) continue;
     char* end = nullptr;
-    const std::string rest = l.substr(prefix.size());
-    const double d = std::strtod(rest.c_str(), &end);
-    distances += end && *end == '\0' && d > 0 && d < 10;
+    const double d = std::strtod(l.c_str() + prefix.size(), &end);
+    distances += end && std::string(end) == " m apart" && d > 0 && d < 10;
   }
-  EXPECT_GT(distances, 14 * 60 / 2) << "one distance line a frame of the fight";
+  EXPECT_EQ(distances, 14) << v.err.substr(0, 2000);
 }
