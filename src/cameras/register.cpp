@@ -2,6 +2,7 @@
 
 #include "cameras/CameraController.h"
 #include "cameras/LookAtplayer.h"
+#include "cameras/ScreenSpot.h"
 #include "cameras/camcontrol.h"
 #include "cameras/cameraFollow.h"
 #include "cameras/orbit_switch.h"
@@ -16,6 +17,7 @@ void registerCamerasComponents() {
   registerComponent<CameraController>("CameraController");
   registerComponent<camcontrol>("camcontrol");
   registerComponent<orbitSwitch>("orbitSwitch");
+  registerComponent<ScreenSpot>("ScreenSpot");
 }
 
 }  // namespace rr

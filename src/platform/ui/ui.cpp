@@ -408,6 +408,7 @@ struct UiSystem::Impl {
     if (size <= 0) return;
     float lineHeight = size * 1.2f;
     float top = text::blockTop(r, lineHeight, lines.size());
+    const float outline = t.outlineColor.a > 0 ? t.outlineWidth * unit : 0;
     for (size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].empty()) continue;
       UiDrawCmd c;
@@ -421,6 +422,20 @@ struct UiSystem::Impl {
       c.fontSize = size;
       c.align = static_cast<int>(t.alignment);
       c.bold = t.bold;
+      if (outline > 0) {
+        // The outline: the line eight times around its place, under it.
+        static constexpr float kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        for (const auto& d : kAround) {
+          UiDrawCmd o = c;
+          o.rect.x += d[0] * outline;
+          o.rect.y += d[1] * outline;
+          o.r = t.outlineColor.r;
+          o.g = t.outlineColor.g;
+          o.b = t.outlineColor.b;
+          o.a = t.outlineColor.a * t.color.a;
+          out.cmds.push_back(std::move(o));
+        }
+      }
       out.cmds.push_back(std::move(c));
     }
   }

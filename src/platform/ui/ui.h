@@ -324,13 +324,17 @@ class UiImage : public Component {
 
 // A text label on one or more lines ('\n'), vertically centred in its
 // rectangle. `bestFit` shrinks the font (down to `minFontSize`) until every
-// line fits the width.
+// line fits the width. With an `outlineColor` of some alpha the text is
+// drawn with an outline `outlineWidth` reference pixels wide, so that it
+// reads over any background.
 class UiText : public Component {
  public:
   std::string text;
   float fontSize = 24;  // reference pixels per em
   bool bold = false;
   Color color;
+  Color outlineColor{0, 0, 0, 0};  // no outline while its alpha is 0
+  float outlineWidth = 0;
   UiAlign alignment = UiAlign::Center;
   bool bestFit = false;
   float minFontSize = 10;
