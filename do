@@ -5,34 +5,47 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
 
+# What every command needs on a fresh Debian 12: the build, the tests (Xvfb,
+# xdotool, clang-format for the format check), the window's icon and the
+# man page made at build time (rsvg-convert, help2man), and the package's
+# own tools (file for CPack, desktop-file-validate for the install test).
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libbullet-dev libsdl2-dev nlohmann-json3-dev libstb-dev
   libgl-dev libegl-dev libopengl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool clang-format
-  file
+  file librsvg2-bin help2man desktop-file-utils
 )
 
 # The fuzz build's compiler and libFuzzer (./do fuzz only).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# Debian's package checker (./do package only).
+PACKAGE_PACKAGES=(lintian)
+# What makes the fresh root (./do fresh-check only).
+FRESH_PACKAGES=(debootstrap)
 
-need_packages() {
+# Installs what of the given packages is missing.
+install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}" "$@"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if ((${#missing[@]} == 0)); then return 0; fi
+  # Root installs them; anyone else is given the same command to run.
   if [[ $(id -u) -eq 0 ]]; then
     echo "do: installing ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
   else
-    echo "sudo apt-get install -y ${missing[*]}"
+    echo "sudo apt-get install -y --no-install-recommends ${missing[*]}"
     exit 1
   fi
 }
+
+# Every command's packages, and the given ones.
+need_packages() { install_missing "${PACKAGES[@]}" "$@"; }
 
 njobs() { nproc 2>/dev/null || echo 2; }
 
@@ -44,7 +57,8 @@ usage: ./do COMMAND [options]
                                  test (ARGS go to ctest, e.g. -- -R Fighter)
   build [--sanitize]             install what is missing and build everything
   package                        build the game and its Debian package
-                                 (build/packages/ragdoll-ring_*.deb)
+                                 (build/packages/ragdoll-ring_*.deb) and check it
+                                 with lintian (fails on an error or a warning)
   format                         format the C++ with .clang-format (the test run
                                  checks it)
   stats [N] [options]            play N autoplay matches (default 20) of each fight
@@ -61,6 +75,15 @@ usage: ./do COMMAND [options]
                                  non-zero exit, or non-finite or runaway event values
   killtest [N]                   kill a preferences writer at N random moments (default
                                  200) and load the file after each; fails on a damaged load
+  fresh-check [--fuzz] [--keep] [--new-base]
+                                 as root: make a fresh minimal Debian 12 root
+                                 (debootstrap, in build-fresh/), add git, clone this
+                                 commit and run the README's quick start in it
+                                 (./do play headless, ./do test), then ./do package;
+                                 install the package in a second fresh root and run
+                                 it as a normal user, headless and under Xvfb, then
+                                 purge it; prints the times (not part of ./do test;
+                                 see tools/fresh_check.sh)
   help                           this text
 TXT
 }
@@ -155,10 +178,19 @@ case $cmd in
     ;;
   package)
     if (($#)); then echo "do: package takes no options" >&2; usage >&2; exit 2; fi
-    need_packages
-    build build ragdoll-ring
+    need_packages "${PACKAGE_PACKAGES[@]}"
+    # What the package installs: the game, its man page and icons.
+    build build ragdoll-ring rr_install_files
+    rm -f "$ROOT"/build/packages/*.deb
     (cd build && cpack -G DEB -B "$ROOT/build/packages" >/dev/null)
-    ls "$ROOT"/build/packages/*.deb
+    deb=$(ls "$ROOT"/build/packages/*.deb)
+    # Debian's checks: an error or a warning fails the command.
+    lintian --fail-on error,warning "$deb"
+    echo "$deb"
+    ;;
+  fresh-check)
+    install_missing "${FRESH_PACKAGES[@]}"
+    exec tools/fresh_check.sh "$@"
     ;;
   stats)
     need_packages

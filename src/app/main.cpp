@@ -29,11 +29,11 @@ int main(int argc, char** argv) {
   rr::ParsedOptions p = rr::parseOptions(args);
   if (p.help || p.version) {
     if (p.help) std::fputs(rr::usageText(), stdout);
-    else std::printf("ragdoll-ring build %s\n", rr::programBuildId());
+    else std::printf("ragdoll-ring %s (build %s)\n", rr::programVersion(), rr::programBuildId());
     // The text asked for must arrive whole (a full disk, a closed device).
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       printError(
-          (std::string("cannot write the ") + (p.help ? "help text: " : "build id: ") + std::strerror(errno)).c_str());
+          (std::string("cannot write the ") + (p.help ? "help text: " : "version: ") + std::strerror(errno)).c_str());
       return 1;
     }
     return 0;

@@ -13,9 +13,9 @@
 namespace rr {
 
 const char* usageText() {
-  return "usage: ragdoll-ring [options]\n"
+  return "Usage: ragdoll-ring [options]\n"
          "  --help                 this text\n"
-         "  --version              the program's build id (recordings carry it)\n"
+         "  --version              the program's version and build id (recordings carry the id)\n"
          "  --headless             no window and no audio device; fixed frame clock\n"
          "  --fps N                displayed frames a second of the fixed clock (default 60);\n"
          "                         the game itself always ticks 60 times a second\n"
@@ -26,7 +26,8 @@ const char* usageText() {
          "                         comes first)\n"
          "  --seed N               seed of every random draw (default 1)\n"
          "  --data-dir DIR         folder of the stored preferences\n"
-         "                         (default $XDG_DATA_HOME/ragdoll-ring, else ~/.local/share/ragdoll-ring)\n"
+         "                         (default $XDG_DATA_HOME/ragdoll-ring, else ~/.local/share/ragdoll-ring;\n"
+         "                         with no home folder the settings last for the run only)\n"
          "  --content DIR          content folder to run instead of the game's own\n"
          "  --set OBJ/PATH:Component.field=VALUE   override a designer value (repeatable)\n"
          "  --keys SCRIPT          scripted keys by game time, e.g. \"c@2.5-8,w@3.0-3.1,escape@9\"\n"

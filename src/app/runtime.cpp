@@ -39,10 +39,12 @@
 #include "platform/ui/ui.h"
 #include "platform/window/window.h"
 #include "sounds/sounds.h"
+#include "window_icon.h"
 
 namespace rr {
 
 const char* programBuildId() { return RR_BUILD_ID; }
+const char* programVersion() { return RR_VERSION; }
 
 namespace {
 
@@ -346,6 +348,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     if (!Prefs::get().filePath().empty())
       wo.snapshotDir = (std::filesystem::path(Prefs::get().filePath()).parent_path() / "screenshots").string();
     wo.fps = opts_.fps;
+    wo.iconPng = kWindowIconPng;  // packaging/ragdoll-ring.svg, rendered at build time
     std::string why;
     impl_->window = Window::open(wo, why);
     if (!impl_->window) throw std::runtime_error(why);

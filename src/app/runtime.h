@@ -44,6 +44,8 @@ struct RunOptions {
 
 // The build id of this program: a hash of its sources. Recordings carry it.
 const char* programBuildId();
+// The program's version, the package's ("0.1.0").
+const char* programVersion();
 
 class Runtime {
  public:

@@ -169,34 +169,67 @@ TEST_F(PrefsTest, EraseAllMakesEveryKeyReadItsDefaultAlsoAfterARestart) {
   EXPECT_TRUE(fs::exists(file()));
 }
 
+// Where the file lives, by the XDG rules: XDG_DATA_HOME when it is an
+// absolute path, else ~/.local/share; with no usable home folder either the
+// store lasts for the run, with one warning, and nothing lands in the
+// folder the game was started from.
 TEST_F(PrefsTest, TheFileLivesUnderTheDataFolder) {
   const char* savedXdg = std::getenv("XDG_DATA_HOME");
   const char* savedHome = std::getenv("HOME");
   std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
+  const fs::path savedCwd = fs::current_path();
   struct Case {
     const char* what;
-    const char* xdg;  // null: unset
+    const char* xdg;   // null: unset; "/x": the test folder's x; else as it stands
+    const char* home;  // the same
     std::string dataDir;
-    std::string expected;
+    std::string expected;  // under the test folder; empty: kept in memory
   } cases[] = {
-      {"XDG_DATA_HOME", "xdg", "", "xdg/ragdoll-ring/prefs.txt"},
-      {"no XDG_DATA_HOME: the home folder", nullptr, "", "home/.local/share/ragdoll-ring/prefs.txt"},
-      {"empty XDG_DATA_HOME counts as unset", "", "", "home/.local/share/ragdoll-ring/prefs.txt"},
-      {"a given folder wins", "xdg", "given", "given/prefs.txt"},
+      {"XDG_DATA_HOME", "/xdg", "/home", "", "xdg/ragdoll-ring/prefs.txt"},
+      {"no XDG_DATA_HOME: the home folder", nullptr, "/home", "", "home/.local/share/ragdoll-ring/prefs.txt"},
+      {"empty XDG_DATA_HOME counts as unset", "", "/home", "", "home/.local/share/ragdoll-ring/prefs.txt"},
+      {"a relative XDG_DATA_HOME is ignored", "xdg", "/home", "", "home/.local/share/ragdoll-ring/prefs.txt"},
+      {"a given folder wins", "/xdg", "/home", "given", "given/prefs.txt"},
+      {"an absolute XDG_DATA_HOME needs no HOME", "/xdg", nullptr, "", "xdg/ragdoll-ring/prefs.txt"},
+      {"a given folder needs no HOME", nullptr, nullptr, "given", "given/prefs.txt"},
+      {"no HOME: in memory", nullptr, nullptr, "", ""},
+      {"empty HOME: in memory", "", "", "", ""},
+      {"a relative HOME: in memory", "xdg", "home", "", ""},
+  };
+  auto put = [this](const char* name, const char* value) {
+    if (!value) unsetenv(name);
+    else setenv(name, (value[0] == '/' ? dir + value : std::string(value)).c_str(), 1);
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.xdg) setenv("XDG_DATA_HOME", (*c.xdg ? dir + "/" + c.xdg : std::string()).c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
-    setenv("HOME", (dir + "/home").c_str(), 1);
+    put("XDG_DATA_HOME", c.xdg);
+    put("HOME", c.home);
+    const fs::path cwd = dir + "/cwd";
+    fs::remove_all(cwd);
+    fs::create_directories(cwd);
+    fs::current_path(cwd);
+    warnings.clear();
     Prefs::get().open(c.dataDir.empty() ? std::string() : dir + "/" + c.dataDir);
     prefkeys::whatmass.write(4);
-    EXPECT_EQ(Prefs::get().filePath(), dir + "/" + c.expected);
-    EXPECT_TRUE(fs::exists(dir + "/" + c.expected));
+    EXPECT_EQ(prefkeys::whatmass.read(), 4.0f);
+    if (c.expected.empty()) {
+      EXPECT_EQ(Prefs::get().filePath(), "");
+      EXPECT_EQ(warnings.size(), 1u);
+      const std::string said = warnings.empty() ? "" : warnings[0];
+      EXPECT_NE(said.find("HOME"), std::string::npos) << said;
+      EXPECT_NE(said.find("this run only"), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(Prefs::get().filePath(), dir + "/" + c.expected);
+      EXPECT_TRUE(fs::exists(dir + "/" + c.expected));
+      EXPECT_TRUE(warnings.empty()) << warnings[0];
+    }
+    EXPECT_TRUE(fs::is_empty(cwd)) << "nothing is stored where the game was started";
+    fs::current_path(savedCwd);
   }
   if (savedXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
   if (savedHome) setenv("HOME", home.c_str(), 1);
+  else unsetenv("HOME");
 }
 
 TEST_F(PrefsTest, AFolderThatCannotBeWrittenKeepsTheValuesForTheRunAndWarnsOnce) {

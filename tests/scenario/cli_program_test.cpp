@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,6 +70,26 @@ TEST_F(Program, HelpListsEveryOption) {
   EXPECT_EQ(r.status, 1);
   ASSERT_EQ(r.errLines().size(), 1u) << r.err;
   EXPECT_NE(r.err.find("cannot write the help text"), std::string::npos) << r.err;
+}
+
+// --version: the package's version (the project's, in CMakeLists.txt) and
+// the build id, the same id a recording of this program carries.
+TEST_F(Program, VersionNamesTheVersionAndTheBuildIdRecordingsCarry) {
+  Result r = run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(r.out, m, std::regex("ragdoll-ring (\\S+) \\(build ([0-9a-f]{16})\\)\n"))) << r.out;
+  EXPECT_EQ(m[1].str(), RR_VERSION);
+  const std::string id = m[2].str();
+  Result rec = run(cli({"--frames", "1", "--record", dir + "/run.rec"}));
+  ASSERT_EQ(rec.status, 0) << rec.err;
+  EXPECT_NE(slurp(dir + "/run.rec").find("\nversion " + id + "\n"), std::string::npos);
+  // A version that cannot be written is not a success either.
+  r = run({"--version"}, {}, Surroundings{"/dev/full", 0});
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+  EXPECT_NE(r.err.find("cannot write the version"), std::string::npos) << r.err;
 }
 
 struct BadArgs {

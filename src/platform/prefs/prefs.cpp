@@ -70,15 +70,34 @@ Prefs& Prefs::get() {
   return p;
 }
 
-std::string Prefs::defaultDir() {
+std::string Prefs::defaultDir(std::string* why) {
+  // The XDG rules: XDG_DATA_HOME counts only as an absolute path (empty or
+  // relative, it is ignored), else ~/.local/share. A home folder that is not
+  // an absolute path would put the store wherever the game was started.
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/ragdoll-ring";
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/ragdoll-ring";
   const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.local/share/ragdoll-ring";
+  if (home && home[0] == '/') return std::string(home) + "/.local/share/ragdoll-ring";
+  if (why) {
+    // Quoted on the warning's one line: no line breaks, not too long.
+    std::string quoted = home ? std::string(home).substr(0, 200) : "";
+    for (char& c : quoted)
+      if (std::iscntrl(static_cast<unsigned char>(c))) c = '?';
+    *why = quoted.empty() ? "HOME is not set" : "HOME is not an absolute folder (" + quoted + ")";
+  }
+  return {};
 }
 
 void Prefs::open(const std::string& dir) {
-  std::string d = dir.empty() ? defaultDir() : dir;
+  std::string why;
+  std::string d = dir.empty() ? defaultDir(&why) : dir;
+  if (d.empty()) {
+    // No folder to keep the store in: the game runs with it in memory.
+    openInMemory();
+    log::warn("no folder for the preferences: " + why +
+              "; the settings last for this run only (--data-dir DIR keeps them in DIR)");
+    return;
+  }
   std::error_code ec;
   fs::create_directories(d, ec);
   path_ = d + "/prefs.txt";

@@ -20,7 +20,9 @@ namespace rr {
 class Prefs {
  public:
   static Prefs& get();
-  // Opens the store in `dir` (created when missing); empty: the default folder.
+  // Opens the store in `dir` (created when missing); empty: the default
+  // folder. With no default folder (no home folder) the store is kept in
+  // memory, with one warning.
   void open(const std::string& dir);
   // Keeps the store in memory only (no file), starting empty or from
   // `contents` in the file's own form (a recorded run's store); a damaged
@@ -50,7 +52,10 @@ class Prefs {
   // need only do it again when this has moved.
   uint64_t changes() const { return changes_; }
 
-  static std::string defaultDir();
+  // $XDG_DATA_HOME/ragdoll-ring when that is an absolute path, else
+  // $HOME/.local/share/ragdoll-ring; empty when HOME is not an absolute path
+  // either, with the reason in `why`.
+  static std::string defaultDir(std::string* why = nullptr);
 
  private:
   struct Entry {

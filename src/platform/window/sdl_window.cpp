@@ -17,6 +17,7 @@
 #include "platform/render/internal/gl.h"
 #include "platform/services/ads.h"
 #include "platform/ui/ui.h"
+#include "platform/window/internal/window_icon.h"
 
 namespace rr {
 
@@ -153,6 +154,7 @@ bool SdlWindow::create(const WindowOptions& o, bool offscreenDriver, std::string
     error = why;
     return false;
   }
+  setWindowIcon(win_, o.iconPng);
   pinGlDriver();
   std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   glInfo_ = (version.rfind("OpenGL ES", 0) == 0 ? version : std::string(es ? "OpenGL ES " : "OpenGL ") + version) +
