@@ -68,6 +68,8 @@ void controlsPage::onFrame() {
 void controlsPage::wait(int index) {
   waiting_ = index;
   keys::setCapturing(index >= 0);
+  // The key pressed is the binding's, not a move through the menu.
+  UiSystem::get().setKeyNavigation(index < 0);
 }
 
 void controlsPage::onDestroy() { wait(-1); }

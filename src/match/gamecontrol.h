@@ -121,6 +121,7 @@ class gamecontrol : public MatchState {
   // ---- steps ----------------------------------------------------------------
   void onStart() override;  // runs the first-frame sequence
   void onFrame() override;
+  void onDestroy() override;
 
   // ---- operations -----------------------------------------------------------
   void findnewTransform();

@@ -34,7 +34,15 @@ void show(SceneObject* o, bool on) {
 Transform* rootOf(SceneObject* root) { return root ? &root->transform() : nullptr; }
 }  // namespace
 
-void gamecontrol::onStart() { startSequence(firstFrame()); }
+void gamecontrol::onStart() {
+  // Escape is the fight's own (pause, continue), not a menu's back.
+  if (!menubool) UiSystem::get().setEscapeGoesBack(false);
+  startSequence(firstFrame());
+}
+
+void gamecontrol::onDestroy() {
+  if (!menubool) UiSystem::get().setEscapeGoesBack(true);
+}
 
 Sequence gamecontrol::firstFrame() {
   isGamePaused = false;

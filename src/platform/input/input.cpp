@@ -22,6 +22,7 @@ struct State {
   float mouseX = 0, mouseY = 0;
   float pendingX = 0, pendingY = 0;
   bool locked = false, visible = true;
+  Input::Device lastUsed = Input::Device::None;
 };
 State& st() {
   static State s;
@@ -89,6 +90,7 @@ void Input::beginTick() {
     }
     bool isHeld = s.held.count(q.key) > 0;
     if (q.down == isHeld) continue;  // no change (a press of a held key)
+    if (q.down) s.lastUsed = Device::Keys;
     if (q.down) s.held.insert(q.key);
     else s.held.erase(s.held.find(q.key));
     changed.insert(q.key);
@@ -111,7 +113,10 @@ void Input::addMouseDelta(float dx, float dy) {
 }
 void Input::setKey(std::string_view name, bool held) {
   if (held) {
-    if (st().held.find(name) == st().held.end()) st().held.emplace(name);
+    if (st().held.find(name) == st().held.end()) {
+      st().held.emplace(name);
+      st().lastUsed = Device::Keys;
+    }
   } else if (auto it = st().held.find(name); it != st().held.end()) st().held.erase(it);
 }
 void Input::releaseAll() { st().held.clear(); }
@@ -123,6 +128,9 @@ void Input::reset() {
   st() = State{};
   Pads::reset();
 }
+
+Input::Device Input::lastUsed() { return st().lastUsed; }
+void Input::noteUsed(Device d) { st().lastUsed = d; }
 
 // ---- key positions -------------------------------------------------------------
 

@@ -454,4 +454,8 @@ void UiEventTrigger::reflect(Reflect<UiEventTrigger>& r) {
       .field("pointerClick", &UiEventTrigger::pointerClick);
 }
 
+// ---- group ---------------------------------------------------------------------
+
+void UiGroup::reflect(Reflect<UiGroup>& r) { r.field("alpha", &UiGroup::alpha).range(0, 1); }
+
 }  // namespace rr
