@@ -217,7 +217,8 @@ struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener
     updateAudioDevice();  // sources' volume and mute, listener volume
   }
   bool drawsScene() const override { return window != nullptr; }
-  bool quitRequested() override { return window && window->quitRequested(); }
+  // The window closed, or the game asked to close (QUIT).
+  bool quitRequested() override { return (window && window->quitRequested()) || Engine::get().quitRequested(); }
 };
 
 Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {

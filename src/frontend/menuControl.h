@@ -5,14 +5,18 @@
 //                 the viewpoint of the open panel (a fraction of the way each
 //                 frame), starts the background music, shows the menu panel
 //                 and the banner 1.5 s in; the play buttons start a match of
-//                 their mode through the loading scene.
+//                 their mode through the loading scene; QUIT (desktop only)
+//                 closes the game.
 //   loading       shows the computer or the second player, and 3 s later
 //                 asks for a full-screen advertisement and loads the fight
 //                 scene of the stored mode.
-//   winner        lets the sparring fighters loose and shows the panel and
-//                 the viewpoint of the side that won the match.
+//   winner        lets the sparring fighters loose and shows the panel, the
+//                 final score and the viewpoint of the side that won the
+//                 match.
 // Every wait is in game time (the game speed stretches it).
 #pragma once
+
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
@@ -23,6 +27,7 @@ namespace rr {
 class Animation;
 class DontDestroy;
 class TovController;
+class UiText;
 class settingsPanel;
 
 class menuControl : public Component {
@@ -56,6 +61,12 @@ class menuControl : public Component {
   SceneObject* loadingPanel = nullptr;
   SceneObject* WinnerPanel1 = nullptr;  // Red won
   SceneObject* Winnerpanel2 = nullptr;  // Blue won
+  // The winner scene's lines that show the final score ("final score 5 – 3",
+  // the winner's wins first); left as content wrote them when the stored
+  // score is no finished match.
+  std::vector<UiText*> scoreTexts;
+  // The main menu's QUIT: shown where the game can close itself (desktop).
+  SceneObject* quitButton = nullptr;
 
   void onStart() override;
 
@@ -74,6 +85,8 @@ class menuControl : public Component {
   void RedWin();
   void BlueWin();
   void waitforInterstitial() {}
+  // Closes the game (the main menu's QUIT).
+  void quitGame();
 
   static void reflect(Reflect<menuControl>& r);
 
@@ -85,6 +98,7 @@ class menuControl : public Component {
   Sequence waitForTwoLoad();
   void startMatch(int mode);
   void glide();
+  void showFinalScore();
 };
 
 }  // namespace rr

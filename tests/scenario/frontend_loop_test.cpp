@@ -118,7 +118,7 @@ TEST_F(GameLoop, FromTheIntroThroughAWholeTwoPlayerMatchBackToTheMenuAndSettings
   launch();
   ASSERT_EQ(scene(), "Intro");  // the build order's first scene
   frames(2);
-  click("/Ui/Play");
+  click("/Ui/Start/Play");
   ASSERT_TRUE(waitScene("1_mainMenu", 5));
   EXPECT_NEAR(Time::timeAsDouble(), 4.7 + 3.0 / 60, 0.05);  // 4.7 s after the press
   ASSERT_TRUE(runUntil(2, [] { return shown("/MainMenu/Ui/MenuPanel"); }));
@@ -201,7 +201,7 @@ TEST_F(GameLoop, FromTheIntroThroughAWholeTwoPlayerMatchBackToTheMenuAndSettings
   // The program again: through the intro's play button the settings stay.
   launch();
   frames(2);
-  click("/Ui/Play");
+  click("/Ui/Start/Play");
   ASSERT_TRUE(waitScene("1_mainMenu", 5));
   ASSERT_TRUE(runUntil(2, [] { return shown("/MainMenu/Ui/MenuPanel"); }));
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
