@@ -1,5 +1,6 @@
 #include "cameras/ScreenSpot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/math/vec.h"
@@ -18,7 +19,7 @@ void ScreenSpot::onLateFrame() {
     laidOutH_ = h;
     rect_ = ui.screenRect(*spot);
   }
-  if (!rect_ || !(rect_->w > 0) || !(width > 0)) return;
+  if (!rect_ || !(rect_->w > 0) || !(rect_->h > 0) || !(width > 0) || !(height > 0)) return;
   const float aspect = static_cast<float>(w) / static_cast<float>(h);
   const float tanY = std::tan(camera->fieldOfViewFor(aspect) * 0.5f * kDeg2Rad), tanX = tanY * aspect;
   // The spot's middle as a direction from the camera (x right, y up, z forward).
@@ -27,8 +28,10 @@ void ScreenSpot::onLateFrame() {
   Transform& t = transform();
   t.localPosition = Vec3(nx * tanX * distance, ny * tanY * distance, distance);
   t.localRotation = Quat::identity();
-  // The spot's width, as metres at that distance.
-  const float s = rect_->w / static_cast<float>(w) * 2 * tanX * distance / width;
+  // The spot's size, as metres at that distance; the screen fits inside.
+  const float across = rect_->w / static_cast<float>(w) * 2 * tanX * distance;
+  const float up = rect_->h / static_cast<float>(h) * 2 * tanY * distance;
+  const float s = std::min(across / width, up / height);
   t.localScale = Vec3(s, s, s);
 }
 
@@ -38,6 +41,8 @@ void ScreenSpot::reflect(Reflect<ScreenSpot>& r) {
       .field("distance", &ScreenSpot::distance)
       .positive()
       .field("width", &ScreenSpot::width)
+      .positive()
+      .field("height", &ScreenSpot::height)
       .positive();
 }
 
