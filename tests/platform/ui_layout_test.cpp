@@ -263,8 +263,7 @@ TEST_F(UiTest, AnOutlinedTextDrawsItsOutlineAroundAndUnderIt) {
   t->outlineColor = {0, 0, 0, 1};
   t->outlineWidth = 3;
   frame();
-  UiDrawList dl;
-  UiSystem::get().buildDrawList(dl);
+  const UiDrawList dl = drawn();
   ASSERT_EQ(dl.cmds.size(), 9u);  // eight around, then the text itself
   const UiDrawCmd& text = dl.cmds.back();
   EXPECT_FLOAT_EQ(text.r, 1);
@@ -276,9 +275,7 @@ TEST_F(UiTest, AnOutlinedTextDrawsItsOutlineAroundAndUnderIt) {
     EXPECT_FLOAT_EQ(std::max(std::fabs(c.rect.x - text.rect.x), std::fabs(c.rect.y - text.rect.y)), 3);
   }
   t->outlineColor.a = 0;  // no outline
-  dl.cmds.clear();
-  UiSystem::get().buildDrawList(dl);
-  EXPECT_EQ(dl.cmds.size(), 1u);
+  EXPECT_EQ(drawn().cmds.size(), 1u);
 }
 
 TEST_F(UiTest, AFadedGroupDrawsThatMuchLessOrNothingAndStillTakesAPress) {
@@ -289,15 +286,12 @@ TEST_F(UiTest, AFadedGroupDrawsThatMuchLessOrNothingAndStillTakesAPress) {
   child.addComponent<UiText>()->text = "L";
   g->alpha = 0.5f;
   frame();
-  UiDrawList dl;
-  UiSystem::get().buildDrawList(dl);
-  ASSERT_EQ(dl.cmds.size(), 2u);
-  EXPECT_FLOAT_EQ(dl.cmds[0].a, 0.4f);
-  EXPECT_FLOAT_EQ(dl.cmds[1].a, 0.5f);  // the child too
+  const UiDrawList half = drawn();
+  ASSERT_EQ(half.cmds.size(), 2u);
+  EXPECT_FLOAT_EQ(half.cmds[0].a, 0.4f);
+  EXPECT_FLOAT_EQ(half.cmds[1].a, 0.5f);  // the child too
   g->alpha = 0;
-  dl.cmds.clear();
-  UiSystem::get().buildDrawList(dl);
-  EXPECT_TRUE(dl.cmds.empty());
+  EXPECT_TRUE(drawn().cmds.empty());
   down(1, 50, 50);
   frame();
   EXPECT_EQ(log(group), (Log{"enter1", "down1"}));
