@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/core/std_compat.h"
+
 namespace rr {
 
 namespace {
@@ -59,8 +61,7 @@ bool unescape(std::string_view s, std::string& out) {
 
 std::string number(float v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  return std::string(buf, shortestFloat(buf, v));
 }
 
 bool readU64(std::string_view s, uint64_t& out) {
@@ -77,7 +78,7 @@ bool readInt(std::string_view s, int& out, int lo, int hi) {
 
 bool readFloat(std::string_view s, float& out) {
   if (s.empty()) return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto r = readDecimal(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 

@@ -37,6 +37,7 @@
 #include "platform/services/ads.h"
 #include "platform/services/feedback.h"
 #include "platform/ui/ui.h"
+#include "platform/window/main_loop.h"
 #include "platform/window/window.h"
 #include "sounds/sounds.h"
 #include "window_icon.h"
@@ -116,6 +117,10 @@ struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener
   // When the start-up began; the first frame logs how long it took.
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   bool firstFrameDone = false;
+  // The run loop's stop conditions (step()), made at its first frame.
+  bool loopReady = false;
+  std::function<bool()> reached, limit, stop;
+  bool arrived = false;
 
   // Recording: every input as it is queued, stamped with the tick that takes it in.
   RecordingWriter recorder;
@@ -443,6 +448,7 @@ void Runtime::frame(const std::function<bool()>& stopBefore) {
     std::snprintf(line, sizeof line, "first frame %s %.1f ms after the start-up began", impl_->window ? "drawn" : "run",
                   ms);
     log::info(line);
+    if (impl_->window) firstFrameShown();
   }
 }
 
@@ -458,48 +464,61 @@ void Runtime::runSeconds(double s) {
 }
 
 int Runtime::run() {
+  while (step()) {
+  }
+  return endRun();
+}
+
+bool Runtime::step() {
+  Impl& im = *impl_;
   Engine& e = Engine::get();
-  if (impl_->replaying) {
-    const uint64_t end = impl_->replay.endTick;
-    auto done = [&e, end] { return e.frameCount() >= end; };
-    while (!done()) frame(done);
-    return impl_->replay.status;
-  }
-  // --until: the winner scene has loaded, or a fight has been decided.
-  std::function<bool()> reached;
-  if (opts_.until == "winner") {
-    reached = [&e] { return e.activeSceneName() == names::kSceneWinner; };
-  } else if (opts_.until == "fight") {
-    reached = [&e] {
-      const gamecontrol* g = e.findComponent<gamecontrol>();
-      return g && g->endFight;
-    };
-  }
-  std::function<bool()> limit;
-  if (opts_.seconds) {
-    double end = *opts_.seconds;
-    limit = [end] { return Time::timeAsDouble() + 1e-9 >= end; };
-  }
-  std::function<bool()> stop;
-  if (limit || reached) stop = [&] { return (limit && limit()) || (reached && reached()); };
-  bool arrived = false;
-  for (;;) {
-    if (reached && reached()) {
-      arrived = true;
-      break;
+  if (!im.loopReady) {
+    im.loopReady = true;
+    if (im.replaying) {
+      const uint64_t end = im.replay.endTick;
+      im.stop = [&e, end] { return e.frameCount() >= end; };
+    } else {
+      // --until: the winner scene has loaded, or a fight has been decided.
+      if (opts_.until == "winner") {
+        im.reached = [&e] { return e.activeSceneName() == names::kSceneWinner; };
+      } else if (opts_.until == "fight") {
+        im.reached = [&e] {
+          const gamecontrol* g = e.findComponent<gamecontrol>();
+          return g && g->endFight;
+        };
+      }
+      if (opts_.seconds) {
+        double end = *opts_.seconds;
+        im.limit = [end] { return Time::timeAsDouble() + 1e-9 >= end; };
+      }
+      if (im.limit || im.reached) im.stop = [&im] { return (im.limit && im.limit()) || (im.reached && im.reached()); };
     }
-    if (opts_.frames && static_cast<int64_t>(e.displayFrameCount()) >= *opts_.frames) break;
-    if (limit && limit()) break;
-    if (impl_->quitRequested()) break;
-    frame(stop);
-    // An event stream cut short is a failed run: nothing after the gap
-    // would be worth having.
-    if (events::failed()) throw std::runtime_error(eventsFailure());
   }
+  if (im.replaying) {
+    if (im.stop()) return false;
+    frame(im.stop);
+    return true;
+  }
+  if (im.reached && im.reached()) {
+    im.arrived = true;
+    return false;
+  }
+  if (opts_.frames && static_cast<int64_t>(e.displayFrameCount()) >= *opts_.frames) return false;
+  if (im.limit && im.limit()) return false;
+  if (im.quitRequested()) return false;
+  frame(im.stop);
+  // An event stream cut short is a failed run: nothing after the gap
+  // would be worth having.
+  if (events::failed()) throw std::runtime_error(eventsFailure());
+  return true;
+}
+
+int Runtime::endRun() {
+  if (impl_->replaying) return impl_->replay.status;
   // The frame the run promised; a screenshot that could not be saved is
   // one error line (the window says why) and a failed run.
   if (impl_->window && !opts_.screenshot.empty() && !impl_->window->saveScreenshot(opts_.screenshot)) return 1;
-  if (!reached || arrived) return 0;
+  if (!impl_->reached || impl_->arrived) return 0;
   log::error(std::string("--until ") + opts_.until + ": the run ended before " +
              (opts_.until == "winner" ? "\"WinnerScene\" loaded" : "a fight was decided"));
   return 1;

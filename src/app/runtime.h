@@ -70,6 +70,13 @@ class Runtime {
   // screenshot. Returns the exit status; throws std::runtime_error when the
   // event stream could not be written.
   int run();
+  // The same loop one displayed frame at a time, for a loop that is not
+  // ours (the browser calls the game once per display refresh): step()
+  // runs the next frame and returns true, or returns false when the run
+  // should stop; then endRun() saves the screenshot and gives the status
+  // run() would have returned. run() is `while (step()) {}` then endRun().
+  bool step();
+  int endRun();
   // The game closes: every component's quit step, once (the destructor
   // does it when this was not called), so what they store comes before
   // the run's last event line.

@@ -140,11 +140,14 @@ TEST_F(Controls, APadPulledOutMidPunchAndMidWalkLetsGoOfBoth) {
   ticks(1);
   EXPECT_FALSE(red->attackR1);
   EXPECT_FALSE(Pads::connected(0));
-  // And Red stands: no walk is held any more.
+  // And Red stands: no walk is held any more. A walk still held would carry
+  // the root 0.6 m or more in that second; a released one sways it back and
+  // forth by up to 0.3 m as it settles (0.28 m measured over lead-ins of 10
+  // to 40 ticks, whichever maths library the physics runs on).
   ticks(30);
   const float x = rootX(red);
   ticks(60);
-  EXPECT_NEAR(rootX(red), x, 0.15f);
+  EXPECT_NEAR(rootX(red), x, 0.3f);
   // Plugged in again, it plays again.
   Pads::queueConnect(0, "first pad");
   ticks(1);

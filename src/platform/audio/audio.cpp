@@ -53,15 +53,31 @@ class Makers {
   void start(std::vector<std::shared_ptr<AudioClip::Store>> stores) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& s : stores) queue_.push_back(std::move(s));
+    started_ = true;
+#ifndef RR_NO_THREADS
     if (threads_.empty())
       for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { run(); });
     wake_.notify_all();
+#endif
   }
   void want(const std::shared_ptr<AudioClip::Store>& s) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (threads_.empty()) return;
+    if (!started_) return;
     queue_.push_front(s);
     wake_.notify_one();
+  }
+  // The head of the queue, made on the calling thread (a build without threads).
+  void makeOne() {
+    std::shared_ptr<AudioClip::Store> s;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      while (!queue_.empty() && !s) {
+        s = std::move(queue_.front());
+        queue_.pop_front();
+        if (s->ready.load(std::memory_order_acquire)) s = nullptr;
+      }
+    }
+    if (s) s->get();
   }
   // Whether clips are queued or being made.
   bool running() {
@@ -92,6 +108,7 @@ class Makers {
   std::vector<std::thread> threads_;
   int making_ = 0;
   bool stop_ = false;
+  bool started_ = false;
 };
 Makers& makers() {
   static Makers m;
@@ -149,6 +166,12 @@ void AudioClip::makeAllInBackground() {
 }
 
 bool AudioClip::makingInBackground() { return makers().running(); }
+
+void AudioClip::makeQueuedClip() {
+#ifdef RR_NO_THREADS
+  makers().makeOne();
+#endif
+}
 
 void AudioClip::want() const {
   if (store_ && !made()) makers().want(store_);

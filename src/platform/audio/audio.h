@@ -46,8 +46,13 @@ class AudioClip {
 
   // Makes every clip of the library that is not made yet on two threads
   // beside the game, clips asked for by want() first; returns at once.
-  // Stops (after the clips being made) when the process ends.
+  // Stops (after the clips being made) when the process ends. A build
+  // without threads (the browser's) queues them instead, and
+  // makeQueuedClip() makes them one at a time on the game's thread.
   static void makeAllInBackground();
+  // Without threads: makes the clip at the head of the queue, if any (the
+  // sound device calls it once a frame). With threads: does nothing.
+  static void makeQueuedClip();
   // Whether clips are queued or being made beside the game.
   static bool makingInBackground();
   // Moves this clip to the head of the background work.

@@ -449,6 +449,11 @@ bool startAudioDevice() {
 
 void startAudioDeviceBeside() {
   if (gMixer || gOpening) return;
+#ifdef RR_NO_THREADS
+  // No thread to open it on (the browser's device opens at once anyway).
+  if (startAudioDevice()) AudioClip::makeAllInBackground();
+  return;
+#endif
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Ragdoll Ring");
   gOpening = std::make_unique<Opening>();
   Opening* o = gOpening.get();
@@ -469,7 +474,10 @@ void stopAudioDevice() {
 
 void updateAudioDevice() {
   if (gOpening && gOpening->done.load(std::memory_order_acquire)) finishOpening();
-  if (gMixer) gMixer->update();
+  if (gMixer) {
+    AudioClip::makeQueuedClip();  // a build without threads makes its clips here, one a frame
+    gMixer->update();
+  }
 }
 
 AudioDeviceInfo audioDeviceInfo() { return gMixer ? gMixer->info() : AudioDeviceInfo{}; }

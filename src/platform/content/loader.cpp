@@ -127,6 +127,9 @@ void ContentLibrary::loadScene(Engine& engine, const std::string& name) {
 void ContentLibrary::prefetchScene(const std::string& name) {
   Impl* im = impl_.get();
   if (im->prefetcher.joinable() || !hasScene(name)) return;
+#ifdef RR_NO_THREADS
+  return;  // no thread to read it on beside the start: the load reads it
+#endif
   std::string scene = dir_ + "/scenes/" + name + ".json";
   im->prefetcher = std::thread([im, scene] {
     // The scene's file, then each prefab file it or a prefab read before

@@ -61,7 +61,8 @@ class ContentLibrary {
   // Starts reading and parsing the scene's file and the prefab files it
   // needs on a thread of their own (while the window opens), so that the
   // next loadScene finds them parsed; errors in them are reported by that
-  // load as if it had read them itself.
+  // load as if it had read them itself. A build without threads (the
+  // browser's) does nothing here: the load reads the files.
   void prefetchScene(const std::string& name);
   // OBJECT/PATH:Component.field=VALUE on the loaded objects.
   static void applySet(Engine& engine, const std::string& setting);

@@ -3,15 +3,38 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/log/log.h"
 #include "platform/window/internal/sdl_window.h"
 
 namespace rr {
 
-// The next free shot-NNN.png of the snapshot folder.
+#ifdef __EMSCRIPTEN__
+// The page offers the file as a download and drops it (packaging/web/pre.js).
+EM_JS(void, offerDownload, (const char* path), { Module["rrDownload"](UTF8ToString(path)); });
+#endif
+
+// The next free shot-NNN.png of the snapshot folder. In a browser the
+// picture is offered as a download instead (named for the moment it was
+// taken), and not kept in the page.
 void SdlWindow::saveSnapshot() {
+#ifdef __EMSCRIPTEN__
+  char shot[64];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(shot, sizeof shot, "ragdoll-ring-%Y%m%d-%H%M%S.png", std::localtime(&now));
+  const std::string path = std::string("/tmp/") + shot;
+  if (saveScreenshot(path)) {
+    offerDownload(path.c_str());
+    log::info(std::string("screenshot offered as a download: ") + shot);
+  }
+  return;
+#endif
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(snapshotDir_, ec);
