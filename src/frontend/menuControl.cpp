@@ -24,7 +24,6 @@ constexpr float kMenuPanelSeconds = 1.5f;  // the menu panel and the banner
 constexpr float kShakeSeconds = 0.6f;      // the menu's animation
 constexpr float kLoadingSeconds = 3;       // the loading screen
 constexpr float kInterstitialSeconds = 1;  // the winner scene's advertisement moment
-constexpr int kWinsForMatch = 5;
 
 void show(SceneObject* o, bool on) {
   if (o) o->setActive(on);
@@ -193,7 +192,7 @@ void menuControl::showFinalScore() {
   if (whatplayerwin != 1 && whatplayerwin != 2) return;
   const Side winner = whatplayerwin == 1 ? Side::Red : Side::Blue;
   const int won = matchrecord::finalWins(winner), lost = matchrecord::finalWins(otherSide(winner));
-  if (won != kWinsForMatch || lost >= kWinsForMatch) return;
+  if (won != matchrecord::kWinsForMatch || lost >= matchrecord::kWinsForMatch) return;
   const std::string line = "final score " + std::to_string(won) + " \u2013 " + std::to_string(lost);
   for (UiText* t : scoreTexts)
     if (t) t->setText(line);

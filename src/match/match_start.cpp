@@ -24,9 +24,9 @@
 namespace rr {
 
 namespace {
-constexpr float kStartSeconds = 2;    // the fighters move 2 s after the scene starts
-constexpr float kMessageSeconds = 5;  // each message stays up this long
-constexpr int kStars = 5;             // wins that take the match
+constexpr float kStartSeconds = 2;                  // the fighters move 2 s after the scene starts
+constexpr float kMessageSeconds = 5;                // each message stays up this long
+constexpr int kStars = matchrecord::kWinsForMatch;  // a star a win
 
 void show(SceneObject* o, bool on) {
   if (o) o->setActive(on);
@@ -111,7 +111,6 @@ Sequence gamecontrol::waitForStart() {
   if (isWebGL) show(buttonPanel, false);
   while (AdService::get().interstitialShown()) co_await nextFrame();
   co_await seconds(kStartSeconds);
-  show(healthPanel, true);
   startBool = true;
   fightStartedAt_ = Time::timeAsDouble();
   setFightersRunning(true);

@@ -15,6 +15,9 @@
 
 namespace rr::matchrecord {
 
+// Fights a side must win to take the match.
+inline constexpr int kWinsForMatch = 5;
+
 // The stored mode; a value other than 1 or 2 is kept as it is (the game
 // then plays neither mode's fight).
 int mode();
