@@ -44,7 +44,8 @@ const char* usageText() {
          "                         (stored preferences stay in memory unless --data-dir is given)\n"
          "  --until winner|fight   end the run (status 0) when \"WinnerScene\" loads, or after the\n"
          "                         first decided fight; status 1 when --seconds or --frames end it first\n"
-         "  --record FILE          write what is needed to play the run again (inputs by tick)\n"
+         "  --record FILE          write what is needed to play the run again (inputs by tick);\n"
+         "                         a recorded run stops after 24 hours of play\n"
          "  --replay FILE          play a recording again, headless; only --events and --verbose\n"
          "                         may be given with it\n";
 }
@@ -65,6 +66,12 @@ bool parseInt(const std::string& s, long long& out) {
   return errno == 0 && end && *end == '\0';
 }
 }  // namespace
+
+bool isSetOverride(const std::string& v) {
+  size_t colon = 0, dot = 0, eq = 0;
+  return (colon = v.find(':')) != std::string::npos && colon != 0 && (dot = v.find('.', colon)) != std::string::npos &&
+         dot != colon + 1 && (eq = v.find('=', dot)) != std::string::npos && eq != dot + 1;
+}
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
   ParsedOptions p;
@@ -117,11 +124,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return fail("--content needs a folder");
       o.contentDir = v;
     } else if (a == "--set") {
-      size_t colon = 0, dot = 0, eq = 0;
-      if (!value(v) || (colon = v.find(':')) == std::string::npos || colon == 0 ||
-          (dot = v.find('.', colon)) == std::string::npos || dot == colon + 1 ||
-          (eq = v.find('=', dot)) == std::string::npos || eq == dot + 1)
-        return fail("--set needs OBJECT/PATH:Component.field=VALUE");
+      if (!value(v) || !isSetOverride(v)) return fail("--set needs OBJECT/PATH:Component.field=VALUE");
       o.sets.push_back(v);
     } else if (a == "--keys") {
       if (!value(v)) return fail("--keys needs a key script such as \"c@2.5-8,w@3\"");

@@ -23,6 +23,13 @@
 //   end 5400 0                       the last tick and the exit status
 //   check 8c1d2e3f4a5b6c7d           FNV-1a 64 of every byte above this line
 //
+// What the reader takes is what a run can have written: the options as the
+// command line takes them (a --keys script that parses, --set overrides of
+// the form OBJECT/PATH:Component.field=VALUE), key names the keyboard has,
+// mouse moves and pointer positions within a million pixels, and an end
+// tick no earlier than the last input and no later than kMaxRecordingTicks
+// (a replay always ends).
+//
 // The reader is a pure function of the text (no global state), so a fuzz
 // target can call it on any bytes.
 #pragma once
@@ -34,6 +41,11 @@
 #include <vector>
 
 namespace rr {
+
+// The longest run a recording holds: 24 hours of play (60 ticks a second).
+// A recorded run stops there (status 1, with a line saying so), and a
+// recording whose end lies beyond is refused.
+constexpr uint64_t kMaxRecordingTicks = 60ull * 60 * 60 * 24;
 
 struct RecordedInput {
   enum class Kind { Size, Key, ReleaseAll, Mouse, PointerDown, PointerMove, PointerUp, Stall };
@@ -77,6 +89,9 @@ std::string recordingLine(const RecordedInput& in);
 
 // FNV-1a, 64 bits: the check sum of a recording and the content hash.
 uint64_t fnv1a(std::string_view bytes, uint64_t h = 0xcbf29ce484222325ull);
+// A hash of every file of a content folder (paths and bytes), so that a
+// recording is only played on the content it was made with.
+std::string contentFolderHash(const std::string& dir);
 
 // Writes a recording as the run goes: the header at the start, each input as
 // it is queued, the end and the check sum at the end. Every write is checked;

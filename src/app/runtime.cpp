@@ -55,30 +55,6 @@ namespace fs = std::filesystem;
 // is not one.
 constexpr std::uintmax_t kMaxRecordingBytes = 512ull << 20;
 
-// A hash of every file of the content folder (paths and bytes), so that a
-// recording is only played on the content it was made with.
-std::string contentHash(const std::string& dir) {
-  std::vector<std::string> files;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
-    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), dir, ec).generic_string());
-  std::sort(files.begin(), files.end());
-  uint64_t h = fnv1a({});
-  for (const std::string& f : files) {
-    std::ifstream in(dir + "/" + f, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    h = fnv1a(f, h);
-    h = fnv1a(std::string_view("\0", 1), h);
-    h = fnv1a(bytes.str(), h);
-    h = fnv1a(std::string_view("\0", 1), h);
-  }
-  char buf[17];
-  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
-  return buf;
-}
-
 // Reads and checks a recording; one line (naming the file) when it cannot be played.
 Recording readRecording(const std::string& path) {
   const std::string what = "cannot replay " + clipText(path, 300) + ": ";
@@ -97,6 +73,10 @@ Recording readRecording(const std::string& path) {
     throw OptionError(what + "it was recorded by another build of ragdoll-ring (build " + r.version +
                       "; this is build " + RR_BUILD_ID + ")");
   if (!err.empty()) throw OptionError(what + err);
+  // A recording made on a content folder of its own needs that folder.
+  if (!r.contentDir.empty() && !fs::is_directory(r.contentDir, ec))
+    throw OptionError(what + "its content folder " + clipText(r.contentDir, 300) +
+                      " is missing (moved or deleted since the recording was made)");
   return r;
 }
 
@@ -108,6 +88,8 @@ struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener
   BuildSettings build;
   KeyScript keys;
   bool hasKeys = false;
+  // Put before an option error: names the recording a replay's options came from.
+  std::string optionPrefix;
   std::unique_ptr<std::ofstream> eventsFile;
   std::vector<std::string> sets;
   bool firstLoad = true;
@@ -119,8 +101,9 @@ struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener
   bool firstFrameDone = false;
   // The run loop's stop conditions (step()), made at its first frame.
   bool loopReady = false;
-  std::function<bool()> reached, limit, stop;
+  std::function<bool()> reached, limit, full, stop;
   bool arrived = false;
+  bool recordingFull = false;  // a recorded run reached the longest a recording holds
 
   // Recording: every input as it is queued, stamped with the tick that takes it in.
   RecordingWriter recorder;
@@ -247,16 +230,26 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   }
   std::string dir = findContentDir(opts_.contentDir);
   impl_ = std::make_unique<Impl>(dir);
+  // A bad option of a replay came from the recording: the message names it.
+  const std::string recordedFrom =
+      opts_.replayPath.empty() ? std::string() : "cannot replay " + clipText(opts_.replayPath, 300) + ": the recorded ";
+  impl_->optionPrefix = recordedFrom;
   // A start that fails leaves no engine state, listener or event stream behind.
   Impl* im = impl_.get();
   struct Undo {
     Impl* im;
     bool armed = true;
+    bool audio = false;  // the sound device is being opened beside the window
     ~Undo() {
       if (!armed) return;
+      Prefs::get().dropHeldWrites();
       im->stopListening();
       Engine::get().reset();
       events::setStream(nullptr);
+      // Its opening thread is joined and the device closed: a start refused
+      // after the window opened (a bad --scene or --set) ends cleanly.
+      if (audio) stopAudioDevice(true);
+      im->window.reset();
     }
   } undo{im};
   Engine& e = Engine::get();
@@ -268,7 +261,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   reseedRandom(opts_.seed);
 
   std::string hash;
-  if (!opts_.replayPath.empty() || !opts_.recordPath.empty()) hash = contentHash(dir);
+  if (!opts_.replayPath.empty() || !opts_.recordPath.empty()) hash = contentFolderHash(dir);
   if (!opts_.replayPath.empty()) {
     if (hash != recorded.contentHash)
       throw OptionError("cannot replay " + clipText(opts_.replayPath, 300) +
@@ -291,7 +284,11 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   }
 
   if (!opts_.keys.empty()) {
-    impl_->keys = KeyScript::parse(opts_.keys);
+    try {
+      impl_->keys = KeyScript::parse(opts_.keys);
+    } catch (const std::invalid_argument& err) {
+      throw OptionError(recordedFrom + "--keys: " + err.what());
+    }
     impl_->hasKeys = true;
   }
 
@@ -302,10 +299,13 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
 
   // A replay starts from the recorded store, kept in memory; an autoplay run
   // keeps a person's stored match and settings out of it unless a folder is given.
-  if (im->replaying) Prefs::get().openInMemory(im->replay.prefs);
+  if (im->replaying) Prefs::get().openInMemory(im->replay.prefs, "the recording " + clipText(opts_.replayPath, 300));
   else if (opts_.autoplay && opts_.dataDir.empty()) Prefs::get().openInMemory();
   else Prefs::get().open(opts_.dataDir);
   const std::string prefsAtStart = Prefs::get().contents();
+  // Nothing reaches the store before the options and the first scene have
+  // been accepted: a run refused at its start leaves it as it was.
+  Prefs::get().holdWrites();
 
   try {
     impl_->build = impl_->lib.loadBuild();
@@ -332,9 +332,12 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
       try {
         ContentLibrary::applySet(eng, s);
       } catch (const ContentError& err) {
-        if (im->firstLoad) throw OptionError(err.what());
+        if (im->firstLoad) throw OptionError(im->optionPrefix + err.what());
       }
     }
+    // The run's options and first scene are accepted: what its start
+    // stored (a fresh autoplay match) reaches the store now.
+    if (im->firstLoad) Prefs::get().releaseWrites();
     im->firstLoad = false;
     events::emit("scene", {{"name", name}});
   });
@@ -359,11 +362,12 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     impl_->window = Window::open(wo, why);
     if (!impl_->window) throw std::runtime_error(why);
     startAudioDeviceBeside();
+    undo.audio = true;
   }
 
   if (!impl_->lib.hasScene(first))
-    throw OptionError("--scene " + clipText(first) + ": no such scene (no " + clipText(dir, 300) + "/scenes/" +
-                      clipText(first) + ".json)");
+    throw OptionError(recordedFrom + "--scene " + clipText(first) + ": no such scene (no " + clipText(dir, 300) +
+                      "/scenes/" + clipText(first) + ".json)");
   // A fight scene named on the command line plays the mode it is made for
   // (the menu's path stores the mode before it loads one).
   if (opts_.autoplay) autoplay::startMatch(first);
@@ -401,6 +405,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     throw std::runtime_error(err.what());
   }
   undo.armed = false;
+  Prefs::get().releaseWrites();
 }
 
 void Runtime::quit() {
@@ -491,7 +496,11 @@ bool Runtime::step() {
         double end = *opts_.seconds;
         im.limit = [end] { return Time::timeAsDouble() + 1e-9 >= end; };
       }
-      if (im.limit || im.reached) im.stop = [&im] { return (im.limit && im.limit()) || (im.reached && im.reached()); };
+      // A recording holds a run of at most kMaxRecordingTicks: a recorded
+      // run stops there.
+      if (im.recording) im.full = [&e] { return e.frameCount() >= kMaxRecordingTicks; };
+      if (im.limit || im.reached || im.full)
+        im.stop = [&im] { return (im.limit && im.limit()) || (im.reached && im.reached()) || (im.full && im.full()); };
     }
   }
   if (im.replaying) {
@@ -501,6 +510,10 @@ bool Runtime::step() {
   }
   if (im.reached && im.reached()) {
     im.arrived = true;
+    return false;
+  }
+  if (im.full && im.full()) {
+    im.recordingFull = true;
     return false;
   }
   if (opts_.frames && static_cast<int64_t>(e.displayFrameCount()) >= *opts_.frames) return false;
@@ -518,6 +531,11 @@ int Runtime::endRun() {
   // The frame the run promised; a screenshot that could not be saved is
   // one error line (the window says why) and a failed run.
   if (impl_->window && !opts_.screenshot.empty() && !impl_->window->saveScreenshot(opts_.screenshot)) return 1;
+  if (impl_->recordingFull) {
+    log::error("--record: a recording holds at most 24 hours of play (" + std::to_string(kMaxRecordingTicks) +
+               " ticks); the run stops there");
+    return 1;
+  }
   if (!impl_->reached || impl_->arrived) return 0;
   log::error(std::string("--until ") + opts_.until + ": the run ended before " +
              (opts_.until == "winner" ? "\"WinnerScene\" loaded" : "a fight was decided"));

@@ -11,13 +11,15 @@
 namespace rr {
 
 void registerCamerasComponents() {
-  registerComponent<cameraFollow>("cameraFollow");
-  registerComponent<otherCamFollow>("otherCamFollow");
-  registerComponent<LookAtplayer>("LookAtplayer");
-  registerComponent<CameraController>("CameraController");
-  registerComponent<camcontrol>("camcontrol");
-  registerComponent<orbitSwitch>("orbitSwitch");
-  registerComponent<ScreenSpot>("ScreenSpot");
+  // They move only cameras, the lights that follow the fighters and the
+  // arena's screen: a headless run, which draws nothing, skips their steps.
+  registerComponent<cameraFollow>("cameraFollow", Steps::WhenDrawn);
+  registerComponent<otherCamFollow>("otherCamFollow", Steps::WhenDrawn);
+  registerComponent<LookAtplayer>("LookAtplayer", Steps::WhenDrawn);
+  registerComponent<CameraController>("CameraController", Steps::WhenDrawn);
+  registerComponent<camcontrol>("camcontrol", Steps::WhenDrawn);
+  registerComponent<orbitSwitch>("orbitSwitch", Steps::WhenDrawn);
+  registerComponent<ScreenSpot>("ScreenSpot", Steps::WhenDrawn);
 }
 
 }  // namespace rr

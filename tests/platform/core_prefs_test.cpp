@@ -316,8 +316,11 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"infinity", kHead + "float\twhatmass\tinf\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
         Damage{"minus_infinity", kHead + "float\twhatmass\t-Infinity\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n",
                true},
-        Damage{"negative_nan", kHead + "float\twhatspeed\t-nan(0x1)\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n",
-               true}),
+        Damage{"negative_nan", kHead + "float\twhatspeed\t-nan(0x1)\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
+        // A hand edit that adds a line instead of changing one: the last counts.
+        Damage{"a_key_twice", kHead + "int\twhatplayer\t1\nfloat\twhatmusic\t75\nint\twhatplayer\t2\n", true},
+        Damage{"keys_twice_in_either_kind",
+               kHead + "float\twhatplayer\t1\nfloat\twhatmusic\t10\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Something else than a file in the file's place: one warning, every key
@@ -339,8 +342,12 @@ TEST_F(PrefsTest, AnythingButAFileInItsPlaceWarnsAndStartsFromDefaults) {
     warnings.clear();
     Prefs::get().open(dir);
     EXPECT_EQ(prefkeys::whatplayer.read(), 1);
+    // A folder cannot be written over either; the one warning says so.
+    prefkeys::roundint.write(1);
+    prefkeys::roundint.write(2);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(file()), std::string::npos) << warnings[0];
+    EXPECT_EQ(prefkeys::roundint.read(), 2);
   }
 }
 
@@ -371,6 +378,14 @@ TEST_F(PrefsTest, AStoredValueOutsideItsKeysRangeReadsAsTheDefaultWithOneWarning
   warnings.clear();
   EXPECT_EQ(prefkeys::score1int.read(), 4);
   EXPECT_TRUE(warnings.empty());
+
+  // A store that came from elsewhere (a recording) is named as such.
+  Prefs::get().openInMemory(kHead + "float\twhatspeed\t0\nint\tscore1int\t1\nint\tscore1int\t2\n",
+                            "the recording /tmp/fight.rec");
+  EXPECT_EQ(prefkeys::whatspeed.read(), 1.0f);
+  EXPECT_EQ(prefkeys::score1int.read(), 2);
+  ASSERT_EQ(warnings.size(), 2u);
+  for (auto& w : warnings) EXPECT_EQ(w.rfind("preferences of the recording /tmp/fight.rec", 0), 0u) << w;
 }
 
 TEST_F(PrefsTest, ANonFiniteFloatIsNotStored) {
@@ -546,6 +561,54 @@ TEST_F(PrefsTest, EveryWriteIsAnEventLine) {
             "{\"ev\":\"pref\",\"frame\":0,\"t\":0,\"key\":\"whatplayer\",\"value\":2}\n"
             "{\"ev\":\"pref\",\"frame\":0,\"t\":0,\"key\":\"whatmusic\",\"value\":62.5}\n"
             "{\"ev\":\"prefsErased\",\"frame\":0,\"t\":0}\n");
+}
+
+// A run's start holds its writes back: they read at once, but reach the
+// file and the event stream only when released; dropped, the store is as
+// it was.
+TEST_F(PrefsTest, HeldWritesReachTheFileAndTheEventsOnlyWhenReleased) {
+  writeFile(kHead + "int\tscore1int\t3\n");
+  const std::string before = kHead + "int\tscore1int\t3\n";
+  std::ostringstream out;
+  events::setStream(&out);
+  Engine::get().reset();
+  Prefs& p = Prefs::get();
+  for (bool release : {false, true}) {
+    SCOPED_TRACE(release ? "released" : "dropped");
+    p.open(dir);
+    p.holdWrites();
+    prefkeys::score1int.write(0);
+    prefkeys::whatplayer.write(2);
+    p.deleteAll();
+    prefkeys::whatplayer.write(1);
+    EXPECT_EQ(prefkeys::whatplayer.read(), 1);
+    EXPECT_EQ(prefkeys::score1int.read(), 0);
+    std::ifstream in(file());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    EXPECT_EQ(out.str(), "");
+    if (release) {
+      p.releaseWrites();
+      EXPECT_EQ(out.str(),
+                "{\"ev\":\"pref\",\"frame\":0,\"t\":0,\"key\":\"score1int\",\"value\":0}\n"
+                "{\"ev\":\"pref\",\"frame\":0,\"t\":0,\"key\":\"whatplayer\",\"value\":2}\n"
+                "{\"ev\":\"prefsErased\",\"frame\":0,\"t\":0}\n"
+                "{\"ev\":\"pref\",\"frame\":0,\"t\":0,\"key\":\"whatplayer\",\"value\":1}\n");
+      p.open(dir);
+      EXPECT_EQ(prefkeys::whatplayer.read(), 1);
+      EXPECT_FALSE(p.hasKey("score1int"));
+    } else {
+      p.dropHeldWrites();
+      EXPECT_EQ(prefkeys::score1int.read(), 3);
+      EXPECT_FALSE(p.hasKey("whatplayer"));
+      prefkeys::roundint.write(1);  // writes go to the file again
+      p.open(dir);
+      EXPECT_EQ(prefkeys::roundint.read(), 1);
+      EXPECT_EQ(prefkeys::score1int.read(), 3);
+      writeFile(before);
+      out.str("");
+    }
+  }
+  events::setStream(nullptr);
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ struct ArenaRun {
   int touches = 0;  // contacts and trigger entries of the arena on a fighter's body
   // Guns and targets, summed over the scene's loads.
   int shots = 0, hits = 0, rocked = 0, flashed = 0;
+  int loads = 0;  // of the scene with a gun
   std::map<std::string, int> handlers;
 };
 
@@ -150,6 +151,7 @@ ArenaRun play(const std::string& arena) {
     }
     for (auto& [id, n] : hitsOf) run.hits += n;
     for (auto& [id, n] : shotsOf) run.shots += n;
+    run.loads = int(shotsOf.size());
     if (!arena.empty())
       for (auto* c : e.findComponents<Collider>(true))
         if (under(c->object(), root)) {
@@ -210,9 +212,10 @@ TEST_P(ArenaInAFight, LeavesTheFightAloneWhileItsPropsMoveAndItsGunHitsItsTarget
     return;
   }
   // One shot every 2.2 or 2.8 s after the first: ten or more in 30 s, each a
-  // hit but maybe the last, still flying at the end.
+  // hit but maybe the last of each load of the scene (a knock-out reloads
+  // it), still flying when the load ended.
   EXPECT_GE(run.shots, 9);
-  EXPECT_GE(run.hits, run.shots - 1);
+  EXPECT_GE(run.hits, run.shots - run.loads);
   EXPECT_LE(run.hits, run.shots);
   std::vector<std::string> got;
   for (auto& [h, n] : run.handlers) got.push_back(h);

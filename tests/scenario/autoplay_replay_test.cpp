@@ -333,6 +333,11 @@ std::string replaceFirst(std::string s, const std::string& from, const std::stri
   size_t at = s.find(from);
   return at == std::string::npos ? s : s.replace(at, from.size(), to);
 }
+// The recording's end line ("end TICK STATUS"), its tick as written.
+std::string endTick(const std::string& g) {
+  const size_t at = g.find("\nend ") + 5;
+  return g.substr(at, g.find(' ', at) - at);
+}
 
 const Damage kDamages[] = {
     {"AnotherBuild", [](const std::string& g) { return resealed(replaceFirst(g, "version ", "version 0")); },
@@ -343,6 +348,29 @@ const Damage kDamages[] = {
      [](const std::string& g) { return resealed(replaceFirst(g, "\nend ", "\nkey 9 sideways c\nend ")); }, "line "},
     {"NotARecording", [](const std::string&) { return std::string("{\"ev\":\"scene\"}\n"); },
      "not a ragdoll-ring recording"},
+    // Sealed with a right sum, but nothing a run could have written.
+    {"AnEndThatNeverComes",
+     [](const std::string& g) {
+       return resealed(replaceFirst(g, "\nend " + endTick(g) + " ", "\nend 18446744073709551615 "));
+     },
+     "past the longest run a recording holds"},
+    {"ASceneTheContentLacks",
+     [](const std::string& g) { return resealed(replaceFirst(g, "\nscene 2_twoPlayer\n", "\nscene Nowhere\n")); },
+     "the recorded --scene Nowhere: no such scene"},
+    {"ABadKeyScript",
+     [](const std::string& g) { return resealed(replaceFirst(g, "\nkeys c@0.2-0.5\n", "\nkeys c@0.5-0.2\n")); },
+     "bad key script"},
+    {"AKeyNoKeyboardHas",
+     [](const std::string& g) {
+       const std::string end = endTick(g);
+       return resealed(replaceFirst(g, "\nend " + end + " ", "\nkey " + end + " down jump\nend " + end + " "));
+     },
+     "unknown key 'jump'"},
+    {"ASetNamingNothing",
+     [](const std::string& g) {
+       return resealed(replaceFirst(g, "\nseed 5\n", "\nseed 5\nset Nope:RigidBody.mass=2\n"));
+     },
+     "the recorded --set Nope:RigidBody.mass=2: no object 'Nope'"},
     {"Empty", [](const std::string&) { return std::string(); }, "not a ragdoll-ring recording"},
     {"NoFile", nullptr, "no such file"},
 };
@@ -380,6 +408,13 @@ TEST_F(Runs, ARecordingOfOtherContentIsRefusedAndAnUnwritableRecordingOrEventStr
   EXPECT_EQ(p.status, 2);
   ASSERT_EQ(p.errLines().size(), 1u) << p.err;
   EXPECT_NE(p.err.find("other content"), std::string::npos) << p.err;
+  // Moved away, the folder is missing rather than other content.
+  fs::rename(content, dir + "/moved");
+  p = run({"--replay", rec});
+  EXPECT_EQ(p.status, 2);
+  ASSERT_EQ(p.errLines().size(), 1u) << p.err;
+  EXPECT_NE(p.err.find("cannot replay " + rec + ": its content folder " + content + " is missing"), std::string::npos)
+      << p.err;
 
   // A disk that takes nothing: the run fails, and says so.
   Result full = run({"--headless", "--scene", "2_twoPlayer", "--seconds", "0.5", "--record", "/dev/full"});
@@ -389,6 +424,48 @@ TEST_F(Runs, ARecordingOfOtherContentIsRefusedAndAnUnwritableRecordingOrEventStr
   full = run({"--headless", "--scene", "2_twoPlayer", "--seconds", "0.5", "--events", "/dev/full"});
   EXPECT_EQ(full.status, 1);
   EXPECT_NE(full.err.find("cannot write events to /dev/full"), std::string::npos) << full.err;
+}
+
+TEST_F(Runs, AReplaysStoreIsNamedAsTheRecordingsInItsWarnings) {
+  const std::string good = dir + "/good.rec", odd = dir + "/odd.rec";
+  Result r = run(
+      {"--headless", "--scene", "2_twoPlayer", "--seconds", "0.5", "--data-dir", twoPlayerStore(), "--record", good});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // A hand edit of the recorded store: a speed the game cannot play, sealed anew.
+  spit(odd, resealed(replaceFirst(slurp(good), "\npref ragdoll-ring%20preferences%201\n",
+                                  "\npref ragdoll-ring%20preferences%201\npref float%09whatspeed%090\n")));
+  Result p = run({"--replay", odd});
+  EXPECT_EQ(p.status, 0) << p.err;
+  ASSERT_EQ(p.errLines().size(), 1u) << p.err;
+  EXPECT_EQ(p.errLines()[0].rfind("ragdoll-ring: warning: preferences of the recording " + odd + ": \"whatspeed\"", 0),
+            0u)
+      << p.err;
+}
+
+TEST_F(Runs, ARunRefusedAtItsStartLeavesTheStoreAsItWas) {
+  // A one-player match at 3 to 1 in the store; autoplay starts a fresh
+  // match of the scene's mode, but only once the run has been accepted.
+  const std::string store = dir + "/store";
+  fs::create_directories(store);
+  const std::string stored = "ragdoll-ring preferences 1\nint\tscore1int\t3\nint\tscore2int\t1\nint\twhatplayer\t1\n";
+  spit(store + "/prefs.txt", stored);
+  const std::vector<std::vector<std::string>> refused = {
+      {"--set", "Nope:RigidBody.mass=2"},
+      {"--set", "GameControl:gamecontrol.nope=1"},
+      {"--scene", "Nowhere"},
+  };
+  for (const auto& extra : refused) {
+    std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir", store, "--seconds", "1"};
+    if (extra[0] != "--scene") args.insert(args.end(), {"--scene", "2_twoPlayer"});
+    args.insert(args.end(), extra.begin(), extra.end());
+    Result p = run(args);
+    EXPECT_EQ(p.status, 2) << extra[1] << ": " << p.err;
+    EXPECT_EQ(slurp(store + "/prefs.txt"), stored) << extra[1];
+  }
+  // Accepted, the same run starts its match in the store.
+  Result ok = run({"--headless", "--autoplay", "--data-dir", store, "--seconds", "1", "--scene", "2_twoPlayer"});
+  ASSERT_EQ(ok.status, 0) << ok.err;
+  EXPECT_NE(slurp(store + "/prefs.txt").find("int\twhatplayer\t2\n"), std::string::npos) << slurp(store + "/prefs.txt");
 }
 
 // ---- statistics -----------------------------------------------------------------

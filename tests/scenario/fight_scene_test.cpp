@@ -16,6 +16,7 @@
 #include "fighter/TovController.h"
 #include "frame/prefkeys.h"
 #include "match/gamecontrol.h"
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/log/events.h"
@@ -59,6 +60,31 @@ TEST_F(TwoPlayerFight, FightersTradingPunchesStayFaceToFaceOnTheRingsLine) {
   EXPECT_EQ(passed, 0);
   EXPECT_LT(worstZ, 0.2f);
   EXPECT_GT(count("\"ev\":\"hit\""), 5);  // they did trade punches
+}
+
+// A headless run does only what a headless run needs: the camera rigs'
+// steps are skipped and no sound is made (a clip's length is known without
+// it). Its event stream is the very one of a run that steps the rigs and
+// makes every sound.
+TEST_F(TwoPlayerFight, AHeadlessFightsEventsAreTheSameWithTheCameraRigsSteppedAndEverySoundMade) {
+  auto play = [&](bool everything) {
+    start(kBothFight);
+    events.str("");  // (what the store's reset told before the start)
+    if (everything) {
+      Engine::get().stepWhatIsDrawnAlways(true);
+      for (AudioClip* c : AudioClip::all()) c->samples();
+    }
+    run(25);
+    return events.str();
+  };
+  const std::string lean = play(false);
+  AudioClip* punch = AudioClip::find("punch1");
+  ASSERT_NE(punch, nullptr);
+  EXPECT_FALSE(punch->made()) << "the lean run made a sound";
+  EXPECT_GT(count("\"ev\":\"hit\""), 5);
+  const std::string full = play(true);
+  EXPECT_TRUE(punch->made());
+  EXPECT_EQ(lean, full);
 }
 
 TEST_F(TwoPlayerFight, NobodyMovesBeforeTwoSecondsAndBothWalkAfter) {

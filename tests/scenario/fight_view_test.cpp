@@ -83,6 +83,7 @@ TEST_P(FightView, BothFightersStayInViewAndTheArenaScreenClearOfTheHudInEveryWin
     Prefs::get().deleteAll();
     prefkeys::whatplayer.write(mode());
     launch(GetParam(), win.w, win.h);
+    Engine::get().stepWhatIsDrawnAlways(true);  // the camera rig and the screen, as a window runs them
     const std::vector<FighterBody*> fighters = Engine::get().findComponents<FighterBody>();
     ASSERT_EQ(fighters.size(), 2u);
     // Red walks in punching, then backs off to the ropes: the camera zooms

@@ -317,8 +317,11 @@ TEST_F(GameLoop, TheComputerFighterPausedMidWalkDoesNotThrowTheFightersWhenTheFi
   click("/Pause/Panel/Box/Continue");
   run(0.3);
   bot->left2 = false;
-  EXPECT_LT((bot->Root->transform().position() - b0).magnitude(), 0.5f);
-  EXPECT_LT((red->Root->transform().position() - r0).magnitude(), 0.5f);
+  // Thrown would be metres; going on with the fight moves them up to 0.8 m
+  // in 0.3 s (as much as the solver's iterations or warm start changed by a
+  // tenth move it).
+  EXPECT_LT((bot->Root->transform().position() - b0).magnitude(), 1.0f);
+  EXPECT_LT((red->Root->transform().position() - r0).magnitude(), 1.0f);
 }
 
 }  // namespace

@@ -31,6 +31,22 @@ TEST(WindowProgram, WithNoDisplayItSaysSoInOneLineAndExitsTwo) {
   EXPECT_EQ(test::runGameWithoutDisplay("--headless --frames 5").status, 0);
 }
 
+// A start refused after the window opened (and the sound device began to
+// open beside it) ends as a headless one does: one line, status 2.
+TEST(WindowProgram, AStartRefusedAfterTheWindowOpenedEndsInOneLineWithStatus2) {
+  fs::path dir = test::scratchDir("refused");
+  for (const char* bad : {"--scene Nowhere", "--scene Sandbox --set Nope:RigidBody.mass=2"}) {
+    SCOPED_TRACE(bad);
+    test::RunResult r = test::runGameWithoutDisplay(std::string(bad) + " --frames 5 --data-dir " +
+                                                        test::quote((dir / "data").string()) + " --screenshot " +
+                                                        test::quote((dir / "shot.png").string()),
+                                                    "SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_EQ(lineCount(r.output), 1) << r.output;
+  }
+  fs::remove_all(dir);
+}
+
 TEST(WindowProgram, AScreenshotThatCannotBeWrittenStopsTheRunAtOnce) {
   test::RunResult r = test::runGameWithoutDisplay("--frames 5 --screenshot /nonexistent-folder/shot.png");
   EXPECT_NE(r.status, 0) << r.output;

@@ -14,6 +14,8 @@ namespace rr {
 
 struct AudioClip::Store {
   Recipe recipe;
+  size_t count = 0;  // samples the recipe makes, when given (known)
+  bool known = false;
   std::once_flag once;
   Samples samples;
   std::atomic<bool> ready{false};
@@ -122,7 +124,9 @@ const std::vector<float>& AudioClip::samples() const {
 }
 
 float AudioClip::length() const {
-  return sampleRate > 0 ? static_cast<float>(samples().size()) / static_cast<float>(sampleRate) : 0;
+  if (sampleRate <= 0) return 0;
+  const size_t count = store_ && store_->known ? store_->count : samples().size();
+  return static_cast<float>(count) / static_cast<float>(sampleRate);
 }
 
 bool AudioClip::made() const { return !store_ || store_->ready.load(std::memory_order_acquire); }
@@ -136,6 +140,13 @@ AudioClip& AudioClip::add(std::string name, std::vector<float> samples, int samp
   auto made = std::make_shared<const std::vector<float>>(std::move(samples));
   AudioClip& c = add(std::move(name), Recipe([made] { return made; }), sampleRate);
   c.store_->get();
+  return c;
+}
+
+AudioClip& AudioClip::add(std::string name, Recipe recipe, int sampleRate, size_t sampleCount) {
+  AudioClip& c = add(std::move(name), std::move(recipe), sampleRate);
+  c.store_->count = sampleCount;
+  c.store_->known = true;
   return c;
 }
 

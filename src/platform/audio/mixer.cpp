@@ -415,12 +415,12 @@ std::unique_ptr<Opening> gOpening;
 
 // Takes the thread's result: the device in place and the sounds already
 // playing started on it (loops from their start), or the one warning.
-void finishOpening() {
+void finishOpening(bool quietly = false) {
   if (!gOpening) return;
   gOpening->thread.join();
   std::unique_ptr<Opening> o = std::move(gOpening);
   if (!o->ok) {
-    log::warn("no audio device (" + o->why + "): playing silently");
+    if (!quietly) log::warn("no audio device (" + o->why + "): playing silently");
     return;
   }
   installMixer(std::move(o->dev));
@@ -463,8 +463,8 @@ void startAudioDeviceBeside() {
   });
 }
 
-void stopAudioDevice() {
-  if (gOpening) finishOpening();
+void stopAudioDevice(bool quietly) {
+  if (gOpening) finishOpening(quietly);
   if (!gMixer) return;
   if (audioDevice() == gMixer) setAudioDevice(nullptr);
   delete gMixer;  // closes the device

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/content/internal/library.h"
+#include "platform/physics/physics.h"
 
 namespace rr {
 
@@ -66,7 +67,8 @@ BuildSettings ContentLibrary::loadBuild() const {
     if (j.contains("physics")) {
       if (!j["physics"].is_object()) throw ContentError("\"physics\" must be an object");
       checkKeys(j["physics"], {"gravity"}, [] { return std::string("\"physics\""); });
-      if (j["physics"].contains("gravity")) b.gravity = readVec3(j["physics"]["gravity"], "gravity");
+      const FieldLimits gravity{-PhysicsLimits::kMaxGravity, PhysicsLimits::kMaxGravity, false};
+      if (j["physics"].contains("gravity")) b.gravity = readVec3(j["physics"]["gravity"], "gravity", gravity);
     }
   } catch (const json::exception& e) {
     throw ContentError(at + ": " + jsonMessage(e));

@@ -38,6 +38,15 @@ struct ContentLimits {
   static constexpr size_t kMaxBuiltBytes = 64 << 20;
   // Collision layers: the physics keeps them in 64-bit masks.
   static constexpr size_t kMaxLayers = 64;
+  // Metres from the parent, each axis of an object's "position" (content:
+  // 20 m at most). The world's numbers are single floats: at 10 km they
+  // still tell millimetres apart, far beyond it contacts shake, and past
+  // 1e19 a distance squared is no float.
+  static constexpr float kMaxPosition = 1e4f;
+  // An object's "scale" (content: 1.18 at most): a fighter scaled by 100
+  // already overlaps the ring and is thrown, and its shapes grow past the
+  // physics' largest sizes beyond a thousand.
+  static constexpr float kMaxScale = 1e3f;
 };
 
 struct BuildSettings {

@@ -31,6 +31,11 @@ SceneObject& ContentLibrary::Impl::newObject(std::string name, Transform* parent
   return engine->createObject(std::move(name), parent);
 }
 
+namespace {
+const FieldLimits kPositions{-ContentLimits::kMaxPosition, ContentLimits::kMaxPosition, false};
+const FieldLimits kScales{0, ContentLimits::kMaxScale, true};
+}  // namespace
+
 void ContentLibrary::Impl::applySettings(SceneObject& o, const json& entry, const std::string& file) {
   const char* key = "";
   try {
@@ -43,17 +48,12 @@ void ContentLibrary::Impl::applySettings(SceneObject& o, const json& entry, cons
       o.setLayer(n);
     }
     if (entry.contains(key = "active")) o.setActive(needBool(entry["active"], key));
-    if (entry.contains(key = "position")) o.transform().localPosition = readVec3(entry["position"], key);
+    if (entry.contains(key = "position")) o.transform().localPosition = readVec3(entry["position"], key, kPositions);
     if (entry.contains(key = "rotation")) o.transform().localRotation = readRotation(entry["rotation"]);
-    if (entry.contains(key = "scale")) {
-      Vec3 s = readVec3(entry["scale"], key);
-      // A scale of zero squashes the object and everything under it to
-      // nothing (and its physics shapes with it); a negative one turns
-      // it inside out.
-      if (!(s.x > 0 && s.y > 0 && s.z > 0))
-        throw ContentError("\"scale\": each value must be > 0, found " + brief(entry["scale"]));
-      o.transform().localScale = s;
-    }
+    // A scale of zero squashes the object and everything under it to
+    // nothing (and its physics shapes with it); a negative one turns it
+    // inside out.
+    if (entry.contains(key = "scale")) o.transform().localScale = readVec3(entry["scale"], key, kScales);
   } catch (const json::exception& e) {
     throw ContentError(objWhere(file, o) + ": \"" + key + "\": " + jsonMessage(e));
   } catch (const ContentError& e) {

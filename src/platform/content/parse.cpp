@@ -94,6 +94,16 @@ Vec3 readVec3(const json& j, const char* what) {
   }
 }
 
+Vec3 readVec3(const json& j, const char* what, const FieldLimits& limits) {
+  Vec3 v = readVec3(j, what);
+  try {
+    LimitsOf<Vec3>::check(v, limits);
+  } catch (const ContentError& e) {
+    throw ContentError(std::string("\"") + what + "\": " + e.what());
+  }
+  return v;
+}
+
 Quat readRotation(const json& j) {
   Quat q;
   struct NoRefs : LoadContext {

@@ -237,6 +237,15 @@ struct FieldCodec<UiVec2> {
   static const char* kind() { return "a pair [x, y]"; }
   static void read(UiVec2& out, const ContentValue& v, LoadContext&);
 };
+// A range a pair's field gives holds for both of its numbers.
+template <>
+struct LimitsOf<UiVec2> {
+  static constexpr bool kApplies = true;
+  static void check(const UiVec2& v, const FieldLimits& l) {
+    l.check(v.x);
+    l.check(v.y);
+  }
+};
 
 // The root of a UI tree: covers the window; `referenceWidth` ×
 // `referenceHeight` reference pixels scale to the window, matching its width

@@ -47,6 +47,8 @@ void checkKeys(const json& j, std::initializer_list<const char*> allowed, const 
 std::string needString(const json& j, const char* key);
 bool needBool(const json& j, const char* key);
 Vec3 readVec3(const json& j, const char* what);
+// The same, each number inside `limits` ("\"scale\": 0 is out of range (must be > 0 ...)").
+Vec3 readVec3(const json& j, const char* what, const FieldLimits& limits);
 Quat readRotation(const json& j);
 
 // A scene or prefab name as a file name: no way out of its folder, no byte

@@ -76,6 +76,50 @@ void World::refreshListeners() {
     if (!c->body) setHeard(c->staticObject.get(), hearsTriggers(c->owner->object()));
 }
 
+namespace {
+
+// Whether a capsule and a box are surely farther apart than a new contact
+// point could be, by the box's own axes (a lower bound of their distance).
+// Bullet tests such a pair with GJK, the narrowphase's costliest test, at
+// every step while their bounds overlap: a fighter's shins over the ring's
+// floor, mostly apart.
+bool capsuleClearOfBox(const btCollisionObject& capsuleObject, const btCollisionObject& boxObject, btScalar beyond) {
+  const auto& capsule = *static_cast<const btCapsuleShape*>(capsuleObject.getCollisionShape());
+  const auto& box = *static_cast<const btBoxShape*>(boxObject.getCollisionShape());
+  const btTransform& tc = capsuleObject.getWorldTransform();
+  const btTransform& tb = boxObject.getWorldTransform();
+  btVector3 along(0, 0, 0);
+  along[capsule.getUpAxis()] = capsule.getHalfHeight();
+  // The capsule's segment in the box's frame.
+  const btVector3 centre = tb.invXform(tc.getOrigin());
+  const btVector3 half = tb.getBasis().transpose() * (tc.getBasis() * along);
+  const btVector3 e = box.getHalfExtentsWithMargin();
+  btScalar gap = -SIMD_INFINITY;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar reach = std::fabs(half[i]);
+    gap = std::max(gap, std::fabs(centre[i]) - reach - e[i]);
+  }
+  return gap - capsule.getRadius() > beyond;
+}
+
+// A pair whose test is sure to find nothing and to change nothing: a capsule
+// and a box with no contact point kept, surely farther apart than a point is
+// made at (with room to spare for the tests' rounding). Skipping it is what
+// running it would have done.
+bool surelyApart(const btBroadphasePair& pair, const btCollisionObject* o0, const btCollisionObject* o1) {
+  const int t0 = o0->getCollisionShape()->getShapeType(), t1 = o1->getCollisionShape()->getShapeType();
+  const bool capsuleBox = t0 == CAPSULE_SHAPE_PROXYTYPE && t1 == BOX_SHAPE_PROXYTYPE;
+  const bool boxCapsule = t0 == BOX_SHAPE_PROXYTYPE && t1 == CAPSULE_SHAPE_PROXYTYPE;
+  if (!pair.m_algorithm || !(capsuleBox || boxCapsule)) return false;
+  btManifoldArray manifolds;
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  if (manifolds.size() != 1 || manifolds[0]->getNumContacts() != 0) return false;
+  const btScalar beyond = manifolds[0]->getContactBreakingThreshold() + btScalar(0.02);
+  return capsuleBox ? capsuleClearOfBox(*o0, *o1, beyond) : capsuleClearOfBox(*o1, *o0, beyond);
+}
+
+}  // namespace
+
 void World::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -90,6 +134,7 @@ void World::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatch
     }
     return;
   }
+  if (surelyApart(pair, o0, o1)) return;
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -115,6 +160,7 @@ void World::scanContacts() {
   touchingNow_.clear();
   if (!newThisScan_.empty()) newThisScan_.clear();
   auto side = [](const Collider::Impl* c) { return c->body ? c->body->id : c->id; };
+  const size_t first = notices_.size();  // this scan's notices start here
   const int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -154,19 +200,29 @@ void World::scanContacts() {
       auto it = newThisScan_.find(key);
       if (it == newThisScan_.end()) {
         newThisScan_[key] = notices_.size();
-        // The bodies' first new pair of this step (few notices a step: a scan
-        // of the ones so far is cheaper than a set).
-        const uint64_t bodies = pairKey(side(c0), side(c1));
-        bool began = true;
-        for (size_t j = 0; began && j < notices_.size(); ++j)
-          began = !(notices_[j].bodiesBegan && notices_[j].trigger == trigger &&
-                    pairKey(side(notices_[j].a), side(notices_[j].b)) == bodies);
-        notices_.push_back(Notice{c0, c1, c0->id, c1->id, trigger, began, {ContactPoint{point, normal}}});
+        notices_.push_back(Notice{c0, c1, c0->id, c1->id, trigger, false, {ContactPoint{point, normal}}});
       } else {
         Notice& n = notices_[it->second];
         n.contactsForA.push_back(ContactPoint{point, n.a == c0 ? normal : -normal});
       }
     }
+  }
+  // This scan's new pairs in the order of their colliders' ids, not in the
+  // order Bullet happens to keep its manifolds in (which follows how its
+  // broadphase found the pairs): two touches that begin in one step are told
+  // in the same order whatever Bullet did.
+  std::sort(notices_.begin() + std::ptrdiff_t(first), notices_.end(),
+            [](const Notice& x, const Notice& y) { return pairKey(x.idA, x.idB) < pairKey(y.idA, y.idB); });
+  // Each is the bodies' first new pair of this step, or not (few notices a
+  // step: a scan of the ones before is cheaper than a set).
+  for (size_t i = first; i < notices_.size(); ++i) {
+    Notice& n = notices_[i];
+    const uint64_t bodies = pairKey(side(n.a), side(n.b));
+    bool began = true;
+    for (size_t j = 0; began && j < i; ++j)
+      began = !(notices_[j].bodiesBegan && notices_[j].trigger == n.trigger &&
+                pairKey(side(notices_[j].a), side(notices_[j].b)) == bodies);
+    n.bodiesBegan = began;
   }
   std::sort(touchingNow_.begin(), touchingNow_.end());
   touchingNow_.erase(std::unique(touchingNow_.begin(), touchingNow_.end()), touchingNow_.end());

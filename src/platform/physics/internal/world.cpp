@@ -56,9 +56,8 @@ World::World(const PhysicsSettings& settings) : settings_(settings) {
   filter_ = std::make_unique<LayerFilter>(*this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   dispatcher_->setNearCallback(&World::nearCallback);
-  solver_ = std::make_unique<DriveSolver>();
-  dynamics_ =
-      std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  solver_ = std::make_unique<BatchSolver>();
+  dynamics_ = std::make_unique<Dynamics>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   dynamics_->setGravity(bt(settings.gravity));
   dynamics_->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
   dynamics_->setInternalTickCallback(&World::postTick, this, false);
@@ -347,6 +346,7 @@ void World::followObjects() {
     btQuaternion q = bt(t.rotation());
     btVector3 at = bt(t.position()) + quatRotate(q, c->centerOffset());
     c->staticObject->setWorldTransform(btTransform(q, at));
+    dynamics_->updateSingleAabb(c->staticObject.get());  // its bounds follow now (see Dynamics)
   }
 }
 
@@ -449,6 +449,14 @@ void World::endInterpolation() {
     Transform& t = b->owner->transform();
     t.localPosition = b->savedLocalPos;
     t.localRotation = b->savedLocalRot;
+  }
+}
+
+void Dynamics::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && o->isStaticObject()) continue;
+    if (getForceUpdateAllAabbs() || o->isActive()) updateSingleAabb(o);
   }
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/physics/internal/batch_solver.h"
 #include "platform/physics/internal/drive_constraint.h"
 #include "platform/physics/internal/line_limit.h"
 #include "platform/physics/physics.h"
@@ -254,6 +255,16 @@ struct Notice {
   std::vector<ContactPoint> contactsForA;  // normals point from b towards a
 };
 
+// Bullet's world with one change: the bounds of static colliders are worked
+// out when the world places them (when added, and when game code moves
+// them: World::followObjects), not at every step; nothing else moves them.
+// Bodies, sleeping or not, and trigger followers are updated as Bullet does.
+class Dynamics final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
 class World final : public PhysicsHooks {
  public:
   explicit World(const PhysicsSettings& settings);
@@ -279,7 +290,7 @@ class World final : public PhysicsHooks {
 
   // Builds what is pending (shapes, bodies, joints) so the world is ready.
   void sync();
-  btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+  Dynamics& dynamics() { return *dynamics_; }
   const std::vector<RigidBody::Impl*>& bodies() const { return bodies_; }
   const std::vector<Collider::Impl*>& colliders() const { return colliders_; }
   const std::vector<ConfigurableJoint::Impl*>& joints() const { return joints_; }
@@ -321,8 +332,8 @@ class World final : public PhysicsHooks {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<btConstraintSolver> solver_;
+  std::unique_ptr<Dynamics> dynamics_;
 
   std::vector<RigidBody::Impl*> bodies_;
   std::vector<Collider::Impl*> colliders_;
