@@ -36,7 +36,8 @@ const char* usageText() {
          "  --events FILE          one JSON event per line (- for stdout): \"ev\", \"frame\", \"t\"\n"
          "                         (game time) and the event's fields; the last line is \"exit\"\n"
          "  --screenshot FILE      save the last rendered frame as PNG at exit\n"
-         "  --ads demo|none        advertising service (default demo)\n"
+         "  --ads none|demo        advertising service (default none: no advertisements; demo\n"
+         "                         shows a demo banner and full-screen cards, for testing it)\n"
          "  --size WxH             window size (default 1280x720)\n"
          "  --verbose              print informational log lines\n"
          "  --autoplay             computer brains steer the fighters a person would; started in a\n"
@@ -143,7 +144,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
       o.screenshot = v;
     } else if (a == "--ads") {
-      if (!value(v) || (v != "demo" && v != "none")) return fail("--ads needs demo or none");
+      if (!value(v) || (v != "demo" && v != "none")) return fail("--ads needs none or demo");
       o.ads = v;
     } else if (a == "--size") {
       size_t x = 0;

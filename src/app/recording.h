@@ -69,7 +69,7 @@ struct Recording {
   std::string contentDir;  // empty: the program's own content
   std::vector<std::string> sets;
   std::string keys;
-  std::string ads = "demo";
+  std::string ads = "none";
   bool autoplay = false;
   std::string level;  // --level as given ("" none)
   // The stored preferences at the start, in the store's file form.

@@ -22,6 +22,7 @@
 #include "frame/names.h"
 #include "match/gamecontrol.h"
 #include "matchstate/bot_level.h"
+#include "matchstate/match_record.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
 #include "platform/content/loader.h"
@@ -205,7 +206,8 @@ struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener
     updateAudioDevice();  // sources' volume and mute, listener volume
   }
   bool drawsScene() const override { return window != nullptr; }
-  bool quitRequested() override { return window && window->quitRequested(); }
+  // The window closed, or the game asked to close (QUIT).
+  bool quitRequested() override { return (window && window->quitRequested()) || Engine::get().quitRequested(); }
 };
 
 Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
@@ -373,7 +375,10 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   if (!impl_->lib.hasScene(first))
     throw OptionError(recordedFrom + "--scene " + clipText(first) + ": no such scene (no " + clipText(dir, 300) +
                       "/scenes/" + clipText(first) + ".json)");
+  // A fight scene named on the command line plays the mode it is made for
+  // (the menu's path stores the mode before it loads one).
   if (opts_.autoplay) autoplay::startMatch(first);
+  else if (!opts_.scene.empty()) matchrecord::startInScene(first);
 
   if (!opts_.recordPath.empty()) {
     Recording header;

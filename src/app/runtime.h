@@ -31,7 +31,7 @@ struct RunOptions {
   std::string eventsPath;         // "" none, "-" stdout
   std::string contentDir;         // empty: the source tree's content/
   std::string screenshot;         // PNG written at exit (window runs)
-  std::string ads = "demo";       // advertising service: demo | none
+  std::string ads = "none";       // advertising service: none | demo
   int width = 1280, height = 720;
   bool verbose = false;
   // Computer brains steer the fighters a person would; a run that starts in

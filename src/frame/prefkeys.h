@@ -8,6 +8,9 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "platform/input/input.h"
 #include "platform/log/log.h"
@@ -113,6 +116,48 @@ inline constexpr KeyPref keyBack2{"keyBack2", "left"};
 inline constexpr KeyPref keyForward2{"keyForward2", "right"};
 inline constexpr KeyPref keyPunchLeft2{"keyPunchLeft2", "down"};
 inline constexpr KeyPref keyPunchRight2{"keyPunchRight2", "up"};
+
+// The score of the last match won, Red's and Blue's, for the winner scene
+// (the match's own counters start again before it loads).
+inline constexpr IntPref finalscore1int{"finalscore1int", 0, 0, 5};
+inline constexpr IntPref finalscore2int{"finalscore2int", 0, 0, 5};
+
+// ---- whose each key is ---------------------------------------------------------
+// Every key above, with whose it is. This is the one list: a key added to
+// the store goes here too.
+//   Player  the player's settings: they last from launch to launch (a new
+//           launch's PLAY on the intro keeps them) and only ERASE ALL DATA
+//           clears them.
+//   Match   what carries one match from fight to fight; every PLAY on the
+//           intro starts afresh.
+//   Run     the game speed: the running game's only (1 again at every quit
+//           and at every PLAY on the intro).
+enum class Owner { Player, Match, Run };
+using AnyPref = std::variant<const IntPref*, const FloatPref*, const KeyPref*>;
+struct StoredKey {
+  AnyPref pref;
+  Owner owner;
+  constexpr const char* key() const {
+    return std::visit([](auto* p) { return p->key; }, pref);
+  }
+};
+inline constexpr StoredKey kStoredKeys[] = {
+    {&whatplayer, Owner::Match},      {&roundint, Owner::Match},        {&score1int, Owner::Match},
+    {&score2int, Owner::Match},       {&Whowin, Owner::Match},          {&finalscore1int, Owner::Match},
+    {&finalscore2int, Owner::Match},  {&whatspeed, Owner::Run},         {&soundOnOffInt, Owner::Player},
+    {&whatmusic, Owner::Player},      {&whatmass, Owner::Player},       {&vibrationOnOffInt, Owner::Player},
+    {&keyBack1, Owner::Player},       {&keyForward1, Owner::Player},    {&keyPunchLeft1, Owner::Player},
+    {&keyPunchRight1, Owner::Player}, {&keyBack2, Owner::Player},       {&keyForward2, Owner::Player},
+    {&keyPunchLeft2, Owner::Player},  {&keyPunchRight2, Owner::Player}, {&whatlevel, Owner::Player},
+};
+
+// The keys of the player's settings.
+inline std::vector<std::string> playerSettings() {
+  std::vector<std::string> out;
+  for (const StoredKey& k : kStoredKeys)
+    if (k.owner == Owner::Player) out.emplace_back(k.key());
+  return out;
+}
 }  // namespace prefkeys
 
 }  // namespace rr

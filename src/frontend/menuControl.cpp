@@ -1,6 +1,7 @@
 #include "frontend/menuControl.h"
 
 #include <algorithm>
+#include <string>
 
 #include "fighter/TovController.h"
 #include "frame/names.h"
@@ -38,6 +39,7 @@ Sequence menuControl::firstFrame() {
     if (tov1) tov1->startBool = true;
     if (tov2) tov2->startBool = true;
     settingspanel = Engine::get().findComponent<::rr::settingsPanel>();
+    show(quitButton, Engine::canQuit());
     campos = posreset;
     startSequence(waitForStart());
     startSequence(waitforshake());
@@ -51,6 +53,7 @@ Sequence menuControl::firstFrame() {
     if (tov1) tov1->startBool = true;
     if (tov2) tov2->startBool = true;
     whatplayerwin = matchrecord::winner();
+    showFinalScore();
     invoke(names::kWaitforInterstitial, kInterstitialSeconds);
     if (whatplayerwin == 2) BlueWin();
     if (whatplayerwin == 1) RedWin();
@@ -216,6 +219,20 @@ void menuControl::GoToLevel() {
   if (whatplayer == 2) Engine::get().loadScene(names::kSceneTwoPlayer);
 }
 
+// "final score 5 – 3", the winner's wins first, when the stored score is a
+// match the stored winner finished.
+void menuControl::showFinalScore() {
+  if (whatplayerwin != 1 && whatplayerwin != 2) return;
+  const Side winner = whatplayerwin == 1 ? Side::Red : Side::Blue;
+  const int won = matchrecord::finalWins(winner), lost = matchrecord::finalWins(otherSide(winner));
+  if (won != matchrecord::kWinsForMatch || lost >= matchrecord::kWinsForMatch) return;
+  const std::string line = "final score " + std::to_string(won) + " \u2013 " + std::to_string(lost);
+  for (UiText* t : scoreTexts)
+    if (t) t->setText(line);
+}
+
+void menuControl::quitGame() { Engine::get().requestQuit(); }
+
 void menuControl::RedWin() {
   if (campos && pos1) campos->setRotation(pos1->rotation());
   show(WinnerPanel1, true);
@@ -260,6 +277,8 @@ void menuControl::reflect(Reflect<menuControl>& r) {
       .field("loadingPanel", &T::loadingPanel)
       .field("WinnerPanel1", &T::WinnerPanel1)
       .field("Winnerpanel2", &T::Winnerpanel2)
+      .field("scoreTexts", &T::scoreTexts)
+      .field("quitButton", &T::quitButton)
       .method("playButton", &T::playButton)
       .method("backToMenuButton", &T::backToMenuButton)
       .method("backToSceneButton", &T::backToSceneButton)
@@ -277,7 +296,8 @@ void menuControl::reflect(Reflect<menuControl>& r) {
       .method("GoToLevel", &T::GoToLevel)
       .method("RedWin", &T::RedWin)
       .method("BlueWin", &T::BlueWin)
-      .method("waitforInterstitial", &T::waitforInterstitial);
+      .method("waitforInterstitial", &T::waitforInterstitial)
+      .method("quitGame", &T::quitGame);
 }
 
 }  // namespace rr

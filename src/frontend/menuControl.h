@@ -6,12 +6,14 @@
 //                 frame), starts the background music, shows the menu panel
 //                 and the banner 1.5 s in; the play buttons start a match of
 //                 their mode through the loading scene, ONE PLAYER after the
-//                 choice of the computer fighter's level.
+//                 choice of the computer fighter's level; QUIT (desktop only)
+//                 closes the game.
 //   loading       shows the computer (and its level) or the second player,
 //                 and 3 s later asks for a full-screen advertisement and
 //                 loads the fight scene of the stored mode.
-//   winner        lets the sparring fighters loose and shows the panel and
-//                 the viewpoint of the side that won the match.
+//   winner        lets the sparring fighters loose and shows the panel, the
+//                 final score and the viewpoint of the side that won the
+//                 match.
 // Every wait is in game time (the game speed stretches it).
 #pragma once
 
@@ -64,6 +66,12 @@ class menuControl : public Component {
   SceneObject* loadingPanel = nullptr;
   SceneObject* WinnerPanel1 = nullptr;  // Red won
   SceneObject* Winnerpanel2 = nullptr;  // Blue won
+  // The winner scene's lines that show the final score ("final score 5 – 3",
+  // the winner's wins first); left as content wrote them when the stored
+  // score is no finished match.
+  std::vector<UiText*> scoreTexts;
+  // The main menu's QUIT: shown where the game can close itself (desktop).
+  SceneObject* quitButton = nullptr;
 
   void onStart() override;
 
@@ -90,6 +98,8 @@ class menuControl : public Component {
   void RedWin();
   void BlueWin();
   void waitforInterstitial() {}
+  // Closes the game (the main menu's QUIT).
+  void quitGame();
 
   static void reflect(Reflect<menuControl>& r);
 
@@ -103,6 +113,7 @@ class menuControl : public Component {
   void startAtLevel(BotLevel level);
   void markLevel();
   void glide();
+  void showFinalScore();
 };
 
 }  // namespace rr

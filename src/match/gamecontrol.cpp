@@ -1,6 +1,7 @@
 #include "match/gamecontrol.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "bot/botControl.h"
@@ -59,9 +60,11 @@ void gamecontrol::onFrame() {
       findnewTransform();
     } else if (botBody) {
       const float d = distance(player1Body->transform().position(), botBody->transform().position());
-      if (log::heard(log::Level::Info)) {  // the line is made only for --verbose or a listener
-        char line[32];
-        std::snprintf(line, sizeof line, "%g", static_cast<double>(d));
+      // Once a second of game time, and made only for --verbose or a listener.
+      if (log::heard(log::Level::Info) && Time::timeAsDouble() >= nextDistanceLine_) {
+        nextDistanceLine_ = std::floor(Time::timeAsDouble()) + 1;
+        char line[64];
+        std::snprintf(line, sizeof line, "fighters %.2f m apart", static_cast<double>(d));
         log::info(line);
       }
       if (d < kNear) zoomTowards(kOnePlayerNearFov);

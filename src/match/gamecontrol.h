@@ -135,6 +135,7 @@ class gamecontrol : public MatchState {
   // ---- steps ----------------------------------------------------------------
   void onStart() override;  // runs the first-frame sequence
   void onFrame() override;
+  void onDestroy() override;
 
   // ---- operations -----------------------------------------------------------
   void findnewTransform();
@@ -171,7 +172,8 @@ class gamecontrol : public MatchState {
  private:
   int Roundint = 1;
   bool winall = false;
-  double fightStartedAt_ = 0;  // game time the fighters started, for the fight's duration
+  double fightStartedAt_ = 0;    // game time the fighters started, for the fight's duration
+  double nextDistanceLine_ = 0;  // game time of the next distance line in the log
 
   SequenceHandle setCor;          // the settings sequence last started by continue
   SequenceHandle pauseSequence_;  // the time stop of the last pause, until it has run
@@ -188,6 +190,7 @@ class gamecontrol : public MatchState {
   void chooseBrain();
   bool easyBrainPlays() const;
   void setScores();
+  void askForAdvertisements();
   void zoomTowards(float fov);
   void energyBars();
   // One refill step of an exhausted fighter (energy_refill.cpp).

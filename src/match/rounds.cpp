@@ -13,7 +13,6 @@
 namespace rr {
 
 namespace {
-constexpr int kWinsForMatch = 5;
 constexpr float kNextFightSeconds = 3;  // after a knock-out
 constexpr float kWinnerSeconds = 1.5f;  // after the knock-out that wins the match
 constexpr float kBarPerHealth = 0.01f;  // 100 fills a bar
@@ -62,12 +61,13 @@ void gamecontrol::fightWon(Side winner) {
   endFight = true;
   (red ? isp1win : isp2win) = true;
   // A store left at five (a match whose winner scene never came) still ends the match.
-  if (score >= kWinsForMatch) winall = true;
+  if (score >= matchrecord::kWinsForMatch) winall = true;
   if (!winall) scheduleNextFight();
   showStar(red ? StarfullRed : StarfullBlue, score);
   if (winall) {
     invoke(red ? names::kRedwinner : names::kBluewinner, kWinnerSeconds);
     matchrecord::setWinner(winner);
+    matchrecord::setFinalScore(score1int, score2int);  // the winner scene shows it
   }
   fightDecided(winner);
 }

@@ -168,6 +168,23 @@ TEST_F(PrefsTest, EraseAllMakesEveryKeyReadItsDefaultAlsoAfterARestart) {
   EXPECT_TRUE(fs::exists(file()));
 }
 
+TEST_F(PrefsTest, EraseAllButKeepsTheNamedKeysWithTheirKindsAlsoAfterARestart) {
+  Prefs& p = Prefs::get();
+  p.open(dir);
+  p.setInt("kept", 7);
+  p.setFloat("keptFloat", 0.25f);
+  p.setInt("gone", 3);
+  std::ostringstream ev;
+  events::setStream(&ev);
+  p.deleteAllBut({"kept", "keptFloat", "absent"});
+  events::setStream(nullptr);
+  EXPECT_NE(ev.str().find("\"ev\":\"prefsErased\",\"frame\":0,\"t\":0,\"kept\":2"), std::string::npos) << ev.str();
+  p.open(dir);
+  EXPECT_EQ(p.getInt("kept", 0), 7);
+  EXPECT_FLOAT_EQ(p.getFloat("keptFloat", 0), 0.25f);
+  EXPECT_FALSE(p.hasKey("gone") || p.hasKey("absent"));
+}
+
 // Where the file lives, by the XDG rules: XDG_DATA_HOME when it is an
 // absolute path, else ~/.local/share; with no usable home folder either the
 // store lasts for the run, with one warning, and nothing lands in the

@@ -95,9 +95,11 @@ TEST_P(AutoplayMatch, PlaysAWholeMatchToTheWinnerSceneAndClearsTheStoredCounters
   EXPECT_EQ(last["ev"], "exit");
   EXPECT_EQ(last["status"], 0);
   EXPECT_LT(last["t"].get<double>(), 1500);
-  const json& loaded = ev[ev.size() - 2];
+  // The winner scene last, then what quitting stores (speed 1).
+  const json& loaded = ev[ev.size() - 3];
   EXPECT_EQ(loaded["ev"], "scene");
   EXPECT_EQ(loaded["name"], "WinnerScene");
+  EXPECT_EQ(ev[ev.size() - 2]["key"], "whatspeed");
   std::printf("[figure] %s, seed 7: %s wins the match after %.0f s of game time\n", scene.c_str(), winner.c_str(),
               last["t"].get<double>());
   const std::string prefs = slurp(store + "/prefs.txt");

@@ -432,8 +432,9 @@ TEST_F(Program, TheGamePlaysTheSameAtEveryDisplayRate) {
 // A one-player fight from the command line (an empty store is a one-player
 // match): Red walks in and punches and wins against the computer fighter at
 // EASY, and the event stream shows it.
-// The match controller's distance line goes to the diagnostic log only: not
-// into the event stream, and onto the terminal only with --verbose.
+// The match controller's distance line (once a second) goes to the
+// diagnostic log only: not into the event stream, and onto the terminal
+// only with --verbose.
 TEST_F(Program, AOnePlayerFightWonByRedShowsItsLinesAndTheDistanceOnlyWithVerbose) {
   // Red walks in and taps its punches, three a second, the arms in turn.
   std::string keys = "c@0-14";
@@ -465,14 +466,19 @@ TEST_F(Program, AOnePlayerFightWonByRedShowsItsLinesAndTheDistanceOnlyWithVerbos
   Result v = run(verbose);
   ASSERT_EQ(v.status, 0) << v.err;
   EXPECT_EQ(v.out, r.out) << "--verbose changes nothing of the game";
+  // The distance once a second of the fight, labelled: 14 lines in 14 s,
+  // and one more as the next fight's scene (if it has come) begins anew.
+  int scenes = 0;
+  for (size_t at = v.out.find("\"name\":\"3_singlePlayer\""); at != std::string::npos;
+       at = v.out.find("\"name\":\"3_singlePlayer\"", at + 1))
+    ++scenes;
   int distances = 0;
   for (const std::string& l : v.errLines()) {
-    const std::string prefix = "ragdoll-ring: ";
+    const std::string prefix = "ragdoll-ring: fighters ";
     if (l.rfind(prefix, 0) != 0) continue;
     char* end = nullptr;
-    const std::string rest = l.substr(prefix.size());
-    const double d = std::strtod(rest.c_str(), &end);
-    distances += end && *end == '\0' && d > 0 && d < 10;
+    const double d = std::strtod(l.c_str() + prefix.size(), &end);
+    distances += end && std::string(end) == " m apart" && d > 0 && d < 10;
   }
-  EXPECT_GT(distances, 14 * 60 / 2) << "one distance line a frame of the fight";
+  EXPECT_EQ(distances, 14 + scenes - 1) << v.err.substr(0, 2000);
 }

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 std::map<std::string, std::pair<int, int>> controlsAt(int w, int h, const fs::path& dir) {
   std::map<std::string, std::pair<int, int>> out;
   const std::pair<const char*, std::vector<const char*>> scenes[] = {
-      {"Intro", {"/Ui/Play"}},
+      {"Intro", {"/Ui/Start/Play"}},
       {"1_mainMenu",
        {"/MainMenu/Ui/MenuPanel/Settings", "/MainMenu/Ui/MenuPanel/Play", "/MainMenu/Settings/Panel/Box/Back",
         "/MainMenu/Ui/PlayPanel/OnePlayer", "/MainMenu/Ui/LevelPanel/Normal"}},
@@ -88,7 +88,7 @@ TEST_P(WindowFrontEnd, ClicksFromTheIntroThroughTheMenuAndSettingsToAOnePlayerFi
       " & pid=$!; "
       "win=$(timeout 30 xdotool search --sync --onlyvisible --name 'Ragdoll Ring' | head -n1); "
       "[ -n \"$win\" ] || { kill $pid; exit 3; }; xdotool mousemove --window \"$win\" 5 5; " +
-      waitFor("\"name\":\"Intro\"", 1) + shot + click("/Ui/Play") + waitFor("\"name\":\"1_mainMenu\"", 0) +
+      waitFor("\"name\":\"Intro\"", 1) + shot + click("/Ui/Start/Play") + waitFor("\"name\":\"1_mainMenu\"", 0) +
       waitFor("showBanner", 1.5) + shot + click("/MainMenu/Ui/MenuPanel/Settings") + "sleep 1.5; " + shot +
       click("/MainMenu/Settings/Panel/Box/Back") + "sleep 1.5; " + shot + click("/MainMenu/Ui/MenuPanel/Play") +
       "sleep 1.5; " + shot + click("/MainMenu/Ui/PlayPanel/OnePlayer") + "sleep 1; " + shot +
