@@ -1,7 +1,7 @@
-// The NORMAL and HARD brain (BoxerBrain) on a small rig: a bare computer
-// fighter whose buttons it presses and a bare Red, each with a torso object
-// the test puts where it likes along the ring. Whole engine frames run it on
-// the fixed clock, with every random bound equal so each wait is exact.
+// The NORMAL and HARD brain (BoxerBrain) on a small rig: the computer
+// fighter whose buttons it presses and a bare Red, each with a torso the
+// test puts where it likes along the ring. The brain's frame steps run on
+// the fixed frame time, with every random bound equal so each wait is exact.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,21 +16,14 @@
 namespace rr::test {
 namespace {
 
-struct BoxerRig {
-  botController* bot = nullptr;
+// The computer fighter of the fighters' rig (its parts stay where the test
+// puts them), a bare Red and the brain, stepped frame by frame.
+struct BoxerRig : BotRig {
   TovController* red = nullptr;
   BoxerBrain* brain = nullptr;
 
   BoxerRig() {
     Engine& e = Engine::get();
-    e.reset();
-    stopPhysics();
-    Input::reset();
-    startPhysics(PhysicsSettings{});
-    e.createObject("GameControl").addComponent<MatchStub>();
-    bot = e.createObject("Bot").addComponent<botController>();
-    bot->playerint = 2;
-    bot->Body = &e.createObject("BotBody");
     red = e.createObject("Red").addComponent<TovController>();
     red->playerint = 1;
     red->Body = &e.createObject("RedBody");
@@ -44,26 +37,20 @@ struct BoxerRig {
     brain->pressBelow = 25;
     e.activatePending();
     // The fight runs, both bars full.
-    bot->startBool = red->startBool = true;
+    bot->startBool = true;
     bot->punchint2 = red->punchint = 99;
-    red->startBool = false;  // Red stands as the test puts it
   }
-  ~BoxerRig() {
-    Engine::get().reset();
-    stopPhysics();
-  }
-  BoxerRig(const BoxerRig&) = delete;
-  BoxerRig& operator=(const BoxerRig&) = delete;
 
   // The computer fighter's torso at x, Red's `gap` metres ahead of it (Red
   // stands at smaller x), at `height`.
   void place(float x, float gap, float height = 1.33f) {
-    bot->Body->transform().setPosition({x, 1.33f, 0});
+    parts[1]->transform().setPosition({x, 1.33f, 0});
     red->Body->transform().setPosition({x - gap, height, 0});
   }
   void frames(int n, const std::function<void()>& each = {}) {
     for (int i = 0; i < n; ++i) {
-      Engine::get().runFrame(Engine::kTickSeconds);
+      setFrameTime(1.0f / 60);
+      brain->onFrame();
       if (each) each();
     }
   }
