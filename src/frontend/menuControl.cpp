@@ -187,9 +187,14 @@ void menuControl::levelButton() {
   markLevel();
 }
 
+// The stored level ticked; a player on the keys or a pad finds the focus
+// ring on it, so that Enter plays the level last played.
 void menuControl::markLevel() {
   const auto chosen = static_cast<size_t>(botlevel::stored()) - 1;
   for (size_t i = 0; i < levelMarks.size(); ++i) show(levelMarks[i], i == chosen);
+  UiSystem& ui = UiSystem::get();
+  if (chosen < levelMarks.size() && levelMarks[chosen] && ui.focusShown())
+    if (Transform* button = levelMarks[chosen]->transform().parent()) ui.setFocus(&button->object());
 }
 
 // The level is a player setting: stored before the match starts, it stays

@@ -54,8 +54,8 @@ class menuControl : public Component {
   SceneObject* cpu = nullptr;                    // loading screen of a one-player match
   UiText* levelText = nullptr;                   // … where it names the computer fighter's level
   SceneObject* levelPanel = nullptr;             // the level's choice after ONE PLAYER
-  std::vector<SceneObject*> levelMarks;          // EASY's, NORMAL's, HARD's mark: the stored level's shows
-  TovController* tov1 = nullptr;                 // the sparring fighters
+  std::vector<SceneObject*> levelMarks;  // EASY's, NORMAL's, HARD's mark on its button: the stored level's shows
+  TovController* tov1 = nullptr;         // the sparring fighters
   TovController* tov2 = nullptr;
   DontDestroy* dontdest = nullptr;  // the background music, found at the menu's first frame
   SceneObject* settingsPanel = nullptr;

@@ -73,10 +73,11 @@ TEST_F(KeyboardMenus, FromTheIntroThroughTheMenusAFightAndItsPauseToQuitWithKeys
   tap("return", 3);
   EXPECT_EQ(focused(), "/MainMenu/Ui/PlayPanel/OnePlayer");  // the ring moves into the panel
   tap("return", 3);
-  // The computer's level: the ring on the level panel; Escape goes back to
-  // the play panel, Enter on NORMAL starts the match.
+  // The computer's level: the ring on the level stored (NORMAL, a first
+  // launch's); Escape goes back to the play panel, Enter on NORMAL starts
+  // the match.
   const std::string levels = "/MainMenu/Ui/LevelPanel/";
-  EXPECT_EQ(focused(), levels + "Easy");
+  EXPECT_EQ(focused(), levels + "Normal");
   tap("escape");
   EXPECT_TRUE(shown("/MainMenu/Ui/PlayPanel"));
   EXPECT_FALSE(shown("/MainMenu/Ui/LevelPanel"));
