@@ -1,12 +1,15 @@
 // Cost of the engine core per frame: the frame loop over many components
-// (physics, frame and late steps), many running one-frame sequences, and
-// finding objects by name.
+// (physics, frame and late steps), many running one-frame sequences,
+// finding objects by name, and the key queue draining many taps queued at
+// once (a recording may hold thousands for one tick: the time per tap
+// stays flat).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 
 namespace {
 
@@ -65,6 +68,25 @@ void BM_FindByName(benchmark::State& state) {
   Engine::get().reset();
 }
 BENCHMARK(BM_FindByName)->Arg(100)->Arg(1000);
+
+// N taps (down and up) of each of two keys queued before one tick, then the
+// ticks that take them in: one change a key a tick, 2N ticks.
+void BM_KeyQueueTaps(benchmark::State& state) {
+  const int taps = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    Input::reset();
+    for (int i = 0; i < taps; ++i)
+      for (bool down : {true, false}) {
+        Input::queueKey("c", down);
+        Input::queueKey("left", down);
+      }
+    for (int t = 0; t < 2 * taps; ++t) Input::beginTick();
+    benchmark::DoNotOptimize(Input::getKey("c"));
+  }
+  state.SetItemsProcessed(state.iterations() * taps);
+  Input::reset();
+}
+BENCHMARK(BM_KeyQueueTaps)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

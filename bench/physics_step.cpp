@@ -2,12 +2,16 @@
 // feet pressed down every step as the gait does):
 //  - SandboxStep: through the engine's physics layer (teleport checks, joint
 //    targets, forces, one internal step of 10 solver iterations with the
-//    joint rows warm-started, contact scan, transforms written back,
-//    notices);
+//    joint rows warm-started, contact scan, transforms written back, the
+//    guard on the state being finite, notices);
+//    Its counters: the solver's rows, batches, and how full the batches'
+//    lanes are ("fill": rows over lane-rows).
+//  - StateGuard: the guard alone (every body's pose and velocities checked
+//    finite), the part of SandboxStep it costs;
 //  - BareBulletStep: a plain Bullet world built with the same shapes, bodies
 //    and joint constraints, stepped the same way with the same solver (the
-//    layer's DriveSolver, so its warm start too) and settings, none of our
-//    layer.
+//    layer's BatchSolver, so its warm start too) and settings, none of our
+//    layer (it is Bullet's own world: every collider's bounds every step).
 //  - AtTheRopes: the same two fighters backed into the ring's "GetBRing"
 //    volumes, as in a fight: /0 as the game is (nobody hears those trigger
 //    pairs, so they stop at the broadphase), /1 with every part hearing
@@ -62,12 +66,18 @@ void stepSandbox(benchmark::State& state) {
   auto step = [&] {
     for (RigidBody* b : f) b->addForce(Vec3{0, -25 * kStep, 0}, ForceMode::Impulse);
     w.step(kStep);
+    checkPhysicsStateFinite();  // as the engine's step does
     w.dispatchNotices();
   };
   for (int i = 0; i < kWarmSteps; ++i) step();
   for (auto _ : state) step();
   state.counters["awake"] = physicsStats().awakeBodies;
   state.counters["manifolds"] = w.dynamics().getDispatcher()->getNumManifolds();
+  // The solver's rows, batches and how full their lanes are.
+  const auto& shape = static_cast<const physics::BatchSolver*>(w.dynamics().getConstraintSolver())->lastShape();
+  state.counters["rows"] = shape.rows;
+  state.counters["batches"] = shape.batches;
+  state.counters["fill"] = shape.lanes ? double(shape.rows) / shape.lanes : 0;
 }
 
 void SandboxStep(benchmark::State& state) {
@@ -75,6 +85,15 @@ void SandboxStep(benchmark::State& state) {
   stepSandbox(state);
 }
 BENCHMARK(SandboxStep)->Unit(benchmark::kMicrosecond);
+
+void StateGuard(benchmark::State& state) {
+  auto rt = sandbox();
+  physics::World& w = *physics::activeWorld();
+  for (int i = 0; i < kWarmSteps; ++i) w.step(kStep);
+  for (auto _ : state) checkPhysicsStateFinite();
+  state.counters["bodies"] = physicsStats().bodies;
+}
+BENCHMARK(StateGuard)->Unit(benchmark::kMicrosecond);
 
 // Stands in for a part's hit detector: it hears trigger entries.
 class HearsTriggers : public Component {
@@ -203,7 +222,7 @@ class BareWorld {
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
-  physics::DriveSolver solver_;
+  physics::BatchSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   GroupFilter filter_;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;
@@ -238,6 +257,7 @@ void SandboxOverBare(benchmark::State& state) {
   auto ours = [&] {
     for (RigidBody* b : f) b->addForce(Vec3{0, -25 * kStep, 0}, ForceMode::Impulse);
     w.step(kStep);
+    checkPhysicsStateFinite();
     w.dispatchNotices();
   };
   for (int i = 0; i < kWarmSteps; ++i) {

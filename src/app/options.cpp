@@ -7,15 +7,16 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "matchstate/bot_level.h"
 #include "platform/core/reflect.h"
 #include "platform/input/input.h"
 
 namespace rr {
 
 const char* usageText() {
-  return "usage: ragdoll-ring [options]\n"
+  return "Usage: ragdoll-ring [options]\n"
          "  --help                 this text\n"
-         "  --version              the program's build id (recordings carry it)\n"
+         "  --version              the program's version and build id (recordings carry the id)\n"
          "  --headless             no window and no audio device; fixed frame clock\n"
          "  --fps N                displayed frames a second of the fixed clock (default 60);\n"
          "                         the game itself always ticks 60 times a second\n"
@@ -26,7 +27,8 @@ const char* usageText() {
          "                         comes first)\n"
          "  --seed N               seed of every random draw (default 1)\n"
          "  --data-dir DIR         folder of the stored preferences\n"
-         "                         (default $XDG_DATA_HOME/ragdoll-ring, else ~/.local/share/ragdoll-ring)\n"
+         "                         (default $XDG_DATA_HOME/ragdoll-ring, else ~/.local/share/ragdoll-ring;\n"
+         "                         with no home folder the settings last for the run only)\n"
          "  --content DIR          content folder to run instead of the game's own\n"
          "  --set OBJ/PATH:Component.field=VALUE   override a designer value (repeatable)\n"
          "  --keys SCRIPT          scripted keys by game time, e.g. \"c@2.5-8,w@3.0-3.1,escape@9\"\n"
@@ -34,15 +36,19 @@ const char* usageText() {
          "  --events FILE          one JSON event per line (- for stdout): \"ev\", \"frame\", \"t\"\n"
          "                         (game time) and the event's fields; the last line is \"exit\"\n"
          "  --screenshot FILE      save the last rendered frame as PNG at exit\n"
-         "  --ads demo|none        advertising service (default demo)\n"
+         "  --ads none|demo        advertising service (default none: no advertisements; demo\n"
+         "                         shows a demo banner and full-screen cards, for testing it)\n"
          "  --size WxH             window size (default 1280x720)\n"
          "  --verbose              print informational log lines\n"
          "  --autoplay             computer brains steer the fighters a person would; started in a\n"
          "                         fight scene, the run plays a fresh match of that scene's mode\n"
          "                         (stored preferences stay in memory unless --data-dir is given)\n"
+         "  --level easy|normal|hard   the computer fighter's level, stored as the menu's choice\n"
+         "                         is (in memory only when the run keeps its preferences there)\n"
          "  --until winner|fight   end the run (status 0) when \"WinnerScene\" loads, or after the\n"
          "                         first decided fight; status 1 when --seconds or --frames end it first\n"
-         "  --record FILE          write what is needed to play the run again (inputs by tick)\n"
+         "  --record FILE          write what is needed to play the run again (inputs by tick);\n"
+         "                         a recorded run stops after 24 hours of play\n"
          "  --replay FILE          play a recording again, headless; only --events and --verbose\n"
          "                         may be given with it\n";
 }
@@ -63,6 +69,12 @@ bool parseInt(const std::string& s, long long& out) {
   return errno == 0 && end && *end == '\0';
 }
 }  // namespace
+
+bool isSetOverride(const std::string& v) {
+  size_t colon = 0, dot = 0, eq = 0;
+  return (colon = v.find(':')) != std::string::npos && colon != 0 && (dot = v.find('.', colon)) != std::string::npos &&
+         dot != colon + 1 && (eq = v.find('=', dot)) != std::string::npos && eq != dot + 1;
+}
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
   ParsedOptions p;
@@ -115,11 +127,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return fail("--content needs a folder");
       o.contentDir = v;
     } else if (a == "--set") {
-      size_t colon = 0, dot = 0, eq = 0;
-      if (!value(v) || (colon = v.find(':')) == std::string::npos || colon == 0 ||
-          (dot = v.find('.', colon)) == std::string::npos || dot == colon + 1 ||
-          (eq = v.find('=', dot)) == std::string::npos || eq == dot + 1)
-        return fail("--set needs OBJECT/PATH:Component.field=VALUE");
+      if (!value(v) || !isSetOverride(v)) return fail("--set needs OBJECT/PATH:Component.field=VALUE");
       o.sets.push_back(v);
     } else if (a == "--keys") {
       if (!value(v)) return fail("--keys needs a key script such as \"c@2.5-8,w@3\"");
@@ -136,7 +144,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
       o.screenshot = v;
     } else if (a == "--ads") {
-      if (!value(v) || (v != "demo" && v != "none")) return fail("--ads needs demo or none");
+      if (!value(v) || (v != "demo" && v != "none")) return fail("--ads needs none or demo");
       o.ads = v;
     } else if (a == "--size") {
       size_t x = 0;
@@ -148,6 +156,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.height = static_cast<int>(h);
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--level") {
+      if (!value(v) || !botlevel::parse(v)) return fail("--level needs easy, normal or hard");
+      o.level = v;
     } else if (a == "--until") {
       if (!value(v) || (v != "winner" && v != "fight")) return fail("--until needs winner or fight");
       o.until = v;

@@ -17,6 +17,8 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
+// Whether a --set value has the form OBJECT/PATH:Component.field=VALUE.
+bool isSetOverride(const std::string& setting);
 const char* usageText();
 
 // A value the parser could not check on its own turned out bad when the run

@@ -1,12 +1,25 @@
 #include "app/recording.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/options.h"
+#include "matchstate/bot_level.h"
+#include "platform/input/input.h"
+
+#include "platform/core/std_compat.h"
 
 namespace rr {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -15,6 +28,10 @@ constexpr std::string_view kFormat = "1";
 constexpr int kMaxScreen = 65536;
 constexpr int kMaxPointerId = 1 << 20;
 constexpr uint64_t kMaxStall = 1000000000ull;
+// The window reports mouse moves and pointers in whole pixels of a screen
+// at most kMaxScreen wide; a million is past any of them, and adding up
+// moves that large can never reach an infinity.
+constexpr float kMaxPixels = 1e6f;
 
 // ---- strings and numbers ------------------------------------------------------
 
@@ -59,8 +76,7 @@ bool unescape(std::string_view s, std::string& out) {
 
 std::string number(float v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  return std::string(buf, shortestFloat(buf, v));
 }
 
 bool readU64(std::string_view s, uint64_t& out) {
@@ -77,8 +93,8 @@ bool readInt(std::string_view s, int& out, int lo, int hi) {
 
 bool readFloat(std::string_view s, float& out) {
   if (s.empty()) return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+  auto r = readDecimal(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out) && std::fabs(out) <= kMaxPixels;
 }
 
 std::string hex16(uint64_t v) {
@@ -114,7 +130,7 @@ const char* pointerWord(RecordedInput::Kind k) {
   }
 }
 
-std::string quoted(std::string_view w) {
+std::string shownWord(std::string_view w) {
   std::string s(w.substr(0, 40));
   for (char& c : s)
     if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
@@ -131,6 +147,28 @@ uint64_t fnv1a(std::string_view bytes, uint64_t h) {
   return h;
 }
 
+std::string contentFolderHash(const std::string& dir) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), dir, ec).generic_string());
+  std::sort(files.begin(), files.end());
+  uint64_t h = fnv1a({});
+  for (const std::string& f : files) {
+    std::ifstream in(dir + "/" + f, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    h = fnv1a(f, h);
+    h = fnv1a(std::string_view("\0", 1), h);
+    h = fnv1a(bytes.str(), h);
+    h = fnv1a(std::string_view("\0", 1), h);
+  }
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
 // ---- writing --------------------------------------------------------------------
 
 std::string recordingHeader(const Recording& r) {
@@ -145,6 +183,7 @@ std::string recordingHeader(const Recording& r) {
   if (!r.keys.empty()) s += "keys " + escape(r.keys) + "\n";
   s += "ads " + escape(r.ads) + "\n";
   s += std::string("autoplay ") + (r.autoplay ? "1" : "0") + "\n";
+  if (!r.level.empty()) s += "level " + escape(r.level) + "\n";
   size_t start = 0;
   while (start < r.prefs.size()) {
     size_t nl = r.prefs.find('\n', start);
@@ -228,7 +267,7 @@ std::string parseRecording(std::string_view text, Recording& out) {
   }
   const std::string_view format = lines[0].substr(kHeader.size());
   if (format != kFormat)
-    return "a recording of format " + quoted(format) + "; this program reads format " + std::string(kFormat);
+    return "a recording of format " + shownWord(format) + "; this program reads format " + std::string(kFormat);
 
   std::vector<std::string_view> w;
   auto at = [](size_t i) { return "line " + std::to_string(i + 1) + ": "; };
@@ -243,7 +282,7 @@ std::string parseRecording(std::string_view text, Recording& out) {
     return "its check sum does not match its contents: the file is damaged";
 
   bool inputs = false, ended = false, haveHash = false, haveScene = false, haveSeed = false;
-  bool haveDir = false, haveKeys = false, haveAds = false, haveAutoplay = false;
+  bool haveDir = false, haveKeys = false, haveAds = false, haveAutoplay = false, haveLevel = false;
   uint64_t lastTick = 0;
   std::string s;
   for (size_t i = 2; i + 1 < lines.size(); ++i) {
@@ -274,6 +313,11 @@ std::string parseRecording(std::string_view text, Recording& out) {
       if (!(err = once(haveDir)).empty() || !(err = oneString(out.contentDir)).empty()) return err;
     } else if (k == "keys") {
       if (!(err = once(haveKeys)).empty() || !(err = oneString(out.keys)).empty()) return err;
+      try {
+        KeyScript::parse(out.keys);
+      } catch (const std::invalid_argument& e) {
+        return where + "bad key script: " + e.what();
+      }
     } else if (k == "ads") {
       if (!(err = once(haveAds)).empty() || !(err = oneString(out.ads)).empty()) return err;
       if (out.ads != "demo" && out.ads != "none") return where + "ads must be demo or none";
@@ -281,9 +325,14 @@ std::string parseRecording(std::string_view text, Recording& out) {
       if (!(err = once(haveAutoplay)).empty()) return err;
       if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) return where + "autoplay must be 0 or 1";
       out.autoplay = w[1] == "1";
+    } else if (k == "level") {
+      if (!(err = once(haveLevel)).empty() || !(err = oneString(out.level)).empty()) return err;
+      if (!botlevel::parse(out.level)) return where + "level must be easy, normal or hard";
     } else if (k == "set" || k == "pref") {
       if (inputs) return where + std::string(k) + " after the first input";
       if (!(err = oneString(s)).empty()) return err;
+      if (k == "set" && !isSetOverride(s))
+        return where + "expected \"set OBJECT/PATH:Component.field=VALUE\", found " + shownWord(s);
       if (k == "set") out.sets.push_back(s);
       else out.prefs += s + "\n";
     } else if (k == "end") {
@@ -291,12 +340,15 @@ std::string parseRecording(std::string_view text, Recording& out) {
       if (w.size() != 3 || !readU64(w[1], out.endTick) || !readInt(w[2], status, 0, 255))
         return where + "expected \"end TICK STATUS\"";
       if (out.endTick < lastTick) return where + "the end comes before the last input";
+      if (out.endTick > kMaxRecordingTicks)
+        return where + "end tick " + std::to_string(out.endTick) + " is past the longest run a recording holds (" +
+               std::to_string(kMaxRecordingTicks) + " ticks, 24 hours)";
       out.status = status;
       ended = true;
     } else {
       // An input: KIND TICK ...
       RecordedInput in;
-      if (w.size() < 2 || !readU64(w[1], in.tick)) return where + "expected a tick after " + quoted(k);
+      if (w.size() < 2 || !readU64(w[1], in.tick)) return where + "expected a tick after " + shownWord(k);
       if (in.tick < lastTick) return where + "tick " + std::to_string(in.tick) + " comes before an earlier input's";
       using K = RecordedInput::Kind;
       const size_t n = w.size();
@@ -308,6 +360,7 @@ std::string parseRecording(std::string_view text, Recording& out) {
         in.kind = K::Key;
         if (n != 4 || (w[2] != "down" && w[2] != "up") || !unescape(w[3], in.key) || in.key.empty())
           return where + "expected \"key TICK down|up NAME\"";
+        if (!Input::isKeyName(in.key)) return where + "unknown key " + shownWord(in.key);
         in.down = w[2] == "down";
       } else if (k == "release") {
         in.kind = K::ReleaseAll;
@@ -327,7 +380,7 @@ std::string parseRecording(std::string_view text, Recording& out) {
         if (n != 3 || !readU64(w[2], in.ticks) || in.ticks == 0 || in.ticks > kMaxStall)
           return where + "expected \"stall TICK TICKS\"";
       } else {
-        return where + "unknown entry " + quoted(k);
+        return where + "unknown entry " + shownWord(k);
       }
       if (in.tick == 0 && in.kind != K::Size) return where + "only the screen size comes before the first tick";
       lastTick = in.tick;

@@ -13,6 +13,7 @@
 //   scene 2_twoPlayer                the run's options (content-dir, set,
 //   seed 7                           keys, ads, autoplay as given)
 //   autoplay 1
+//   level hard                       --level, when it was given
 //   pref int%09whatplayer%092        a line of the preferences store at the start
 //   size 0 1280 720                  the UI's screen size (tick 0: before the first scene)
 //   key 181 down c                   a key queued for tick 181
@@ -22,6 +23,13 @@
 //   stall 512 4                      four ticks of real time dropped before tick 512
 //   end 5400 0                       the last tick and the exit status
 //   check 8c1d2e3f4a5b6c7d           FNV-1a 64 of every byte above this line
+//
+// What the reader takes is what a run can have written: the options as the
+// command line takes them (a --keys script that parses, --set overrides of
+// the form OBJECT/PATH:Component.field=VALUE), key names the keyboard has,
+// mouse moves and pointer positions within a million pixels, and an end
+// tick no earlier than the last input and no later than kMaxRecordingTicks
+// (a replay always ends).
 //
 // The reader is a pure function of the text (no global state), so a fuzz
 // target can call it on any bytes.
@@ -34,6 +42,11 @@
 #include <vector>
 
 namespace rr {
+
+// The longest run a recording holds: 24 hours of play (60 ticks a second).
+// A recorded run stops there (status 1, with a line saying so), and a
+// recording whose end lies beyond is refused.
+constexpr uint64_t kMaxRecordingTicks = 60ull * 60 * 60 * 24;
 
 struct RecordedInput {
   enum class Kind { Size, Key, ReleaseAll, Mouse, PointerDown, PointerMove, PointerUp, Stall };
@@ -56,8 +69,9 @@ struct Recording {
   std::string contentDir;  // empty: the program's own content
   std::vector<std::string> sets;
   std::string keys;
-  std::string ads = "demo";
+  std::string ads = "none";
   bool autoplay = false;
+  std::string level;  // --level as given ("" none)
   // The stored preferences at the start, in the store's file form.
   std::string prefs;
   std::vector<RecordedInput> inputs;  // in the order they were queued
@@ -77,6 +91,9 @@ std::string recordingLine(const RecordedInput& in);
 
 // FNV-1a, 64 bits: the check sum of a recording and the content hash.
 uint64_t fnv1a(std::string_view bytes, uint64_t h = 0xcbf29ce484222325ull);
+// A hash of every file of a content folder (paths and bytes), so that a
+// recording is only played on the content it was made with.
+std::string contentFolderHash(const std::string& dir);
 
 // Writes a recording as the run goes: the header at the start, each input as
 // it is queued, the end and the check sum at the end. Every write is checked;

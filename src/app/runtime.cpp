@@ -21,6 +21,8 @@
 #include "controls/key_bindings.h"
 #include "frame/names.h"
 #include "match/gamecontrol.h"
+#include "matchstate/bot_level.h"
+#include "matchstate/match_record.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
 #include "platform/content/loader.h"
@@ -36,12 +38,15 @@
 #include "platform/services/ads.h"
 #include "platform/services/feedback.h"
 #include "platform/ui/ui.h"
+#include "platform/window/main_loop.h"
 #include "platform/window/window.h"
 #include "sounds/sounds.h"
+#include "window_icon.h"
 
 namespace rr {
 
 const char* programBuildId() { return RR_BUILD_ID; }
+const char* programVersion() { return RR_VERSION; }
 
 namespace {
 
@@ -50,30 +55,6 @@ namespace fs = std::filesystem;
 // A recording is text of a few lines a second of play; anything far larger
 // is not one.
 constexpr std::uintmax_t kMaxRecordingBytes = 512ull << 20;
-
-// A hash of every file of the content folder (paths and bytes), so that a
-// recording is only played on the content it was made with.
-std::string contentHash(const std::string& dir) {
-  std::vector<std::string> files;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
-    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), dir, ec).generic_string());
-  std::sort(files.begin(), files.end());
-  uint64_t h = fnv1a({});
-  for (const std::string& f : files) {
-    std::ifstream in(dir + "/" + f, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    h = fnv1a(f, h);
-    h = fnv1a(std::string_view("\0", 1), h);
-    h = fnv1a(bytes.str(), h);
-    h = fnv1a(std::string_view("\0", 1), h);
-  }
-  char buf[17];
-  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
-  return buf;
-}
 
 // Reads and checks a recording; one line (naming the file) when it cannot be played.
 Recording readRecording(const std::string& path) {
@@ -93,6 +74,10 @@ Recording readRecording(const std::string& path) {
     throw OptionError(what + "it was recorded by another build of ragdoll-ring (build " + r.version +
                       "; this is build " + RR_BUILD_ID + ")");
   if (!err.empty()) throw OptionError(what + err);
+  // A recording made on a content folder of its own needs that folder.
+  if (!r.contentDir.empty() && !fs::is_directory(r.contentDir, ec))
+    throw OptionError(what + "its content folder " + clipText(r.contentDir, 300) +
+                      " is missing (moved or deleted since the recording was made)");
   return r;
 }
 
@@ -104,6 +89,8 @@ struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener
   BuildSettings build;
   KeyScript keys;
   bool hasKeys = false;
+  // Put before an option error: names the recording a replay's options came from.
+  std::string optionPrefix;
   std::unique_ptr<std::ofstream> eventsFile;
   std::vector<std::string> sets;
   bool firstLoad = true;
@@ -113,6 +100,11 @@ struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener
   // When the start-up began; the first frame logs how long it took.
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   bool firstFrameDone = false;
+  // The run loop's stop conditions (step()), made at its first frame.
+  bool loopReady = false;
+  std::function<bool()> reached, limit, full, stop;
+  bool arrived = false;
+  bool recordingFull = false;  // a recorded run reached the longest a recording holds
 
   // Recording: every input as it is queued, stamped with the tick that takes it in.
   RecordingWriter recorder;
@@ -214,7 +206,8 @@ struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener
     updateAudioDevice();  // sources' volume and mute, listener volume
   }
   bool drawsScene() const override { return window != nullptr; }
-  bool quitRequested() override { return window && window->quitRequested(); }
+  // The window closed, or the game asked to close (QUIT).
+  bool quitRequested() override { return (window && window->quitRequested()) || Engine::get().quitRequested(); }
 };
 
 Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
@@ -229,6 +222,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     opts_.keys = recorded.keys;
     opts_.ads = recorded.ads;
     opts_.autoplay = recorded.autoplay;
+    opts_.level = recorded.level;
     opts_.headless = true;
     opts_.fps = 60;  // one tick a frame: each tick's inputs go in before it
     opts_.seconds.reset();
@@ -238,16 +232,26 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   }
   std::string dir = findContentDir(opts_.contentDir);
   impl_ = std::make_unique<Impl>(dir);
+  // A bad option of a replay came from the recording: the message names it.
+  const std::string recordedFrom =
+      opts_.replayPath.empty() ? std::string() : "cannot replay " + clipText(opts_.replayPath, 300) + ": the recorded ";
+  impl_->optionPrefix = recordedFrom;
   // A start that fails leaves no engine state, listener or event stream behind.
   Impl* im = impl_.get();
   struct Undo {
     Impl* im;
     bool armed = true;
+    bool audio = false;  // the sound device is being opened beside the window
     ~Undo() {
       if (!armed) return;
+      Prefs::get().dropHeldWrites();
       im->stopListening();
       Engine::get().reset();
       events::setStream(nullptr);
+      // Its opening thread is joined and the device closed: a start refused
+      // after the window opened (a bad --scene or --set) ends cleanly.
+      if (audio) stopAudioDevice(true);
+      im->window.reset();
     }
   } undo{im};
   Engine& e = Engine::get();
@@ -259,7 +263,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   reseedRandom(opts_.seed);
 
   std::string hash;
-  if (!opts_.replayPath.empty() || !opts_.recordPath.empty()) hash = contentHash(dir);
+  if (!opts_.replayPath.empty() || !opts_.recordPath.empty()) hash = contentFolderHash(dir);
   if (!opts_.replayPath.empty()) {
     if (hash != recorded.contentHash)
       throw OptionError("cannot replay " + clipText(opts_.replayPath, 300) +
@@ -282,7 +286,11 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   }
 
   if (!opts_.keys.empty()) {
-    impl_->keys = KeyScript::parse(opts_.keys);
+    try {
+      impl_->keys = KeyScript::parse(opts_.keys);
+    } catch (const std::invalid_argument& err) {
+      throw OptionError(recordedFrom + "--keys: " + err.what());
+    }
     impl_->hasKeys = true;
   }
 
@@ -293,10 +301,18 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
 
   // A replay starts from the recorded store, kept in memory; an autoplay run
   // keeps a person's stored match and settings out of it unless a folder is given.
-  if (im->replaying) Prefs::get().openInMemory(im->replay.prefs);
+  if (im->replaying) Prefs::get().openInMemory(im->replay.prefs, "the recording " + clipText(opts_.replayPath, 300));
   else if (opts_.autoplay && opts_.dataDir.empty()) Prefs::get().openInMemory();
   else Prefs::get().open(opts_.dataDir);
   const std::string prefsAtStart = Prefs::get().contents();
+  // Nothing reaches the store before the options and the first scene have
+  // been accepted: a run refused at its start leaves it as it was.
+  Prefs::get().holdWrites();
+  // The level chosen for the run, stored as the menu stores it (held back
+  // with the rest); a recording holds the option, and its replay stores it
+  // the same way.
+  if (!opts_.level.empty())
+    if (auto level = botlevel::parse(opts_.level)) botlevel::store(*level);
 
   try {
     impl_->build = impl_->lib.loadBuild();
@@ -323,9 +339,12 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
       try {
         ContentLibrary::applySet(eng, s);
       } catch (const ContentError& err) {
-        if (im->firstLoad) throw OptionError(err.what());
+        if (im->firstLoad) throw OptionError(im->optionPrefix + err.what());
       }
     }
+    // The run's options and first scene are accepted: what its start
+    // stored (a fresh autoplay match) reaches the store now.
+    if (im->firstLoad) Prefs::get().releaseWrites();
     im->firstLoad = false;
     events::emit("scene", {{"name", name}});
   });
@@ -345,16 +364,21 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     if (!Prefs::get().filePath().empty())
       wo.snapshotDir = (std::filesystem::path(Prefs::get().filePath()).parent_path() / "screenshots").string();
     wo.fps = opts_.fps;
+    wo.iconPng = kWindowIconPng;  // packaging/ragdoll-ring.svg, rendered at build time
     std::string why;
     impl_->window = Window::open(wo, why);
     if (!impl_->window) throw std::runtime_error(why);
     startAudioDeviceBeside();
+    undo.audio = true;
   }
 
   if (!impl_->lib.hasScene(first))
-    throw OptionError("--scene " + clipText(first) + ": no such scene (no " + clipText(dir, 300) + "/scenes/" +
-                      clipText(first) + ".json)");
+    throw OptionError(recordedFrom + "--scene " + clipText(first) + ": no such scene (no " + clipText(dir, 300) +
+                      "/scenes/" + clipText(first) + ".json)");
+  // A fight scene named on the command line plays the mode it is made for
+  // (the menu's path stores the mode before it loads one).
   if (opts_.autoplay) autoplay::startMatch(first);
+  else if (!opts_.scene.empty()) matchrecord::startInScene(first);
 
   if (!opts_.recordPath.empty()) {
     Recording header;
@@ -367,6 +391,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     header.keys = opts_.keys;
     header.ads = opts_.ads;
     header.autoplay = opts_.autoplay;
+    header.level = opts_.level;
     header.prefs = prefsAtStart;
     std::string why;
     if (!im->recorder.open(opts_.recordPath, header, why)) throw std::runtime_error(why);
@@ -388,6 +413,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     throw std::runtime_error(err.what());
   }
   undo.armed = false;
+  Prefs::get().releaseWrites();
 }
 
 void Runtime::quit() {
@@ -435,6 +461,7 @@ void Runtime::frame(const std::function<bool()>& stopBefore) {
     std::snprintf(line, sizeof line, "first frame %s %.1f ms after the start-up began", impl_->window ? "drawn" : "run",
                   ms);
     log::info(line);
+    if (impl_->window) firstFrameShown();
   }
 }
 
@@ -450,48 +477,74 @@ void Runtime::runSeconds(double s) {
 }
 
 int Runtime::run() {
+  while (step()) {
+  }
+  return endRun();
+}
+
+bool Runtime::step() {
+  Impl& im = *impl_;
   Engine& e = Engine::get();
-  if (impl_->replaying) {
-    const uint64_t end = impl_->replay.endTick;
-    auto done = [&e, end] { return e.frameCount() >= end; };
-    while (!done()) frame(done);
-    return impl_->replay.status;
-  }
-  // --until: the winner scene has loaded, or a fight has been decided.
-  std::function<bool()> reached;
-  if (opts_.until == "winner") {
-    reached = [&e] { return e.activeSceneName() == names::kSceneWinner; };
-  } else if (opts_.until == "fight") {
-    reached = [&e] {
-      const gamecontrol* g = e.findComponent<gamecontrol>();
-      return g && g->endFight;
-    };
-  }
-  std::function<bool()> limit;
-  if (opts_.seconds) {
-    double end = *opts_.seconds;
-    limit = [end] { return Time::timeAsDouble() + 1e-9 >= end; };
-  }
-  std::function<bool()> stop;
-  if (limit || reached) stop = [&] { return (limit && limit()) || (reached && reached()); };
-  bool arrived = false;
-  for (;;) {
-    if (reached && reached()) {
-      arrived = true;
-      break;
+  if (!im.loopReady) {
+    im.loopReady = true;
+    if (im.replaying) {
+      const uint64_t end = im.replay.endTick;
+      im.stop = [&e, end] { return e.frameCount() >= end; };
+    } else {
+      // --until: the winner scene has loaded, or a fight has been decided.
+      if (opts_.until == "winner") {
+        im.reached = [&e] { return e.activeSceneName() == names::kSceneWinner; };
+      } else if (opts_.until == "fight") {
+        im.reached = [&e] {
+          const gamecontrol* g = e.findComponent<gamecontrol>();
+          return g && g->endFight;
+        };
+      }
+      if (opts_.seconds) {
+        double end = *opts_.seconds;
+        im.limit = [end] { return Time::timeAsDouble() + 1e-9 >= end; };
+      }
+      // A recording holds a run of at most kMaxRecordingTicks: a recorded
+      // run stops there.
+      if (im.recording) im.full = [&e] { return e.frameCount() >= kMaxRecordingTicks; };
+      if (im.limit || im.reached || im.full)
+        im.stop = [&im] { return (im.limit && im.limit()) || (im.reached && im.reached()) || (im.full && im.full()); };
     }
-    if (opts_.frames && static_cast<int64_t>(e.displayFrameCount()) >= *opts_.frames) break;
-    if (limit && limit()) break;
-    if (impl_->quitRequested()) break;
-    frame(stop);
-    // An event stream cut short is a failed run: nothing after the gap
-    // would be worth having.
-    if (events::failed()) throw std::runtime_error(eventsFailure());
   }
+  if (im.replaying) {
+    if (im.stop()) return false;
+    frame(im.stop);
+    return true;
+  }
+  if (im.reached && im.reached()) {
+    im.arrived = true;
+    return false;
+  }
+  if (im.full && im.full()) {
+    im.recordingFull = true;
+    return false;
+  }
+  if (opts_.frames && static_cast<int64_t>(e.displayFrameCount()) >= *opts_.frames) return false;
+  if (im.limit && im.limit()) return false;
+  if (im.quitRequested()) return false;
+  frame(im.stop);
+  // An event stream cut short is a failed run: nothing after the gap
+  // would be worth having.
+  if (events::failed()) throw std::runtime_error(eventsFailure());
+  return true;
+}
+
+int Runtime::endRun() {
+  if (impl_->replaying) return impl_->replay.status;
   // The frame the run promised; a screenshot that could not be saved is
   // one error line (the window says why) and a failed run.
   if (impl_->window && !opts_.screenshot.empty() && !impl_->window->saveScreenshot(opts_.screenshot)) return 1;
-  if (!reached || arrived) return 0;
+  if (impl_->recordingFull) {
+    log::error("--record: a recording holds at most 24 hours of play (" + std::to_string(kMaxRecordingTicks) +
+               " ticks); the run stops there");
+    return 1;
+  }
+  if (!impl_->reached || impl_->arrived) return 0;
   log::error(std::string("--until ") + opts_.until + ": the run ended before " +
              (opts_.until == "winner" ? "\"WinnerScene\" loaded" : "a fight was decided"));
   return 1;

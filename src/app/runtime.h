@@ -31,12 +31,15 @@ struct RunOptions {
   std::string eventsPath;         // "" none, "-" stdout
   std::string contentDir;         // empty: the source tree's content/
   std::string screenshot;         // PNG written at exit (window runs)
-  std::string ads = "demo";       // advertising service: demo | none
+  std::string ads = "none";       // advertising service: none | demo
   int width = 1280, height = 720;
   bool verbose = false;
   // Computer brains steer the fighters a person would; a run that starts in
   // a fight scene plays a fresh match of that scene's mode.
   bool autoplay = false;
+  // "easy", "normal" or "hard": the computer fighter's level, stored at the
+  // start as the menu stores its choice ("" leaves the stored level).
+  std::string level;
   std::string until;       // "" | "winner" | "fight": end the run there (status 0)
   std::string recordPath;  // write a recording of the run here
   std::string replayPath;  // play this recording again (its options replace the above)
@@ -44,6 +47,8 @@ struct RunOptions {
 
 // The build id of this program: a hash of its sources. Recordings carry it.
 const char* programBuildId();
+// The program's version, the package's ("0.1.0").
+const char* programVersion();
 
 class Runtime {
  public:
@@ -68,6 +73,13 @@ class Runtime {
   // screenshot. Returns the exit status; throws std::runtime_error when the
   // event stream could not be written.
   int run();
+  // The same loop one displayed frame at a time, for a loop that is not
+  // ours (the browser calls the game once per display refresh): step()
+  // runs the next frame and returns true, or returns false when the run
+  // should stop; then endRun() saves the screenshot and gives the status
+  // run() would have returned. run() is `while (step()) {}` then endRun().
+  bool step();
+  int endRun();
   // The game closes: every component's quit step, once (the destructor
   // does it when this was not called), so what they store comes before
   // the run's last event line.

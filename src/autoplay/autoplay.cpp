@@ -3,8 +3,8 @@
 #include "autoplay/autoplay_brain.h"
 #include "fighter/TovController.h"
 #include "frame/names.h"
-#include "frame/prefkeys.h"
-#include "match/match_state.h"
+#include "matchstate/match_record.h"
+#include "matchstate/match_state.h"
 #include "platform/content/loader.h"
 #include "platform/core/engine.h"
 #include "touch/buttonmanager.h"
@@ -15,25 +15,17 @@ namespace {
 constexpr const char* kPrefab = "autoplay";
 }
 
-int fightSceneMode(std::string_view scene) {
-  if (scene == names::kSceneTwoPlayer) return 2;
-  if (scene == names::kSceneSinglePlayer) return 1;
-  return 0;
-}
-
 void startMatch(std::string_view scene) {
-  const int mode = fightSceneMode(scene);
+  const int mode = matchrecord::modeOfScene(scene);
   if (mode == 0) return;
-  prefkeys::roundint.write(0);
-  prefkeys::score1int.write(0);
-  prefkeys::score2int.write(0);
-  prefkeys::whatplayer.write(mode);
+  matchrecord::clear();
+  matchrecord::setMode(mode);
 }
 
 void attach(Engine& engine, ContentLibrary& content) {
   // findComponents sees the loaded objects before they come alive.
   if (engine.findComponents<MatchState>().empty()) return;
-  const int mode = prefkeys::whatplayer.read();
+  const int mode = matchrecord::mode();
   buttonmanager* router = nullptr;
   if (auto routers = engine.findComponents<buttonmanager>(); !routers.empty()) router = routers.front();
   for (TovController* f : engine.findComponents<TovController>()) {

@@ -13,35 +13,11 @@ namespace {
 // farther than the stand-off distance, so it does not dither on the mark.
 constexpr float kStandOffSlack = 0.4f;
 
-using RouterHandler = void (buttonmanager::*)();
-using FighterHandler = void (TovController::*)();
-
-// The handlers of each player's buttons, by action, pressed and released.
-// Red faces +x, so its right button walks it in; Blue faces -x, so its left
-// button does.
-struct Handlers {
-  RouterHandler router[2];
-  FighterHandler fighter[2];
-};
-constexpr Handlers kPlayer1[4] = {
-    {{&buttonmanager::right1PressDown, &buttonmanager::right1PressUp},
-     {&TovController::right1PressDown, &TovController::right1PressUp}},
-    {{&buttonmanager::left1PressDown, &buttonmanager::left1PressUp},
-     {&TovController::left1PressDown, &TovController::left1PressUp}},
-    {{&buttonmanager::attackL1PressDown, &buttonmanager::attackL1PressUp},
-     {&TovController::attackL1PressDown, &TovController::attackL1PressUp}},
-    {{&buttonmanager::attackR1PressDown, &buttonmanager::attackR1PressUp},
-     {&TovController::attackR1PressDown, &TovController::attackR1PressUp}},
-};
-constexpr Handlers kPlayer2[4] = {
-    {{&buttonmanager::left2PressDown, &buttonmanager::left2PressUp},
-     {&TovController::left2PressDown, &TovController::left2PressUp}},
-    {{&buttonmanager::right2PressDown, &buttonmanager::right2PressUp},
-     {&TovController::right2PressDown, &TovController::right2PressUp}},
-    {{&buttonmanager::attackL2PressDown, &buttonmanager::attackL2PressUp},
-     {&TovController::attackL2PressDown, &TovController::attackL2PressUp}},
-    {{&buttonmanager::attackR2PressDown, &buttonmanager::attackR2PressUp},
-     {&TovController::attackR2PressDown, &TovController::attackR2PressUp}},
+// The control of each action, by player. Red faces +x, so its right button
+// walks it in; Blue faces -x, so its left button does.
+constexpr FightControl kControls[2][4] = {
+    {FightControl::WalkRight, FightControl::WalkLeft, FightControl::PunchLeft, FightControl::PunchRight},
+    {FightControl::WalkLeft, FightControl::WalkRight, FightControl::PunchLeft, FightControl::PunchRight},
 };
 
 }  // namespace
@@ -49,18 +25,13 @@ constexpr Handlers kPlayer2[4] = {
 void AutoplayBrain::press(Action a, bool down) {
   const int p = fighter->playerint;
   if (p != 1 && p != 2) return;
-  const Handlers& h = (p == 1 ? kPlayer1 : kPlayer2)[a];
+  const FightControl c = kControls[p - 1][a];
   // The router forwards to the fighter it was given for this player; where
   // it has none (no router, or not wired yet) the fighter's own handlers take it.
   const bool routed = buttons && (p == 1 ? buttons->tovPlayer1 : buttons->tovPlayer2) == fighter;
-  const int i = down ? 0 : 1;
-  if (routed) {
-    auto handler = h.router[i];
-    (buttons->*handler)();
-  } else {
-    auto handler = h.fighter[i];
-    (fighter->*handler)();
-  }
+  if (!routed) fighter->press(p, c, down);
+  else if (down) buttons->press(p, c);
+  else buttons->release(p, c);
 }
 
 void AutoplayBrain::setWalk(int dir) {
@@ -74,8 +45,8 @@ void AutoplayBrain::setWalk(int dir) {
 
 void AutoplayBrain::releaseAll() {
   setWalk(0);
-  if (arm_ >= 0) press(arm_ == 0 ? PunchLeft : PunchRight, false);
-  arm_ = -1;
+  setArm(-1);
+  letGoOfJab();
 }
 
 void AutoplayBrain::onFrame() {
@@ -94,17 +65,22 @@ void AutoplayBrain::onFrame() {
   const float room = ringHalf + self * facing - ropeMargin;
   const float energy = fighter->playerint == 2 ? fighter->punchint2 : fighter->punchint;
 
-  // Tired: energy low, or a refill holds the arms; rested again above the mark.
-  if (energy < tiredBelow || !fighter->canPunch) tired_ = true;
-  else if (energy > restedAbove) tired_ = false;
-
-  // Spells of attack and rest.
+  // Spells of attack and rest; an attack may be one of mashing.
   if (!(restMax > 0)) {
     engaged_ = true;
   } else if ((phaseLeft_ -= dt) <= 0) {
     engaged_ = !engaged_;
     phaseLeft_ = engaged_ ? random().range(engageMin, engageMax) : random().range(restMin, restMax);
+    if (engaged_ && mashChance > 0) mashing_ = random().range(0.0f, 1.0f) < mashChance;
   }
+  const bool mash = engaged_ && mashing_;
+
+  // Tired: energy low (a mashing fighter does not look), or a refill holds
+  // the arms; rested again above the mark.
+  if ((energy < tiredBelow && !mash) || !fighter->canPunch) tired_ = true;
+  else if (energy > restedAbove) tired_ = false;
+  // Exhausted, it has learnt its lesson for this spell.
+  if (!fighter->canPunch) mashing_ = false;
 
   // Feet. An opponent behind (thrown over, or slipped past) cannot be
   // punched: back into it, and keep shoving until one of the two falls or
@@ -119,47 +95,35 @@ void AutoplayBrain::onFrame() {
   else if (gap < tooClose && room > 0) walk = -1;
   setWalk(walk);
 
-  // Fists: one jab at a time, arms in turn.
-  if (arm_ >= 0) {
-    holdLeft_ -= dt;
-    if (holdLeft_ <= 0 || tired_ || !engaged_) {
-      press(arm_ == 0 ? PunchLeft : PunchRight, false);
-      arm_ = -1;
-      pauseLeft_ = random().range(pauseMin, pauseMax);
-    }
-  } else {
-    pauseLeft_ -= dt;
-    if (pauseLeft_ <= 0 && engaged_ && !tired_ && gap >= 0 && gap < reach) {
-      arm_ = nextLeft_ ? 0 : 1;
-      nextLeft_ = !nextLeft_;
-      press(arm_ == 0 ? PunchLeft : PunchRight, true);
-      holdLeft_ = random().range(holdMin, holdMax);
-    }
-  }
+  // Fists: one jab at a time, arms in turn; mashing, the punch stays down
+  // while the opponent is in reach.
+  const bool inReach = gap >= 0 && gap < reach;
+  setArm(stepJabs(dt, engaged_ && !tired_ && inReach, tired_ || !engaged_, mash && inReach && !tired_));
+}
+
+void AutoplayBrain::setArm(int arm) {
+  if (arm == arm_) return;
+  if (arm_ >= 0) press(arm_ == 0 ? PunchLeft : PunchRight, false);
+  arm_ = arm;
+  if (arm_ >= 0) press(arm_ == 0 ? PunchLeft : PunchRight, true);
 }
 
 void AutoplayBrain::reflect(Reflect<AutoplayBrain>& r) {
   using T = AutoplayBrain;
-  r.field("fighter", &T::fighter)
+  r.inherit<JabbingBrain>()
+      .field("fighter", &T::fighter)
       .field("opponent", &T::opponent)
       .field("buttons", &T::buttons)
-      .field("closeIn", &T::closeIn)
-      .field("tooClose", &T::tooClose)
-      .field("reach", &T::reach)
-      .field("holdMin", &T::holdMin)
-      .field("holdMax", &T::holdMax)
-      .field("pauseMin", &T::pauseMin)
-      .field("pauseMax", &T::pauseMax)
       .field("engageMin", &T::engageMin)
+      .atLeast(0)
       .field("engageMax", &T::engageMax)
+      .atLeast(0)
       .field("restMin", &T::restMin)
+      .atLeast(0)
       .field("restMax", &T::restMax)
-      .field("standOff", &T::standOff)
-      .field("tiredBelow", &T::tiredBelow)
-      .field("restedAbove", &T::restedAbove)
-      .field("airborneAbove", &T::airborneAbove)
-      .field("ringHalf", &T::ringHalf)
-      .field("ropeMargin", &T::ropeMargin);
+      .atLeast(0)
+      .field("mashChance", &T::mashChance)
+      .range(0, 1);
 }
 
 }  // namespace rr

@@ -1,14 +1,14 @@
 #include "bot/register.h"
 
+#include "bot/BoxerBrain.h"
 #include "bot/botControl.h"
-#include "bot/botController.h"
 #include "platform/core/reflect.h"
 
 namespace rr {
 
 void registerBotComponents() {
-  registerComponent<botController>("botController");
   registerComponent<botControl>("botControl");
+  registerComponent<BoxerBrain>("BoxerBrain");
 }
 
 }  // namespace rr

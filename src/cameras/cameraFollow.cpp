@@ -1,7 +1,7 @@
 #include "cameras/cameraFollow.h"
 
 #include "frame/names.h"
-#include "match/match_state.h"
+#include "matchstate/match_state.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 

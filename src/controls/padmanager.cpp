@@ -1,7 +1,8 @@
 #include "controls/padmanager.h"
 
 #include "frame/prefkeys.h"
-#include "match/gamecontrol.h"
+#include "matchstate/match_record.h"
+#include "matchstate/match_state.h"
 #include "platform/core/engine.h"
 #include "platform/input/pads.h"
 #include "platform/services/feedback.h"
@@ -11,10 +12,10 @@
 namespace rr {
 
 void padmanager::onStart() {
-  whatPlayer = prefkeys::whatplayer.read();
+  whatPlayer = matchrecord::mode();
   Engine& e = Engine::get();
   if (!buttonmanager) buttonmanager = e.findComponent<::rr::buttonmanager>();
-  if (!gamecontrol) gamecontrol = e.findComponent<::rr::gamecontrol>();
+  if (!gamecontrol) gamecontrol = e.findComponent<MatchState>();
   for (int slot = 0; slot < Pads::kSlots; ++slot) Pads::setPlayer(slot, sideOf(slot));
   setRumbleEnabled(prefkeys::vibrationOnOffInt.read() == 1);
 }
@@ -57,26 +58,20 @@ void padmanager::send(int side, const Intents& want) {
     was = want;
     return;
   }
-  ::rr::buttonmanager& b = *buttonmanager;
-  using Handler = void (::rr::buttonmanager::*)();
   struct Row {
     bool Intents::*intent;
-    Handler down1, up1, down2, up2;
+    FightControl control;
   };
   static constexpr Row kRows[] = {
-      {&Intents::left, &buttonmanager::left1PressDown, &buttonmanager::left1PressUp, &buttonmanager::left2PressDown,
-       &buttonmanager::left2PressUp},
-      {&Intents::right, &buttonmanager::right1PressDown, &buttonmanager::right1PressUp, &buttonmanager::right2PressDown,
-       &buttonmanager::right2PressUp},
-      {&Intents::punchLeft, &buttonmanager::attackL1PressDown, &buttonmanager::attackL1PressUp,
-       &buttonmanager::attackL2PressDown, &buttonmanager::attackL2PressUp},
-      {&Intents::punchRight, &buttonmanager::attackR1PressDown, &buttonmanager::attackR1PressUp,
-       &buttonmanager::attackR2PressDown, &buttonmanager::attackR2PressUp},
+      {&Intents::left, FightControl::WalkLeft},
+      {&Intents::right, FightControl::WalkRight},
+      {&Intents::punchLeft, FightControl::PunchLeft},
+      {&Intents::punchRight, FightControl::PunchRight},
   };
   for (const Row& r : kRows) {
     if (want.*r.intent == was.*r.intent) continue;
-    Handler h = want.*r.intent ? (side == 1 ? r.down1 : r.down2) : (side == 1 ? r.up1 : r.up2);
-    (b.*h)();
+    if (want.*r.intent) buttonmanager->press(side, r.control);
+    else buttonmanager->release(side, r.control);
   }
   was = want;
 }

@@ -23,13 +23,13 @@
 
 namespace rr {
 
+class MatchState;
 class buttonmanager;
-class gamecontrol;
 
 class padmanager : public Component {
  public:
   ::rr::buttonmanager* buttonmanager = nullptr;  // empty: the scene's
-  ::rr::gamecontrol* gamecontrol = nullptr;      // empty: the scene's
+  MatchState* gamecontrol = nullptr;             // the match controller; empty: the scene's
   // The stick walks once pushed past `stickWalk` of its travel and stops
   // below `stickStop` (apart, so a stick held near the edge does not flicker).
   float stickWalk = 0.5f;

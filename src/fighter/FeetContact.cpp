@@ -1,7 +1,7 @@
 #include "fighter/FeetContact.h"
 
-#include "bot/botController.h"
 #include "fighter/TovController.h"
+#include "fighter/botController.h"
 
 namespace rr {
 

@@ -1,8 +1,7 @@
 #include "fighter/TovController.h"
 
-#include "combat/ImpactContact.h"  // the head and torso detectors, set by content
 #include "frame/names.h"
-#include "match/match_state.h"
+#include "matchstate/match_state.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/math/mathf.h"
@@ -18,7 +17,6 @@ struct Slot {
   bool TovController::*lock;     // returning to the guard pose
   bool TovController::*done;     // a return sequence has completed once
   SequenceHandle TovController::*handle;
-  Sequence (TovController::*wait)();
   ConfigurableJoint* TovController::*upper;
   ConfigurableJoint* TovController::*lower;
   float TovController::*counter;
@@ -26,19 +24,58 @@ struct Slot {
   bool left;
 };
 
+using T = TovController;
 constexpr Slot kSlots[4] = {
-    {&TovController::inPunchLeft1, &TovController::armLockL1, &TovController::isl1Cor, &TovController::left1Sequence,
-     &TovController::waitForArmL1, &TovController::joint5, &TovController::joint6, &TovController::punchint,
-     &TovController::punchlimitbool, true},
-    {&TovController::inPunchRight1, &TovController::armLockR1, &TovController::isr1Cor, &TovController::right1Sequence,
-     &TovController::waitForArmR1, &TovController::joint3, &TovController::joint4, &TovController::punchint,
-     &TovController::punchlimitbool, false},
-    {&TovController::inPunchLeft2, &TovController::armLockL2, &TovController::isl2Cor, &TovController::left2Sequence,
-     &TovController::waitForArmL2, &TovController::joint5, &TovController::joint6, &TovController::punchint2,
-     &TovController::punchlimitbool2, true},
-    {&TovController::inPunchRight2, &TovController::armLockR2, &TovController::isr2Cor, &TovController::right2Sequence,
-     &TovController::waitForArmR2, &TovController::joint3, &TovController::joint4, &TovController::punchint2,
-     &TovController::punchlimitbool2, false},
+    {&T::inPunchLeft1, &T::armLockL1, &T::isl1Cor, &T::left1Sequence, &T::joint5, &T::joint6, &T::punchint,
+     &T::punchlimitbool, true},
+    {&T::inPunchRight1, &T::armLockR1, &T::isr1Cor, &T::right1Sequence, &T::joint3, &T::joint4, &T::punchint,
+     &T::punchlimitbool, false},
+    {&T::inPunchLeft2, &T::armLockL2, &T::isl2Cor, &T::left2Sequence, &T::joint5, &T::joint6, &T::punchint2,
+     &T::punchlimitbool2, true},
+    {&T::inPunchRight2, &T::armLockR2, &T::isr2Cor, &T::right2Sequence, &T::joint3, &T::joint4, &T::punchint2,
+     &T::punchlimitbool2, false},
+};
+
+// What a slot answers to: its key (a field holding a key name), its button's
+// held flag and its button's first-press flag.
+struct SlotInput {
+  std::string TovController::*key;
+  bool TovController::*held;
+  bool TovController::*first;
+};
+constexpr SlotInput kInputs[4] = {
+    {&T::punchLeft1, &T::attackL1, &T::firstattackL1},
+    {&T::punchRight1, &T::attackR1, &T::firstattackR1},
+    {&T::punchLeft2, &T::attackL2, &T::firstattackL2},
+    {&T::punchRight2, &T::attackR2, &T::firstattackR2},
+};
+// Player 2's input a one-player Red also answers to: its left arm to player
+// 2's right punch, its right arm to player 2's left punch.
+constexpr size_t kMirrored[2] = {3, 2};  // of L1, R1
+
+// A player's walk inputs: the key and the button's held flag of walking
+// screen-left (back) and screen-right (forward).
+struct WalkInput {
+  std::string TovController::*key;
+  bool FighterBody::*held;
+};
+constexpr WalkInput kWalkLeft[2] = {{&T::back1, &T::left1}, {&T::back2, &T::left2}};
+constexpr WalkInput kWalkRight[2] = {{&T::forward1, &T::right1}, {&T::forward2, &T::right2}};
+
+// The press handlers of each player's controls, pressed and released.
+struct ControlHandlers {
+  void (TovController::*down)();
+  void (TovController::*up)();
+};
+constexpr ControlHandlers kHandlers[2][4] = {
+    {{&T::left1PressDown, &T::left1PressUp},
+     {&T::right1PressDown, &T::right1PressUp},
+     {&T::attackL1PressDown, &T::attackL1PressUp},
+     {&T::attackR1PressDown, &T::attackR1PressUp}},
+    {{&T::left2PressDown, &T::left2PressUp},
+     {&T::right2PressDown, &T::right2PressUp},
+     {&T::attackL2PressDown, &T::attackL2PressUp},
+     {&T::attackR2PressDown, &T::attackR2PressUp}},
 };
 
 bool key(const std::string& name) { return Input::getKey(name); }
@@ -46,13 +83,60 @@ bool keyDown(const std::string& name) { return Input::getKeyDown(name); }
 
 }  // namespace
 
+void TovController::press(int player, FightControl control, bool down) {
+  if (player != 1 && player != 2) return;
+  const ControlHandlers& h = kHandlers[player - 1][static_cast<size_t>(control)];
+  (this->*(down ? h.down : h.up))();
+}
+
 // ---- arms ---------------------------------------------------------------------
 
 void TovController::releaseSlot(SlotId id) {
   const Slot& s = kSlots[id];
   if (this->*s.done) stopSequence(this->*s.handle);
-  this->*s.handle = startSequence((this->*s.wait)());
+  this->*s.handle = startSequence(waitForArm(id));
   this->*s.engaged = false;
+}
+
+std::optional<TovController::Arms> TovController::arms() const {
+  const int mode = gamecontrol ? gamecontrol->whatPlayer : 0;
+  if (playerint == 1 && (mode == 1 || mode == 2)) return Arms{L1, R1, mode == 1};
+  if (playerint == 2) return Arms{L2, R2, false};
+  return std::nullopt;
+}
+
+// A slot stays engaged only while every input of its test is held: its own
+// key and button, and with them the mirrored ones of a one-player Red.
+void TovController::releaseIfLetGo(SlotId id, bool mirrored) {
+  if (!(this->*kSlots[id].engaged)) return;
+  const SlotInput& in = kInputs[id];
+  bool held = key(this->*in.key) && this->*in.held;
+  if (mirrored) {
+    const SlotInput& m = kInputs[kMirrored[id]];
+    held = held && key(this->*m.key) && this->*m.held;
+  }
+  if (!held) releaseSlot(id);
+}
+
+// A held input starts the slot; a first press (a key that went down this
+// frame, a button's first-press flag) throws the fist.
+void TovController::startOrThrow(SlotId id, bool mirrored, RigidBody* fist) {
+  const bool engaged = this->*kSlots[id].engaged;
+  const SlotInput& in = kInputs[id];
+  bool thrown = keyDown(this->*in.key) || this->*in.first;
+  if (mirrored) {
+    // Any of Red's inputs or the mirrored ones of player 2 starts it.
+    const SlotInput& m = kInputs[kMirrored[id]];
+    if (!engaged && (key(this->*in.key) || this->*in.held || key(this->*m.key) || this->*m.held)) startSlot(id);
+    thrown = thrown || keyDown(this->*m.key) || this->*m.first;
+  } else {
+    // A held button starts the slot again even while engaged; a held key does not.
+    if ((!engaged && key(this->*in.key)) || this->*in.held) startSlot(id);
+  }
+  if (thrown) {
+    throwFist(fist);
+    this->*in.first = false;
+  }
 }
 
 void TovController::startSlot(SlotId id) {
@@ -63,8 +147,10 @@ void TovController::startSlot(SlotId id) {
 }
 
 void TovController::throwFist(RigidBody* fist) {
-  // Every slot is held back by the first counter's limit, Blue's too.
-  if (!punchlimitbool) throwFistNow(fist);
+  // Every slot is held back by the first counter's limit, Blue's too, and
+  // by a refill (canPunch clear): an exhausted fighter throws no punch
+  // until its bar is full again.
+  if (!punchlimitbool && canPunch) throwFistNow(fist);
 }
 
 void TovController::PlayerPunch() {
@@ -86,16 +172,10 @@ void TovController::PlayerPunch() {
     slerpStep(this->*slot.lower, slot.left ? kPunchLowerLeft : kPunchLowerRight, dt * s);
   }
 
-  // 2. Releases: a slot stays engaged only while every input of its test is held.
-  if (playerint == 1 && gamecontrol && gamecontrol->whatPlayer == 1) {
-    if (inPunchRight1 && !(key(punchRight1) && attackR1 && key(punchLeft2) && attackL2)) releaseSlot(R1);
-    if (inPunchLeft1 && !(key(punchLeft1) && attackL1 && key(punchRight2) && attackR2)) releaseSlot(L1);
-  } else if (playerint == 1 && gamecontrol && gamecontrol->whatPlayer == 2) {
-    if (inPunchRight1 && !(key(punchRight1) && attackR1)) releaseSlot(R1);
-    if (inPunchLeft1 && !(key(punchLeft1) && attackL1)) releaseSlot(L1);
-  } else if (playerint == 2) {
-    if (inPunchRight2 && !(key(punchRight2) && attackR2)) releaseSlot(R2);
-    if (inPunchLeft2 && !(key(punchLeft2) && attackL2)) releaseSlot(L2);
+  // 2. Releases, the right arm's first.
+  if (const auto a = arms()) {
+    releaseIfLetGo(a->right, a->mirrored);
+    releaseIfLetGo(a->left, a->mirrored);
   }
 }
 
@@ -113,66 +193,23 @@ void TovController::armReset() {
     slerpStep(this->*slot.lower, slot.left ? lowerL : lowerR, f);
   }
 
-  // 2. Starts and fist throws.
-  if (playerint == 1 && gamecontrol && gamecontrol->whatPlayer == 1) {
-    // One player: Red answers to both players' keys and buttons.
-    if (!inPunchLeft1 && (key(punchLeft1) || attackL1 || key(punchRight2) || attackR2)) startSlot(L1);
-    if (keyDown(punchLeft1) || firstattackL1 || keyDown(punchRight2) || firstattackR2) {
-      throwFist(LeftHand);
-      firstattackL1 = false;
-    }
-    if (!inPunchRight1 && (key(punchRight1) || attackR1 || key(punchLeft2) || attackL2)) startSlot(R1);
-    if (keyDown(punchRight1) || firstattackR1 || keyDown(punchLeft2) || firstattackL2) {
-      throwFist(RightHand);
-      firstattackR1 = false;
-    }
-  } else if (playerint == 1 && gamecontrol && gamecontrol->whatPlayer == 2) {
-    // A held button starts the slot again even while engaged; a held key does not.
-    if ((!inPunchLeft1 && key(punchLeft1)) || attackL1) startSlot(L1);
-    if (keyDown(punchLeft1) || firstattackL1) {
-      throwFist(LeftHand);
-      firstattackL1 = false;
-    }
-    if ((!inPunchRight1 && key(punchRight1)) || attackR1) startSlot(R1);
-    if (keyDown(punchRight1) || firstattackR1) {
-      throwFist(RightHand);
-      firstattackR1 = false;
-    }
-  } else if (playerint == 2) {
-    if ((!inPunchLeft2 && key(punchLeft2)) || attackL2) startSlot(L2);
-    if (keyDown(punchLeft2) || firstattackL2) {
-      throwFist(LeftHand);
-      firstattackL2 = false;
-    }
-    if ((!inPunchRight2 && key(punchRight2)) || attackR2) startSlot(R2);
-    if (keyDown(punchRight2) || firstattackR2) {
-      throwFist(RightHand);
-      firstattackR2 = false;
-    }
+  // 2. Starts and fist throws, the left arm's first.
+  if (const auto a = arms()) {
+    startOrThrow(a->left, a->mirrored, LeftHand);
+    startOrThrow(a->right, a->mirrored, RightHand);
   }
 }
 
-// Arm-return sequences: after armResetTime the slot's arm may go back to guard.
-Sequence TovController::waitForArmL1() {
+// Arm-return sequence of a slot: after armResetTime its arm may go back to guard.
+Sequence TovController::waitForArm(SlotId id) {
   co_await seconds(armResetTime);
-  isl1Cor = true;
-  armLockL1 = true;
+  this->*kSlots[id].done = true;
+  this->*kSlots[id].lock = true;
 }
-Sequence TovController::waitForArmR1() {
-  co_await seconds(armResetTime);
-  isr1Cor = true;
-  armLockR1 = true;
-}
-Sequence TovController::waitForArmL2() {
-  co_await seconds(armResetTime);
-  isl2Cor = true;
-  armLockL2 = true;
-}
-Sequence TovController::waitForArmR2() {
-  co_await seconds(armResetTime);
-  isr2Cor = true;
-  armLockR2 = true;
-}
+Sequence TovController::waitForArmL1() { return waitForArm(L1); }
+Sequence TovController::waitForArmR1() { return waitForArm(R1); }
+Sequence TovController::waitForArmL2() { return waitForArm(L2); }
+Sequence TovController::waitForArmR2() { return waitForArm(R2); }
 
 // Arms off during an energy refill: upper arms limp while their targets keep
 // moving towards the punch pose, forearms still posed.
@@ -220,19 +257,22 @@ void TovController::onFrame() {
 
 void TovController::raiseLimit(bool second) {
   (second ? punchlimitbool2 : punchlimitbool) = true;
-  // Tells the match controller to start this side's refill.
-  if (gamecontrol) (second ? gamecontrol->sliderbool2 : gamecontrol->sliderbool1) = true;
-  signalExhausted(StunParticle);
+  // Tells the match controller to start this side's refill: Red's counter
+  // is the first, Blue's the second.
+  (second ? gamecontrol->sliderbool2 : gamecontrol->sliderbool1) = true;
+  signalExhausted(StunParticle, second ? Side::Blue : Side::Red);
 }
 
 void TovController::EnergyUpkeep() {
   if (punchint <= 0) punchint = 0;
   if (punchint2 <= 0) punchint2 = 0;
-  // Exact 32-bit equality: a counter that steps past its limit never raises it.
-  // Every fighter tests both counters, also the one it never spends.
-  if (!menubool) {
-    if (punchint == targetPunchlimit) raiseLimit(false);
-    if (punchint2 == targetPunchlimit2) raiseLimit(true);
+  // A counter that punching brings down to its limit or below it raises the
+  // limit (the steps of 1, 0.2 and 0.25 seldom land on it exactly). Every
+  // fighter tests both counters; the one it never spends only climbs, so it
+  // never comes down to its limit. Only where a match refills the energy.
+  if (!menubool && gamecontrol && gamecontrol->refillsEnergy()) {
+    if (comesDownToLimit(punchint, targetPunchlimit, aboveLimit_)) raiseLimit(false);
+    if (comesDownToLimit(punchint2, targetPunchlimit2, aboveLimit2_)) raiseLimit(true);
   }
   // Regeneration is per frame, not per second; it settles just above 99.
   const float regen = canPunch ? 0.2f : 0.25f;
@@ -240,19 +280,22 @@ void TovController::EnergyUpkeep() {
   if (punchint2 < 99) punchint2 += regen;
 }
 
+// The same arms decide who walks: a one-player Red also answers to player
+// 2's walk keys and buttons (screen-left stays screen-left); a menu's Blue
+// takes no pushes.
 void TovController::WalkingPushes() {
-  auto push = [this](float sign) { pushTorso(sign); };
-  if (playerint == 1 && gamecontrol && gamecontrol->whatPlayer == 1) {
-    if (key(forward1) || right1 || key(forward2) || right2) push(1);
-    if (key(back1) || left1 || key(back2) || left2) push(-1);
-  } else if (playerint == 1 && gamecontrol && gamecontrol->whatPlayer == 2) {
-    if (key(forward1) || right1) push(1);
-    if (key(back1) || left1) push(-1);
-  } else if (playerint == 2 && !menubool) {
-    // Blue faces -x: screen-left (back key, left button) is its forward.
-    if (key(back2) || left2) push(1);
-    if (key(forward2) || right2) push(-1);
-  }
+  const auto a = arms();
+  if (!a || (playerint == 2 && menubool)) return;
+  auto held = [this](const WalkInput& w) { return key(this->*w.key) || this->*w.held; };
+  const size_t player = playerint == 2 ? 1 : 0;
+  const bool right = held(kWalkRight[player]) || (a->mirrored && held(kWalkRight[1]));
+  const bool left = held(kWalkLeft[player]) || (a->mirrored && held(kWalkLeft[1]));
+  // Red faces +x, Blue -x: the push along the fighter's forward is towards
+  // screen-right for Red and screen-left for Blue, and comes first.
+  const bool forward = player == 0 ? right : left;
+  const bool back = player == 0 ? left : right;
+  if (forward) pushTorso(1);
+  if (back) pushTorso(-1);
 }
 
 // ---- reflection -----------------------------------------------------------------

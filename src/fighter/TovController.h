@@ -6,9 +6,11 @@
 // players' keys and buttons.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "fighter/fighter_body.h"
+#include "fighter/hit_detector.h"
 #include "frame/names.h"
 #include "platform/core/reflect.h"
 #include "platform/core/sequence.h"
@@ -17,15 +19,17 @@
 
 namespace rr {
 
-class ImpactContact;  // hit detectors on head and torso
+// A player's four fight controls, as the on-screen buttons, the game
+// controllers and the brains press them.
+enum class FightControl { WalkLeft, WalkRight, PunchLeft, PunchRight };
 
 class TovController : public FighterBody {
  public:
   TovController() : FighterBody(/*standsLeftArm=*/true) {}
 
   // ---- references of the player fighter -----------------------------------
-  ImpactContact* bodyimpact = nullptr;
-  ImpactContact* headimpact = nullptr;
+  HitDetector* bodyimpact = nullptr;  // its hit detectors on torso and head (ImpactContact)
+  HitDetector* headimpact = nullptr;
   ParticleSystem* StunParticle = nullptr;  // shown while the energy is exhausted
 
   // ---- tuning -------------------------------------------------------------
@@ -70,6 +74,9 @@ class TovController : public FighterBody {
   void WalkingPushes();
 
   // ---- press handlers (buttons and menu drivers) --------------------------
+  // The handler of player 1's or player 2's control, pressed or released
+  // (the sixteen below by player and control; any other player: nothing).
+  void press(int player, FightControl control, bool down);
   void attackL1PressDown() {
     firstattackL1 = true;
     attackL1 = true;
@@ -103,12 +110,25 @@ class TovController : public FighterBody {
 
  private:
   enum SlotId { L1 = 0, R1 = 1, L2 = 2, R2 = 3 };
+  // The slots this fighter drives: Red player 1's, Blue player 2's; in a
+  // one-player match Red answers to player 2's inputs too (`mirrored`), and
+  // while the mode is unknown Red drives none.
+  struct Arms {
+    SlotId left, right;
+    bool mirrored;
+  };
+  std::optional<Arms> arms() const;
   void releaseSlot(SlotId s);
   void startSlot(SlotId s);
+  void releaseIfLetGo(SlotId s, bool mirrored);
+  void startOrThrow(SlotId s, bool mirrored, RigidBody* fist);
+  Sequence waitForArm(SlotId s);
   void throwFist(RigidBody* fist);
   void armsOff();
   void armsOn();
   void raiseLimit(bool second);
+  // Each counter has been above its limit since it last raised it.
+  bool aboveLimit_ = false, aboveLimit2_ = false;
 };
 
 }  // namespace rr

@@ -4,6 +4,7 @@
 #include "fighter/FeetContact.h"
 #include "fighter/HandContact.h"
 #include "fighter/TovController.h"
+#include "fighter/botController.h"
 #include "fighter/fighter_sampler.h"
 #include "platform/core/reflect.h"
 
@@ -11,6 +12,7 @@ namespace rr {
 
 void registerFighterComponents() {
   registerComponent<TovController>("TovController");
+  registerComponent<botController>("botController");
   registerComponent<FeetContact>("FeetContact");
   registerComponent<HandContact>("HandContact");
   registerComponent<BackForceControl>("BackForceControl");

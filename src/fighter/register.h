@@ -1,9 +1,10 @@
-// The fighter's component classes, registered under the names content uses.
+// The fighters' component classes, registered under the names content uses.
 #pragma once
 
 namespace rr {
 
-// TovController, FeetContact, HandContact, BackForceControl, FighterSampler.
+// TovController, botController, FeetContact, HandContact, BackForceControl,
+// FighterSampler.
 void registerFighterComponents();
 
 }  // namespace rr

@@ -4,7 +4,7 @@ namespace rr {
 
 void menu_char_control::reflect(Reflect<menu_char_control>& r) {
   using T = menu_char_control;
-  r.inherit<DemoSparring<T>>()
+  r.inherit<DemoSparring>()
       .field("tovplayer1", &T::tovplayer1)
       .field("root1", &T::root1)
       .field("whatplaerwin", &T::whatplaerwin)

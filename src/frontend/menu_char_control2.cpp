@@ -4,7 +4,7 @@ namespace rr {
 
 void menu_char_control2::reflect(Reflect<menu_char_control2>& r) {
   using T = menu_char_control2;
-  r.inherit<DemoSparring<T>>()
+  r.inherit<DemoSparring>()
       .field("tovplayer2", &T::tovplayer2)
       .field("root2", &T::root2)
       .field("whatplayerwin", &T::whatplayerwin)

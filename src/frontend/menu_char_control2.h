@@ -1,7 +1,6 @@
 // The brain of the Blue sparring fighter of the main menu and the winner
-// scene: player 2's walk and attack controls, pressed by the loops of
-// DemoSparring. In the winner scene its punches are heard only when Blue
-// won the match.
+// scene (DemoSparring): player 2's controls, under field names of its own.
+// In the winner scene its punches are heard only when Blue won the match.
 #pragma once
 
 #include <vector>
@@ -10,26 +9,20 @@
 
 namespace rr {
 
-class menu_char_control2 : public DemoSparring<menu_char_control2> {
+class menu_char_control2 : public DemoSparring {
  public:
-  TovController* tovplayer2 = nullptr;  // the fighter driven
-  Transform* root2 = nullptr;           // where the position loop looks (its root)
-  int whatplayerwin = 0;                // side that won the last match ("Whowin")
-  AudioSource* punchsource = nullptr;
-  std::vector<AudioClip*> punchsounds;  // one is drawn per attack
+  menu_char_control2() : DemoSparring(2) {}
 
-  static constexpr int kSide = 2;
-  static constexpr SparringControls kControls{&TovController::right2PressDown,   &TovController::right2PressUp,
-                                              &TovController::left2PressDown,    &TovController::left2PressUp,
-                                              &TovController::attackR2PressDown, &TovController::attackR2PressUp,
-                                              &TovController::attackL2PressDown, &TovController::attackL2PressUp};
-  TovController* fighter() const { return tovplayer2; }
-  Transform* root() const { return root2; }
-  int& winner() { return whatplayerwin; }
-  AudioSource* source() const { return punchsource; }
-  const std::vector<AudioClip*>& sounds() const { return punchsounds; }
+  TovController* tovplayer2 = nullptr;
+  Transform* root2 = nullptr;
+  int whatplayerwin = 0;
+  AudioSource* punchsource = nullptr;
+  std::vector<AudioClip*> punchsounds;
 
   static void reflect(Reflect<menu_char_control2>& r);
+
+ protected:
+  Links links() override { return {tovplayer2, root2, whatplayerwin, punchsource, punchsounds}; }
 };
 
 }  // namespace rr

@@ -1,10 +1,10 @@
 #include "frontend/tarafmove.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/core/std_compat.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 
@@ -28,8 +28,8 @@ float swayAt(double t, float frequency) {
     bool known = false;
   };
   static Last last;
-  const uint64_t tBits = std::bit_cast<uint64_t>(t);
-  const uint32_t fBits = std::bit_cast<uint32_t>(frequency);
+  const uint64_t tBits = bitCast<uint64_t>(t);
+  const uint32_t fBits = bitCast<uint32_t>(frequency);
   if (!last.known || last.t != tBits || last.frequency != fBits)
     last = {tBits, fBits, static_cast<float>((std::sin(t * kHalfTurn * frequency) + 1) * 0.5), true};
   return last.lerp;

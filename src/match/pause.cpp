@@ -4,16 +4,16 @@
 // sets the time scale to 1; the controls that continue call setTime after
 // it, which puts back the stored speed and the physics step. The music and
 // mass settings are applied when the panel closes (music) and 0.2 s after
-// the fight continues (both).
+// the fight continues (both); the mass also from the first frame of every
+// fight.
 #include "bot/botControl.h"
-#include "bot/botController.h"
 #include "controls/key_bindings.h"
-#include "fighter/TovController.h"
+#include "fighter/fighter_body.h"
 #include "frame/names.h"
 #include "frame/prefkeys.h"
-#include "frontend/settingsPanel.h"
 #include "match/gamecontrol.h"
 #include "match/timeControl.h"
+#include "matchstate/settings_form.h"
 #include "platform/audio/audio.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -36,9 +36,7 @@ void gamecontrol::pauseFight() {
   startBool = false;
   ispause = true;
   isGamePaused = true;
-  if (tovPlayer1) tovPlayer1->startBool = false;
-  if (whatPlayer == 2 && tovPlayer2) tovPlayer2->startBool = false;
-  if (whatPlayer == 1 && bot) bot->startBool = false;
+  setFightersRunning(false);
   show(pausePanel, true);
   if (isWebGL) show(buttonPanel, false);
   // One time stop pending at a time; continue cancels it.
@@ -60,12 +58,10 @@ void gamecontrol::continueFight() {
   show(pausebuttonGame, true);
   isGamePaused = false;
   startBool = true;
-  if (tovPlayer1) tovPlayer1->startBool = true;
-  if (whatPlayer == 2 && tovPlayer2) tovPlayer2->startBool = true;
-  if (whatPlayer == 1) {
-    if (botcontroller) botcontroller->startFight();
-    if (bot) bot->startBool = true;
-  }
+  setFightersRunning(true);
+  // The computer fighter's brain takes up its loops again (the ones it has:
+  // a continue starts no second copy).
+  if (whatPlayer == 1 && easyBrainPlays()) botcontroller->startFight();
   show(pausePanel, false);
   Time::setTimeScale(1);
   if (isWebGL) show(buttonPanel, false);
@@ -128,9 +124,8 @@ void gamecontrol::setMusic() {
 void gamecontrol::setMass() {
   charactersMass = prefkeys::whatmass.read();
   const float f = kMassForcePerSetting / charactersMass;
-  if (tovPlayer1) tovPlayer1->massforce = f;
-  if (whatPlayer == 2 && tovPlayer2) tovPlayer2->massforce = f;
-  if (whatPlayer == 1 && bot) bot->massforce = f;
+  for (Side s : {Side::Red, Side::Blue})
+    if (FighterBody* fighter = fighterOf(s)) fighter->massforce = f;
 }
 
 void gamecontrol::setTime() { timeControl::findtime(); }

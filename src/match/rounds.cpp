@@ -1,11 +1,10 @@
 // Health, the decision of a fight, the next fight and the end of the match.
 // The match lives in the stored preferences between fights: each fight is a
 // fresh load of the fight scene.
-#include "bot/botController.h"
-#include "fighter/TovController.h"
+#include "fighter/fighter_body.h"
 #include "frame/names.h"
-#include "frame/prefkeys.h"
 #include "match/gamecontrol.h"
+#include "matchstate/match_record.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/log/events.h"
@@ -14,7 +13,6 @@
 namespace rr {
 
 namespace {
-constexpr int kWinsForMatch = 5;
 constexpr float kNextFightSeconds = 3;  // after a knock-out
 constexpr float kWinnerSeconds = 1.5f;  // after the knock-out that wins the match
 constexpr float kBarPerHealth = 0.01f;  // 100 fills a bar
@@ -28,75 +26,50 @@ void showStar(const std::vector<SceneObject*>& row, int score) {
 }
 }  // namespace
 
-void gamecontrol::reduceRedHealth(float reduce) {
-  health1float = health1float - reduce;
-  if (health1Slider) health1Slider->setFillAmount(health1float * kBarPerHealth);
-  checkScore();
-}
+void gamecontrol::reduceRedHealth(float reduce) { reduceHealth(Side::Red, reduce); }
+void gamecontrol::reduceBlueHealth(float reduce) { reduceHealth(Side::Blue, reduce); }
 
-void gamecontrol::reduceBlueHealth(float reduce) {
-  health2float = health2float - reduce;
-  if (health2Slider) health2Slider->setFillAmount(health2float * kBarPerHealth);
+void gamecontrol::reduceHealth(Side side, float reduce) {
+  float& health = side == Side::Red ? health1float : health2float;
+  health = health - reduce;
+  sinceCountedPunch_ = 0;  // the fight goes on: the referee waits again
+  if (UiImage* bar = side == Side::Red ? health1Slider : health2Slider) bar->setFillAmount(health * kBarPerHealth);
   checkScore();
 }
 
 // Red's knock-out is tested first: when both healths are gone in one check,
 // Blue wins.
 void gamecontrol::checkScore() {
-  if (health1float <= 0 && !endFight) {
-    if (tovPlayer1) tovPlayer1->ActivateRagdoll();
-    show(BlueWinParticle);
-    show(finishimObject);
-    startBool = false;
-    if (tovPlayer1) tovPlayer1->startBool = false;
-    if (whatPlayer == 2 && tovPlayer2) tovPlayer2->startBool = false;
-    if (whatPlayer == 1 && bot) bot->startBool = false;
-    if (isWebGL && buttonPanel) buttonPanel->setActive(false);
-    if (winText) winText->setText("Blue wins!");
-    show(BlueScores);
-    score2int += 1;
-    prefkeys::score2int.write(score2int);
-    endFight = true;
-    isp2win = true;
-    // A store left at five (a match whose winner scene never came) still ends the match.
-    if (score2int >= kWinsForMatch) winall = true;
-    if (!winall) scheduleNextFight();
-    showStar(StarfullBlue, score2int);
-    if (winall) {
-      invoke(names::kBluewinner, kWinnerSeconds);
-      prefkeys::Whowin.write(2);
-    }
-    fightDecided(false);
+  if (health1float <= 0 && !endFight) fightWon(Side::Blue);
+  if (health2float <= 0 && !endFight) fightWon(Side::Red);
+}
+
+void gamecontrol::fightWon(Side winner) {
+  const bool red = winner == Side::Red;
+  // The loser goes limp, the win shows, and every fighter stops.
+  if (FighterBody* loser = fighterOf(otherSide(winner))) loser->ActivateRagdoll();
+  show(red ? redwinParticle : BlueWinParticle);
+  show(finishimObject);
+  startBool = false;
+  setFightersRunning(false);
+  if (isWebGL && buttonPanel) buttonPanel->setActive(false);
+  if (winText) winText->setText(red ? "Red wins!" : "Blue wins!");
+  show(red ? RedScores : BlueScores);
+  int& score = red ? score1int : score2int;
+  score += 1;
+  matchrecord::setWins(winner, score);
+  endFight = true;
+  (red ? isp1win : isp2win) = true;
+  // A store left at five (a match whose winner scene never came) still ends the match.
+  if (score >= matchrecord::kWinsForMatch) winall = true;
+  if (!winall) scheduleNextFight();
+  showStar(red ? StarfullRed : StarfullBlue, score);
+  if (winall) {
+    invoke(red ? names::kRedwinner : names::kBluewinner, kWinnerSeconds);
+    matchrecord::setWinner(winner);
+    matchrecord::setFinalScore(score1int, score2int);  // the winner scene shows it
   }
-  if (health2float <= 0 && !endFight) {
-    startBool = false;
-    if (tovPlayer1) tovPlayer1->startBool = false;
-    show(redwinParticle);
-    show(finishimObject);
-    if (whatPlayer == 2 && tovPlayer2) {
-      tovPlayer2->ActivateRagdoll();
-      tovPlayer2->startBool = false;
-    }
-    if (whatPlayer == 1 && bot) {
-      bot->ActivateRagdoll();
-      bot->startBool = false;
-    }
-    if (isWebGL && buttonPanel) buttonPanel->setActive(false);
-    if (winText) winText->setText("Red wins!");
-    show(RedScores);
-    score1int += 1;
-    prefkeys::score1int.write(score1int);
-    endFight = true;
-    isp1win = true;
-    if (score1int >= kWinsForMatch) winall = true;
-    if (!winall) scheduleNextFight();
-    showStar(StarfullRed, score1int);
-    if (winall) {
-      invoke(names::kRedwinner, kWinnerSeconds);
-      prefkeys::Whowin.write(1);
-    }
-    fightDecided(true);
-  }
+  fightDecided(winner);
 }
 
 // The next fight 3 s after the knock-out: nextFight1 in a two-player match,
@@ -107,32 +80,36 @@ void gamecontrol::scheduleNextFight() {
 }
 
 // The decision as the event stream tells it.
-void gamecontrol::fightDecided(bool redWon) {
-  const char* winner = redWon ? "red" : "blue";
+void gamecontrol::fightDecided(Side winner) {
+  const char* name = sideName(winner);
   const double duration = fightStartedAt_ > 0 ? Time::timeAsDouble() - fightStartedAt_ : 0;
   events::emit(
       "fight",
-      {{"winner", winner}, {"fight", Roundint}, {"score1", score1int}, {"score2", score2int}, {"duration", duration}});
-  if (winall) events::emit("match", {{"winner", winner}, {"fights", Roundint + 1}});
+      {{"winner", name}, {"fight", Roundint}, {"score1", score1int}, {"score2", score2int}, {"duration", duration}});
+  if (winall) events::emit("match", {{"winner", name}, {"fights", Roundint + 1}});
 }
 
-// The next fight of the match: the same fight scene again.
-void gamecontrol::nextFight1() {
+// The next fight of the match: the same fight scene again. Both names are
+// the delayed calls of the modes.
+void gamecontrol::nextFight1() { nextFight(); }
+void gamecontrol::nextFight2() { nextFight(); }
+
+void gamecontrol::nextFight() {
   Roundint += 1;
-  prefkeys::roundint.write(Roundint);
+  matchrecord::setFightNumber(Roundint);
   if (whatPlayer == 1) RestartGame();
   if (whatPlayer == 2) RestartGame2P();
 }
-void gamecontrol::nextFight2() { nextFight1(); }
 
-// The match is won: the counters start again and the winner scene reads "Whowin".
-void gamecontrol::Bluewinner() {
-  prefkeys::roundint.write(0);
-  prefkeys::score1int.write(0);
-  prefkeys::score2int.write(0);
+// The match is won: the counters start again and the winner scene reads
+// the stored winner. Both names are the delayed calls of the sides.
+void gamecontrol::Bluewinner() { toWinnerScene(); }
+void gamecontrol::Redwinner() { toWinnerScene(); }
+
+void gamecontrol::toWinnerScene() {
+  matchrecord::clear();
   Engine::get().loadScene(names::kSceneWinner);
 }
-void gamecontrol::Redwinner() { Bluewinner(); }
 
 void gamecontrol::RestartGame() { Engine::get().loadScene(names::kSceneSinglePlayer); }
 void gamecontrol::RestartGame2P() { Engine::get().loadScene(names::kSceneTwoPlayer); }

@@ -19,6 +19,10 @@ namespace {
 struct Entry {
   const char* name;
   bool loops;
+  // Samples the recipe makes: a run that only asks how long a sound plays
+  // (a headless one: no device mixes it) never makes it. A test holds each
+  // figure to its recipe.
+  size_t samples;
   std::function<Samples()> make;
   bool slow = false;  // seconds of sound or many voices: made on a thread of its own by synthesiseSounds()
 };
@@ -28,34 +32,34 @@ const std::vector<Entry>& soundSet() {
   // clang-format off
   static const std::vector<Entry> set = {
     //                           len    thump hi/lo/tau     body hz/q/tau       thud   snap tau/gain  slap hz/tau   2nd    drive seed
-    {"punch1", false, [] { return punch({0.30f, 170, 52, 0.06f, 1000, 1.1f, 0.035f, 0.06f, 0.005f, 2.0f, 2300, 0.02f, 0, 1.8f, 11}); }},
-    {"punch2", false, [] { return punch({0.36f, 140, 44, 0.08f, 720, 0.9f, 0.05f, 0.08f, 0.004f, 1.5f, 1900, 0.025f, 0, 2.0f, 23}); }},
-    {"punch3", false, [] { return punch({0.28f, 190, 58, 0.05f, 1500, 1.3f, 0.028f, 0.05f, 0.007f, 2.6f, 2800, 0.018f, 0.013f, 1.7f, 37}); }},
-    {"swing1", false, [] { return swing(0.26f, 350, 1800, 0.4f, 51); }},
-    {"swing2", false, [] { return swing(0.2f, 450, 2400, 0.35f, 63); }},
+    {"punch1", false, 13230, [] { return punch({0.30f, 170, 52, 0.06f, 1000, 1.1f, 0.035f, 0.06f, 0.005f, 2.0f, 2300, 0.02f, 0, 1.8f, 11}); }},
+    {"punch2", false, 15876, [] { return punch({0.36f, 140, 44, 0.08f, 720, 0.9f, 0.05f, 0.08f, 0.004f, 1.5f, 1900, 0.025f, 0, 2.0f, 23}); }},
+    {"punch3", false, 12348, [] { return punch({0.28f, 190, 58, 0.05f, 1500, 1.3f, 0.028f, 0.05f, 0.007f, 2.6f, 2800, 0.018f, 0.013f, 1.7f, 37}); }},
+    {"swing1", false, 11466, [] { return swing(0.26f, 350, 1800, 0.4f, 51); }},
+    {"swing2", false, 8820, [] { return swing(0.2f, 450, 2400, 0.35f, 63); }},
     //                           len   pitch start/peak/end   formants              breath fry  seed
-    {"grunt1", false, [] { return grunt({0.32f, 135, 160, 95, 640, 1190, 2390, 0.25f, 0.25f, 71}); }},
-    {"grunt2", false, [] { return grunt({0.38f, 115, 130, 82, 500, 860, 2500, 0.2f, 0.35f, 83}); }},
-    {"grunt3", false, [] { return grunt({0.26f, 155, 185, 120, 760, 1250, 2600, 0.45f, 0.15f, 97}); }},
+    {"grunt1", false, 14112, [] { return grunt({0.32f, 135, 160, 95, 640, 1190, 2390, 0.25f, 0.25f, 71}); }},
+    {"grunt2", false, 16758, [] { return grunt({0.38f, 115, 130, 82, 500, 860, 2500, 0.2f, 0.35f, 83}); }},
+    {"grunt3", false, 11466, [] { return grunt({0.26f, 155, 185, 120, 760, 1250, 2600, 0.45f, 0.15f, 97}); }},
     //                            len    mouth hiss  pitch voice seed
-    {"effort1", false, [] { return effort({0.18f, 1100, 3400, 150, 0.25f, 101}); }},
-    {"effort2", false, [] { return effort({0.15f, 1400, 4200, 170, 0.15f, 113}); }},
-    {"effort3", false, [] { return effort({0.21f, 950, 3000, 130, 0.3f, 127}); }},
-    {"beep", false, [] { return beep(1.0f, 880, 0.26f, 0.05f, false); }},
-    {"beepHigh", false, [] { return beep(1.5f, 1760, 0.7f, 0.12f, true); }},
+    {"effort1", false, 7938, [] { return effort({0.18f, 1100, 3400, 150, 0.25f, 101}); }},
+    {"effort2", false, 6615, [] { return effort({0.15f, 1400, 4200, 170, 0.15f, 113}); }},
+    {"effort3", false, 9261, [] { return effort({0.21f, 950, 3000, 130, 0.3f, 127}); }},
+    {"beep", false, 44100, [] { return beep(1.0f, 880, 0.26f, 0.05f, false); }},
+    {"beepHigh", false, 66150, [] { return beep(1.5f, 1760, 0.7f, 0.12f, true); }},
     // One call a stage, rising so the last count before the fight is the highest.
-    {"count3", false, [] { return countCall(523.25f); }},
-    {"count2", false, [] { return countCall(587.33f); }},
-    {"count1", false, [] { return countCall(659.25f); }},
-    {"countFight", false, [] { return fightCall(); }},
-    {"bell", false, [] { return bell(); }, true},
-    {"energyLow", false, [] { return energyLow(); }},
-    {"energyOk", false, [] { return energyOk(); }},
-    {"click", false, [] { return click(); }},
-    {"logo", false, [] { return logo(); }, true},
-    {"crowd", true, [] { return crowd(); }, true},
-    {"musicFight", true, [] { return musicFight(); }, true},
-    {"musicMenu", true, [] { return musicMenu(); }, true},
+    {"count3", false, 44100, [] { return countCall(523.25f); }},
+    {"count2", false, 44100, [] { return countCall(587.33f); }},
+    {"count1", false, 44100, [] { return countCall(659.25f); }},
+    {"countFight", false, 66150, [] { return fightCall(); }},
+    {"bell", false, 123480, [] { return bell(); }, true},
+    {"energyLow", false, 30870, [] { return energyLow(); }},
+    {"energyOk", false, 33075, [] { return energyOk(); }},
+    {"click", false, 2205, [] { return click(); }},
+    {"logo", false, 79380, [] { return logo(); }, true},
+    {"crowd", true, 176400, [] { return crowd(); }, true},
+    {"musicFight", true, 483840, [] { return musicFight(); }, true},
+    {"musicMenu", true, 677376, [] { return musicMenu(); }, true},
   };
   // clang-format on
   return set;
@@ -110,7 +114,7 @@ void buildSoundLibrary() {
                            });
                            return slot->samples;
                          },
-                         synth::kRate)
+                         synth::kRate, e->samples)
                          .version();
   }
 }

@@ -1,73 +1,77 @@
 #include "touch/buttonmanager.h"
 
-#include "bot/botController.h"
-#include "fighter/TovController.h"
-#include "frame/prefkeys.h"
+#include <utility>
+
+#include "fighter/botController.h"
+#include "matchstate/match_record.h"
 
 namespace rr {
 
-void buttonmanager::onStart() { whatPlayer = prefkeys::whatplayer.read(); }
+namespace {
 
-void buttonmanager::handOver(SceneObject* from, SceneObject* to) {
-  if (whatPlayer != 2) return;
-  if (from) from->setActive(false);
-  if (to) to->setActive(true);
+// The sixteen handlers content binds the buttons to, by name: each
+// player's walk and attack buttons, pressed and released.
+struct Handler {
+  const char* down;
+  const char* up;
+  int player;
+  FightControl control;
+};
+constexpr Handler kHandlers[] = {
+    {"left1PressDown", "left1PressUp", 1, FightControl::WalkLeft},
+    {"right1PressDown", "right1PressUp", 1, FightControl::WalkRight},
+    {"attackL1PressDown", "attackL1PressUp", 1, FightControl::PunchLeft},
+    {"attackR1PressDown", "attackR1PressUp", 1, FightControl::PunchRight},
+    {"left2PressDown", "left2PressUp", 2, FightControl::WalkLeft},
+    {"right2PressDown", "right2PressUp", 2, FightControl::WalkRight},
+    {"attackL2PressDown", "attackL2PressUp", 2, FightControl::PunchLeft},
+    {"attackR2PressDown", "attackR2PressUp", 2, FightControl::PunchRight},
+};
+
+// Each player's left- and right-attack buttons.
+constexpr SceneObject* buttonmanager::*kAttackButtons[2][2] = {
+    {&buttonmanager::l1attack, &buttonmanager::r1attack},
+    {&buttonmanager::l2attack, &buttonmanager::r2attack},
+};
+
+}  // namespace
+
+void buttonmanager::onStart() { whatPlayer = matchrecord::mode(); }
+
+TovController* buttonmanager::fighterOf(int player) const {
+  return player == 1 ? tovPlayer1 : player == 2 ? tovPlayer2 : nullptr;
 }
 
-// Player 1: every handler reaches Red.
-void buttonmanager::left1PressDown() {
-  if (tovPlayer1) tovPlayer1->left1PressDown();
-}
-void buttonmanager::left1PressUp() {
-  if (tovPlayer1) tovPlayer1->left1PressUp();
-}
-void buttonmanager::right1PressDown() {
-  if (tovPlayer1) tovPlayer1->right1PressDown();
-}
-void buttonmanager::right1PressUp() {
-  if (tovPlayer1) tovPlayer1->right1PressUp();
-}
-void buttonmanager::attackL1PressDown() {
-  if (tovPlayer1) tovPlayer1->attackL1PressDown();
-}
-void buttonmanager::attackL1PressUp() {
-  if (tovPlayer1) tovPlayer1->attackL1PressUp();
-  handOver(l1attack, r1attack);
-}
-void buttonmanager::attackR1PressDown() {
-  if (tovPlayer1) tovPlayer1->attackR1PressDown();
-}
-void buttonmanager::attackR1PressUp() {
-  if (tovPlayer1) tovPlayer1->attackR1PressUp();
-  handOver(r1attack, l1attack);
+void buttonmanager::press(int player, FightControl control) {
+  if (TovController* f = fighterOf(player)) f->press(player, control, true);
 }
 
-// Player 2: every handler reaches Blue; nothing goes to the computer fighter.
-void buttonmanager::left2PressDown() {
-  if (tovPlayer2) tovPlayer2->left2PressDown();
+// Two-player hand-over after an attack release: its button hides, the
+// other arm's shows.
+void buttonmanager::release(int player, FightControl control) {
+  if (TovController* f = fighterOf(player)) f->press(player, control, false);
+  const bool attack = control == FightControl::PunchLeft || control == FightControl::PunchRight;
+  if (!attack || whatPlayer != 2 || (player != 1 && player != 2)) return;
+  const auto& buttons = kAttackButtons[player - 1];
+  const bool left = control == FightControl::PunchLeft;
+  if (SceneObject* from = this->*buttons[left ? 0 : 1]) from->setActive(false);
+  if (SceneObject* to = this->*buttons[left ? 1 : 0]) to->setActive(true);
 }
-void buttonmanager::left2PressUp() {
-  if (tovPlayer2) tovPlayer2->left2PressUp();
+
+template <size_t Row>
+void buttonmanager::pressHandler() {
+  press(kHandlers[Row].player, kHandlers[Row].control);
 }
-void buttonmanager::right2PressDown() {
-  if (tovPlayer2) tovPlayer2->right2PressDown();
+template <size_t Row>
+void buttonmanager::releaseHandler() {
+  release(kHandlers[Row].player, kHandlers[Row].control);
 }
-void buttonmanager::right2PressUp() {
-  if (tovPlayer2) tovPlayer2->right2PressUp();
-}
-void buttonmanager::attackL2PressDown() {
-  if (tovPlayer2) tovPlayer2->attackL2PressDown();
-}
-void buttonmanager::attackL2PressUp() {
-  if (tovPlayer2) tovPlayer2->attackL2PressUp();
-  handOver(l2attack, r2attack);
-}
-void buttonmanager::attackR2PressDown() {
-  if (tovPlayer2) tovPlayer2->attackR2PressDown();
-}
-void buttonmanager::attackR2PressUp() {
-  if (tovPlayer2) tovPlayer2->attackR2PressUp();
-  handOver(r2attack, l2attack);
+
+template <size_t... Rows>
+void buttonmanager::reflectHandlers(Reflect<buttonmanager>& r, std::index_sequence<Rows...>) {
+  ((r.method(kHandlers[Rows].down, &buttonmanager::pressHandler<Rows>),
+    r.method(kHandlers[Rows].up, &buttonmanager::releaseHandler<Rows>)),
+   ...);
 }
 
 void buttonmanager::reflect(Reflect<buttonmanager>& r) {
@@ -78,23 +82,8 @@ void buttonmanager::reflect(Reflect<buttonmanager>& r) {
       .field("r1attack", &T::r1attack)
       .field("l2attack", &T::l2attack)
       .field("r2attack", &T::r2attack)
-      .field("bot", &T::bot)
-      .method("left1PressDown", &T::left1PressDown)
-      .method("left1PressUp", &T::left1PressUp)
-      .method("right1PressDown", &T::right1PressDown)
-      .method("right1PressUp", &T::right1PressUp)
-      .method("attackL1PressDown", &T::attackL1PressDown)
-      .method("attackL1PressUp", &T::attackL1PressUp)
-      .method("attackR1PressDown", &T::attackR1PressDown)
-      .method("attackR1PressUp", &T::attackR1PressUp)
-      .method("left2PressDown", &T::left2PressDown)
-      .method("left2PressUp", &T::left2PressUp)
-      .method("right2PressDown", &T::right2PressDown)
-      .method("right2PressUp", &T::right2PressUp)
-      .method("attackL2PressDown", &T::attackL2PressDown)
-      .method("attackL2PressUp", &T::attackL2PressUp)
-      .method("attackR2PressDown", &T::attackR2PressDown)
-      .method("attackR2PressUp", &T::attackR2PressUp);
+      .field("bot", &T::bot);
+  reflectHandlers(r, std::make_index_sequence<std::size(kHandlers)>{});
 }
 
 }  // namespace rr

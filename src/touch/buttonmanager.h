@@ -1,17 +1,22 @@
 // The button router of a fight scene. Each on-screen fight button calls one
-// of its sixteen handlers on pointer-down (press) and pointer-up (release);
-// the router forwards the call to the fighter of that player. In a
-// two-player match each player sees one attack button at a time: releasing
-// one hides it and shows the other arm's, so taps alternate left, right,
-// left. In a one-player match no button is ever hidden or shown.
+// of its sixteen handlers on pointer-down (press) and pointer-up (release):
+// left1PressDown, left1PressUp, right1…, attackL1…, attackR1… for player 1
+// and the same with 2 for player 2. The router forwards the call to the
+// same handler of that player's fighter; game controllers and the autoplay
+// brain come in through press and release. In a two-player match each
+// player sees one attack button at a time: releasing one hides it and shows
+// the other arm's, so taps alternate left, right, left. In a one-player
+// match no button is ever hidden or shown.
 #pragma once
 
+#include <cstddef>
+
+#include "fighter/TovController.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 
 namespace rr {
 
-class TovController;
 class botController;
 
 class buttonmanager : public Component {
@@ -27,28 +32,22 @@ class buttonmanager : public Component {
 
   void onStart() override;
 
-  void left1PressDown();
-  void left1PressUp();
-  void right1PressDown();
-  void right1PressUp();
-  void attackL1PressDown();
-  void attackL1PressUp();
-  void attackR1PressDown();
-  void attackR1PressUp();
-  void left2PressDown();
-  void left2PressUp();
-  void right2PressDown();
-  void right2PressUp();
-  void attackL2PressDown();
-  void attackL2PressUp();
-  void attackR2PressDown();
-  void attackR2PressUp();
+  // A player's control pressed or released on its button; nothing reaches
+  // the computer fighter.
+  void press(int player, FightControl control);
+  void release(int player, FightControl control);
 
   static void reflect(Reflect<buttonmanager>& r);
 
  private:
-  // Two-player hand-over after an attack release: `from` hides, `to` shows.
-  void handOver(SceneObject* from, SceneObject* to);
+  TovController* fighterOf(int player) const;
+  // The handler named in row `Row` of the router's table.
+  template <size_t Row>
+  void pressHandler();
+  template <size_t Row>
+  void releaseHandler();
+  template <size_t... Rows>
+  static void reflectHandlers(Reflect<buttonmanager>& r, std::index_sequence<Rows...>);
 };
 
 }  // namespace rr

@@ -40,7 +40,8 @@ TEST(LayeringCheck, TheSourceTreeIsClean) {
 }
 
 // A small tree in the shape of src/: a physics module with its internal
-// world, a core module, and a game folder. Each case adds one file.
+// world, a core module, game folders of four ranks that include down, and
+// the app. Each case adds one file.
 class LayeringTree : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,6 +55,12 @@ class LayeringTree : public ::testing::Test {
     write("platform/core/object.h", "#pragma once\n#include <string>\n");
     write("platform/core/engine.cpp", "#include <nlohmann/json.hpp>\n#include \"platform/physics/internal/world.h\"\n");
     write("fighter/TovController.h", "#pragma once\n#include \"platform/physics/physics.h\"\n");
+    write("matchstate/match_state.h", "#pragma once\n#include \"platform/core/object.h\"\n");
+    write("fighter/TovController.cpp", "#include \"fighter/TovController.h\"\n#include \"matchstate/match_state.h\"\n");
+    write("cameras/cameraFollow.h", "#pragma once\n#include \"matchstate/match_state.h\"\n");
+    write("match/gamecontrol.h",
+          "#pragma once\n#include \"cameras/cameraFollow.h\"\n#include \"fighter/TovController.h\"\n");
+    write("app/runtime.h", "#pragma once\n#include \"match/gamecontrol.h\"\n#include <string>\n");
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -98,6 +105,23 @@ TEST_F(LayeringTree, EachWrongIncludeFailsTheCheckNamingTheFileAndLine) {
       {"a game-facing header including an internal", "platform/physics/stats.h",
        "#pragma once\n#include \"platform/physics/internal/world.h\"\n",
        "platform/physics/stats.h:2: game-facing header includes the engine internal"},
+      {"a game folder including one of a higher rank", "fighter/fighter_body.cpp",
+       "#include \"fighter/TovController.h\"\n#include \"match/gamecontrol.h\"\n",
+       "fighter/fighter_body.cpp:2: fighter/ includes \"match/gamecontrol.h\" of a higher rank"},
+      {"a game folder including one of its own rank", "bot/botControl.cpp",
+       "#include \"fighter/TovController.h\"\n#include \"cameras/cameraFollow.h\"\n",
+       "bot/botControl.cpp:2: bot/ includes \"cameras/cameraFollow.h\" of its own rank"},
+      {"game code including the app", "match/rounds.cpp",
+       "#include \"match/gamecontrol.h\"\n#include \"app/runtime.h\"\n",
+       "match/rounds.cpp:2: game code includes \"app/runtime.h\" of app/"},
+      {"game code including SDL", "touch/buttonmanager.cpp", "#include <vector>\n#include <SDL2/SDL.h>\n",
+       "touch/buttonmanager.cpp:2: game code includes the library header <SDL2/SDL.h>"},
+      {"game code including JSON", "props/arena_sky.h", "#pragma once\n#include <nlohmann/json.hpp>\n",
+       "props/arena_sky.h:2: game code includes the library header <nlohmann/json.hpp>"},
+      {"the app including JSON", "app/options.cpp", "#include \"app/runtime.h\"\n#include <nlohmann/json.hpp>\n",
+       "app/options.cpp:2: app code includes the library header <nlohmann/json.hpp>"},
+      {"a game folder without a rank", "gadgets/widget.h", "#pragma once\n",
+       "gadgets/: a game folder with no rank in the table"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,7 +130,9 @@ TEST_F(LayeringTree, EachWrongIncludeFailsTheCheckNamingTheFileAndLine) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out.rfind(c.expected, 0), 0u) << r.out;
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line for the one wrong include:\n" << r.out;
-    fs::remove(fs::path(dir) / c.file);
+    const fs::path file = fs::path(dir) / c.file;
+    fs::remove(file);
+    if (fs::is_empty(file.parent_path())) fs::remove(file.parent_path());  // a folder the case made
   }
 }
 

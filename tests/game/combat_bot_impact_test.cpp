@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bot/botController.h"
 #include "combat/botimpactContact.h"
+#include "fighter/botController.h"
 #include "match_rig.h"
 #include "platform/log/log.h"
 #include "platform/services/feedback.h"

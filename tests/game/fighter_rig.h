@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "bot/botController.h"
 #include "engine_test_access.h"
 #include "fighter/TovController.h"
-#include "match/match_state.h"
+#include "fighter/botController.h"
+#include "matchstate/match_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -39,6 +39,8 @@ inline Quat contentTarget(int i) { return Quat{0.01f * i, 0.02f, -0.01f * i, 1};
 class MatchStub : public MatchState {
  public:
   float redTaken = 0, blueTaken = 0;
+  bool refills = true;  // refillsEnergy: a match that refills, or a scene without one
+  bool refillsEnergy() const override { return refills; }
   void reduceRedHealth(float r) override {
     redTaken += r;
     health1float -= r;

@@ -3,7 +3,7 @@
 // past zero, the fifth win, and the stored counters.
 #include <gtest/gtest.h>
 
-#include "bot/botController.h"
+#include "fighter/botController.h"
 #include "match_rig.h"
 
 namespace rr::test {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/recording.h"
+#include "platform/input/input.h"
 
 namespace rr::test {
 namespace {
@@ -33,10 +34,11 @@ Recording sample() {
   r.scene = "2_twoPlayer";
   r.seed = 18446744073709551615ull;
   r.contentDir = "/tmp/my content/100%";
-  r.sets = {"Red:TovController.force=2.5", "Hud/Top:UiText.text=two words"};
-  r.keys = "c@0-2, w@1";
+  r.sets = {"Red:TovController.force=2.5", "Hud/Top:UiText.text=two words\tand a tab"};
+  r.keys = "c@0-2,w@1";
   r.ads = "none";
   r.autoplay = true;
+  r.level = "hard";
   r.prefs = "ragdoll-ring preferences 1\nint\twhatplayer\t2\nfloat\twhatspeed\t1.5\n";
   RecordedInput size = input(K::Size, 0);
   size.width = 1280;
@@ -47,7 +49,7 @@ Recording sample() {
   key.down = true;
   r.inputs.push_back(key);
   RecordedInput odd = input(K::Key, 3);
-  odd.key = "§%\t";
+  odd.key = "keypad %";
   r.inputs.push_back(odd);
   r.inputs.push_back(input(K::ReleaseAll, 9));
   RecordedInput mouse = input(K::Mouse, 10);
@@ -96,6 +98,7 @@ TEST(Recording, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(back.keys, r.keys);
   EXPECT_EQ(back.ads, r.ads);
   EXPECT_EQ(back.autoplay, r.autoplay);
+  EXPECT_EQ(back.level, r.level);
   EXPECT_EQ(back.prefs, r.prefs);
   EXPECT_EQ(back.endTick, 99u);
   EXPECT_EQ(back.status, 1);
@@ -134,9 +137,21 @@ const Broken kBroken[] = {
     {"ABadEscape", "content-dir /tmp/my%20", "content-dir /tmp/my%G0", "expected \"content-dir VALUE\""},
     {"ASceneTwice", "\nseed ", "\nscene Sandbox\nseed ", "scene given twice"},
     {"AnOptionAfterTheInputs", "\nend ", "\nads demo\nend ", "ads after the first input"},
+    {"ALevelNoneHas", "\nlevel hard\n", "\nlevel expert\n", "level must be easy, normal or hard"},
     {"AStatusOutOfRange", "\nend 99 1", "\nend 99 300", "expected \"end TICK STATUS\""},
     {"TheEndBeforeTheLastInput", "\nend 99 1", "\nend 30 1", "the end comes before the last input"},
     {"NoEndLine", "\nend 99 1", "", "no end line"},
+    // A check sum that fits says the file is whole, not that what it holds
+    // could have been recorded: a replay must end, and play what a run plays.
+    {"AnEndTickNoRunReaches", "\nend 99 1", "\nend 18446744073709551615 1", "past the longest run"},
+    {"AnEndTickPastADay", "\nend 99 1", "\nend 5184001 1", "past the longest run"},
+    {"AnUnknownKeyName", "key 3 down left%20shift", "key 3 down leftshift", "unknown key 'leftshift'"},
+    {"AKeyNameInCapitals", "key 3 down left%20shift", "key 3 down C", "unknown key 'C'"},
+    {"ABadKeyScript", "keys c@0-2,w@1", "keys c@2-0", "bad key script: bad time range"},
+    {"AKeyScriptOfUnknownKeys", "keys c@0-2,w@1", "keys jump@1", "bad key script: unknown key 'jump'"},
+    {"ASetWithoutAField", "set Red:TovController.force=2.5", "set Red=2.5", "expected \"set OBJECT/PATH"},
+    {"AMouseMoveNoScreenMakes", "mouse 10 0.1 ", "mouse 10 3e38 ", "expected \"mouse"},
+    {"APointerFarOffTheScreen", "pointer 12 down 3 100.333336", "pointer 12 down 3 -1e30", "expected \"pointer"},
     {"AnotherFormat", "ragdoll-ring recording 1\n", "ragdoll-ring recording 2\n", "format '2'"},
 };
 
@@ -162,6 +177,19 @@ TEST_P(BrokenRecording, IsRefusedSayingWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(Recording, BrokenRecording, ::testing::ValuesIn(kBroken),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Recording, EveryKeyTheWindowCanNameIsAKeyARecordingMayHold) {
+  // The window names a key by its position; the reader refuses names no
+  // key has, so every name the window gives must pass.
+  int named = 0;
+  for (int code = 1; code < 512; ++code) {
+    const std::string name = Input::keyNameOfCode(code);
+    if (name.empty()) continue;
+    ++named;
+    EXPECT_TRUE(Input::isKeyName(name)) << code << " '" << name << "'";
+  }
+  EXPECT_GT(named, 100);
+}
 
 TEST(Recording, AnyPrefixOfAGoodTextIsRefusedWithoutACrash) {
   const std::string text = written(sample());

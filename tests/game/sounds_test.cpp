@@ -20,6 +20,22 @@ float rms(const std::vector<float>& s, size_t from, size_t count) {
   return static_cast<float>(std::sqrt(sum / count));
 }
 
+// A clip's length comes from the set's figure, without making the clip (a
+// headless run plays sounds but never mixes them); each figure is what its
+// recipe makes.
+TEST(Sounds, EachSoundsLengthIsKnownWithoutMakingItAndIsWhatItsRecipeMakes) {
+  AudioClip::clearLibrary();
+  buildSoundLibrary();
+  for (const SynthesisedSound& s : synthesiseSounds()) {
+    SCOPED_TRACE(s.name);
+    const AudioClip* c = AudioClip::find(s.name);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->length(), static_cast<float>(s.samples.size()) / static_cast<float>(s.sampleRate));
+    EXPECT_FALSE(c->made());
+    EXPECT_EQ(c->samples().size(), s.samples.size());
+  }
+}
+
 TEST(Sounds, EveryNamedSoundIsInTheLibraryWithItsLengthAndAnAudibleSafeLevel) {
   struct Expect {
     const char* name;

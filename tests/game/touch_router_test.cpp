@@ -1,7 +1,9 @@
 // The button router: every handler reaches its player's fighter, and in a
 // two-player match each attack release hands over to the other arm's button.
+// The handlers are called by the names content binds the buttons to.
 #include <gtest/gtest.h>
 
+#include "app/register.h"
 #include "fighter/TovController.h"
 #include "frame/prefkeys.h"
 #include "platform/core/engine.h"
@@ -24,6 +26,7 @@ struct RouterRig {
   explicit RouterRig(int mode) {
     Engine& e = Engine::get();
     e.reset();
+    registerGameComponents();
     Prefs::get().openInMemory();
     if (mode) prefkeys::whatplayer.write(mode);
     router = e.createObject("Buttons").addComponent<buttonmanager>();
@@ -45,6 +48,8 @@ struct RouterRig {
     router->onStart();
   }
   ~RouterRig() { Engine::get().reset(); }
+  // A handler called by its name, as a button's pointer event calls it.
+  void call(const char* handler) { EXPECT_TRUE(router->call(handler)) << handler; }
   std::string shown() const {
     std::string s;
     for (auto* o : {l1, r1, l2, r2}) s += o->activeSelf() ? o->name + " " : "";
@@ -55,27 +60,28 @@ struct RouterRig {
 TEST(Router, EveryHandlerReachesItsPlayersFighter) {
   RouterRig rig(2);
   struct Case {
-    void (buttonmanager::*down)();
-    void (buttonmanager::*up)();
+    const char* down;
+    const char* up;
     bool TovController::*flag;
     bool blue;
   } cases[] = {
-      {&buttonmanager::left1PressDown, &buttonmanager::left1PressUp, &TovController::left1, false},
-      {&buttonmanager::right1PressDown, &buttonmanager::right1PressUp, &TovController::right1, false},
-      {&buttonmanager::attackL1PressDown, &buttonmanager::attackL1PressUp, &TovController::attackL1, false},
-      {&buttonmanager::attackR1PressDown, &buttonmanager::attackR1PressUp, &TovController::attackR1, false},
-      {&buttonmanager::left2PressDown, &buttonmanager::left2PressUp, &TovController::left2, true},
-      {&buttonmanager::right2PressDown, &buttonmanager::right2PressUp, &TovController::right2, true},
-      {&buttonmanager::attackL2PressDown, &buttonmanager::attackL2PressUp, &TovController::attackL2, true},
-      {&buttonmanager::attackR2PressDown, &buttonmanager::attackR2PressUp, &TovController::attackR2, true},
+      {"left1PressDown", "left1PressUp", &TovController::left1, false},
+      {"right1PressDown", "right1PressUp", &TovController::right1, false},
+      {"attackL1PressDown", "attackL1PressUp", &TovController::attackL1, false},
+      {"attackR1PressDown", "attackR1PressUp", &TovController::attackR1, false},
+      {"left2PressDown", "left2PressUp", &TovController::left2, true},
+      {"right2PressDown", "right2PressUp", &TovController::right2, true},
+      {"attackL2PressDown", "attackL2PressUp", &TovController::attackL2, true},
+      {"attackR2PressDown", "attackR2PressUp", &TovController::attackR2, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.down);
     TovController* mine = c.blue ? rig.blue : rig.red;
     TovController* other = c.blue ? rig.red : rig.blue;
-    (rig.router->*c.down)();
+    rig.call(c.down);
     EXPECT_TRUE(mine->*c.flag);
     EXPECT_FALSE(other->*c.flag);
-    (rig.router->*c.up)();
+    rig.call(c.up);
     EXPECT_FALSE(mine->*c.flag);
   }
 }
@@ -83,16 +89,16 @@ TEST(Router, EveryHandlerReachesItsPlayersFighter) {
 TEST(Router, TwoPlayersSeeOneAttackButtonEachThatHandsOverOnRelease) {
   RouterRig rig(2);
   EXPECT_EQ(rig.shown(), "L1 L2 ");
-  rig.router->attackL1PressDown();
+  rig.call("attackL1PressDown");
   EXPECT_EQ(rig.shown(), "L1 L2 ");  // a press changes nothing
-  rig.router->attackL1PressUp();
+  rig.call("attackL1PressUp");
   EXPECT_EQ(rig.shown(), "R1 L2 ");
-  rig.router->attackR1PressDown();
-  rig.router->attackR1PressUp();
+  rig.call("attackR1PressDown");
+  rig.call("attackR1PressUp");
   EXPECT_EQ(rig.shown(), "L1 L2 ");
-  rig.router->attackL2PressUp();
+  rig.call("attackL2PressUp");
   EXPECT_EQ(rig.shown(), "L1 R2 ");
-  rig.router->attackR2PressUp();
+  rig.call("attackR2PressUp");
   EXPECT_EQ(rig.shown(), "L1 L2 ");
 }
 
@@ -100,9 +106,7 @@ TEST(Router, OnePlayerNeverHidesOrShowsAButton) {
   for (int mode : {1, 0}) {  // 0: nothing stored reads as one player
     RouterRig rig(mode);
     EXPECT_EQ(rig.router->whatPlayer, 1);
-    for (auto up : {&buttonmanager::attackL1PressUp, &buttonmanager::attackR1PressUp, &buttonmanager::attackL2PressUp,
-                    &buttonmanager::attackR2PressUp})
-      (rig.router->*up)();
+    for (const char* up : {"attackL1PressUp", "attackR1PressUp", "attackL2PressUp", "attackR2PressUp"}) rig.call(up);
     EXPECT_EQ(rig.shown(), "L1 L2 ");
   }
 }
@@ -110,8 +114,8 @@ TEST(Router, OnePlayerNeverHidesOrShowsAButton) {
 TEST(Router, PlayerTwosHandlersDoNothingWithoutASecondFighter) {
   RouterRig rig(1);
   rig.router->tovPlayer2 = nullptr;
-  rig.router->right2PressDown();
-  rig.router->attackR2PressDown();
+  rig.call("right2PressDown");
+  rig.call("attackR2PressDown");
   EXPECT_FALSE(rig.red->right2 || rig.red->attackR2 || rig.blue->right2);
 }
 

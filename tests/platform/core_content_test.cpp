@@ -42,6 +42,8 @@ class Fields : public Component {
   float share = 0.5f;       // 0 to 1
   int slots = 3;            // at least 1
   Vec3 extent{1, 1, 1};     // each > 0
+  float force = 1;          // > 0 and at most 100
+  float reach = 0;          // -5 to 5, its bounds given upper first
   std::string mode = "on";  // "on" or "off"
   int hits = 0;
   void hit() { ++hits; }
@@ -67,6 +69,12 @@ class Fields : public Component {
         .atLeast(1)
         .field("extent", &Fields::extent)
         .positive()
+        .field("force", &Fields::force)
+        .positive()
+        .atMost(100)
+        .field("reach", &Fields::reach)
+        .atMost(5)
+        .atLeast(-5)
         .field("mode", &Fields::mode)
         .check(onOrOff, "\"on\" or \"off\"")
         .method("hit", &Fields::hit);
@@ -468,6 +476,19 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"below_a_fields_least",
             {{"scenes/S.json", fieldsOn("A", R"("slots": 0)")}},
             {"field 'Fields.slots'", "must be at least 1"}},
+        // A lower and an upper bound given one after the other hold both.
+        Bad{"past_a_positive_fields_most",
+            {{"scenes/S.json", fieldsOn("A", R"("force": 100.5)")}},
+            {"field 'Fields.force'", "100.5 is out of range", "must be > 0 and at most 100"}},
+        Bad{"zero_for_a_positive_field_with_a_most",
+            {{"scenes/S.json", fieldsOn("A", R"("force": 0)")}},
+            {"field 'Fields.force'", "must be > 0 and at most 100"}},
+        Bad{"below_bounds_given_upper_first",
+            {{"scenes/S.json", fieldsOn("A", R"("reach": -5.5)")}},
+            {"field 'Fields.reach'", "must be from -5 to 5"}},
+        Bad{"above_bounds_given_upper_first",
+            {{"scenes/S.json", fieldsOn("A", R"("reach": 6)")}},
+            {"field 'Fields.reach'", "must be from -5 to 5"}},
         Bad{"one_flat_side_of_a_vector",
             {{"scenes/S.json", fieldsOn("A", R"("extent": [1, 0, 1])")}},
             {"field 'Fields.extent'", "must be > 0"}},

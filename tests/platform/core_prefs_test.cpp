@@ -66,9 +66,10 @@ TEST_F(PrefsTest, TheGamesNineKeysHaveTheirKindsAndDefaults) {
     FloatPref pref;
     const char* key;
     float def;
-  } floats[] = {{prefkeys::whatmusic, "whatmusic", 50},
-                {prefkeys::whatspeed, "whatspeed", 1},
-                {prefkeys::whatmass, "whatmass", 3}};
+    float other;  // a value inside the key's range
+  } floats[] = {{prefkeys::whatmusic, "whatmusic", 50, 0.75f},
+                {prefkeys::whatspeed, "whatspeed", 1, 1.25f},
+                {prefkeys::whatmass, "whatmass", 3, 6.75f}};
   Prefs::get().open(dir);
   for (auto& k : ints) {
     EXPECT_STREQ(k.pref.key, k.key);
@@ -84,13 +85,11 @@ TEST_F(PrefsTest, TheGamesNineKeysHaveTheirKindsAndDefaults) {
   // every key's range).
   int n = 1;
   for (auto& k : ints) k.pref.write(++n);
-  float f = 0.25f;
-  for (auto& k : floats) k.pref.write(f *= 3);
+  for (auto& k : floats) k.pref.write(k.other);
   for (int pass = 0; pass < 2; ++pass) {
     n = 1;
-    f = 0.25f;
     for (auto& k : ints) EXPECT_EQ(k.pref.read(), ++n) << k.key << (pass ? " after reopening" : "");
-    for (auto& k : floats) EXPECT_EQ(k.pref.read(), f *= 3) << k.key << (pass ? " after reopening" : "");
+    for (auto& k : floats) EXPECT_EQ(k.pref.read(), k.other) << k.key << (pass ? " after reopening" : "");
     Prefs::get().open(dir);
   }
   EXPECT_TRUE(warnings.empty());
@@ -169,34 +168,84 @@ TEST_F(PrefsTest, EraseAllMakesEveryKeyReadItsDefaultAlsoAfterARestart) {
   EXPECT_TRUE(fs::exists(file()));
 }
 
+TEST_F(PrefsTest, EraseAllButKeepsTheNamedKeysWithTheirKindsAlsoAfterARestart) {
+  Prefs& p = Prefs::get();
+  p.open(dir);
+  p.setInt("kept", 7);
+  p.setFloat("keptFloat", 0.25f);
+  p.setInt("gone", 3);
+  std::ostringstream ev;
+  events::setStream(&ev);
+  p.deleteAllBut({"kept", "keptFloat", "absent"});
+  events::setStream(nullptr);
+  EXPECT_NE(ev.str().find("\"ev\":\"prefsErased\",\"frame\":0,\"t\":0,\"kept\":2"), std::string::npos) << ev.str();
+  p.open(dir);
+  EXPECT_EQ(p.getInt("kept", 0), 7);
+  EXPECT_FLOAT_EQ(p.getFloat("keptFloat", 0), 0.25f);
+  EXPECT_FALSE(p.hasKey("gone") || p.hasKey("absent"));
+}
+
+// Where the file lives, by the XDG rules: XDG_DATA_HOME when it is an
+// absolute path, else ~/.local/share; with no usable home folder either the
+// store lasts for the run, with one warning, and nothing lands in the
+// folder the game was started from.
 TEST_F(PrefsTest, TheFileLivesUnderTheDataFolder) {
   const char* savedXdg = std::getenv("XDG_DATA_HOME");
   const char* savedHome = std::getenv("HOME");
   std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
+  const fs::path savedCwd = fs::current_path();
   struct Case {
     const char* what;
-    const char* xdg;  // null: unset
+    const char* xdg;   // null: unset; "/x": the test folder's x; else as it stands
+    const char* home;  // the same
     std::string dataDir;
-    std::string expected;
+    std::string expected;  // under the test folder; empty: kept in memory
   } cases[] = {
-      {"XDG_DATA_HOME", "xdg", "", "xdg/ragdoll-ring/prefs.txt"},
-      {"no XDG_DATA_HOME: the home folder", nullptr, "", "home/.local/share/ragdoll-ring/prefs.txt"},
-      {"empty XDG_DATA_HOME counts as unset", "", "", "home/.local/share/ragdoll-ring/prefs.txt"},
-      {"a given folder wins", "xdg", "given", "given/prefs.txt"},
+      {"XDG_DATA_HOME", "/xdg", "/home", "", "xdg/ragdoll-ring/prefs.txt"},
+      {"no XDG_DATA_HOME: the home folder", nullptr, "/home", "", "home/.local/share/ragdoll-ring/prefs.txt"},
+      {"empty XDG_DATA_HOME counts as unset", "", "/home", "", "home/.local/share/ragdoll-ring/prefs.txt"},
+      {"a relative XDG_DATA_HOME is ignored", "xdg", "/home", "", "home/.local/share/ragdoll-ring/prefs.txt"},
+      {"a given folder wins", "/xdg", "/home", "given", "given/prefs.txt"},
+      {"an absolute XDG_DATA_HOME needs no HOME", "/xdg", nullptr, "", "xdg/ragdoll-ring/prefs.txt"},
+      {"a given folder needs no HOME", nullptr, nullptr, "given", "given/prefs.txt"},
+      {"no HOME: in memory", nullptr, nullptr, "", ""},
+      {"empty HOME: in memory", "", "", "", ""},
+      {"a relative HOME: in memory", "xdg", "home", "", ""},
+  };
+  auto put = [this](const char* name, const char* value) {
+    if (!value) unsetenv(name);
+    else setenv(name, (value[0] == '/' ? dir + value : std::string(value)).c_str(), 1);
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.xdg) setenv("XDG_DATA_HOME", (*c.xdg ? dir + "/" + c.xdg : std::string()).c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
-    setenv("HOME", (dir + "/home").c_str(), 1);
+    put("XDG_DATA_HOME", c.xdg);
+    put("HOME", c.home);
+    const fs::path cwd = dir + "/cwd";
+    fs::remove_all(cwd);
+    fs::create_directories(cwd);
+    fs::current_path(cwd);
+    warnings.clear();
     Prefs::get().open(c.dataDir.empty() ? std::string() : dir + "/" + c.dataDir);
     prefkeys::whatmass.write(4);
-    EXPECT_EQ(Prefs::get().filePath(), dir + "/" + c.expected);
-    EXPECT_TRUE(fs::exists(dir + "/" + c.expected));
+    EXPECT_EQ(prefkeys::whatmass.read(), 4.0f);
+    if (c.expected.empty()) {
+      EXPECT_EQ(Prefs::get().filePath(), "");
+      EXPECT_EQ(warnings.size(), 1u);
+      const std::string said = warnings.empty() ? "" : warnings[0];
+      EXPECT_NE(said.find("HOME"), std::string::npos) << said;
+      EXPECT_NE(said.find("this run only"), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(Prefs::get().filePath(), dir + "/" + c.expected);
+      EXPECT_TRUE(fs::exists(dir + "/" + c.expected));
+      EXPECT_TRUE(warnings.empty()) << warnings[0];
+    }
+    EXPECT_TRUE(fs::is_empty(cwd)) << "nothing is stored where the game was started";
+    fs::current_path(savedCwd);
   }
   if (savedXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
   if (savedHome) setenv("HOME", home.c_str(), 1);
+  else unsetenv("HOME");
 }
 
 TEST_F(PrefsTest, AFolderThatCannotBeWrittenKeepsTheValuesForTheRunAndWarnsOnce) {
@@ -266,8 +315,11 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"infinity", kHead + "float\twhatmass\tinf\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
         Damage{"minus_infinity", kHead + "float\twhatmass\t-Infinity\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n",
                true},
-        Damage{"negative_nan", kHead + "float\twhatspeed\t-nan(0x1)\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n",
-               true}),
+        Damage{"negative_nan", kHead + "float\twhatspeed\t-nan(0x1)\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true},
+        // A hand edit that adds a line instead of changing one: the last counts.
+        Damage{"a_key_twice", kHead + "int\twhatplayer\t1\nfloat\twhatmusic\t75\nint\twhatplayer\t2\n", true},
+        Damage{"keys_twice_in_either_kind",
+               kHead + "float\twhatplayer\t1\nfloat\twhatmusic\t10\nint\twhatplayer\t2\nfloat\twhatmusic\t75\n", true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Something else than a file in the file's place: one warning, every key
@@ -289,8 +341,12 @@ TEST_F(PrefsTest, AnythingButAFileInItsPlaceWarnsAndStartsFromDefaults) {
     warnings.clear();
     Prefs::get().open(dir);
     EXPECT_EQ(prefkeys::whatplayer.read(), 1);
+    // A folder cannot be written over either; the one warning says so.
+    prefkeys::roundint.write(1);
+    prefkeys::roundint.write(2);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(file()), std::string::npos) << warnings[0];
+    EXPECT_EQ(prefkeys::roundint.read(), 2);
   }
 }
 
@@ -321,6 +377,14 @@ TEST_F(PrefsTest, AStoredValueOutsideItsKeysRangeReadsAsTheDefaultWithOneWarning
   warnings.clear();
   EXPECT_EQ(prefkeys::score1int.read(), 4);
   EXPECT_TRUE(warnings.empty());
+
+  // A store that came from elsewhere (a recording) is named as such.
+  Prefs::get().openInMemory(kHead + "float\twhatspeed\t0\nint\tscore1int\t1\nint\tscore1int\t2\n",
+                            "the recording /tmp/fight.rec");
+  EXPECT_EQ(prefkeys::whatspeed.read(), 1.0f);
+  EXPECT_EQ(prefkeys::score1int.read(), 2);
+  ASSERT_EQ(warnings.size(), 2u);
+  for (auto& w : warnings) EXPECT_EQ(w.rfind("preferences of the recording /tmp/fight.rec", 0), 0u) << w;
 }
 
 TEST_F(PrefsTest, ANonFiniteFloatIsNotStored) {
@@ -496,6 +560,54 @@ TEST_F(PrefsTest, EveryWriteIsAnEventLine) {
             "{\"ev\":\"pref\",\"frame\":0,\"t\":0,\"key\":\"whatplayer\",\"value\":2}\n"
             "{\"ev\":\"pref\",\"frame\":0,\"t\":0,\"key\":\"whatmusic\",\"value\":62.5}\n"
             "{\"ev\":\"prefsErased\",\"frame\":0,\"t\":0}\n");
+}
+
+// A run's start holds its writes back: they read at once, but reach the
+// file and the event stream only when released; dropped, the store is as
+// it was.
+TEST_F(PrefsTest, HeldWritesReachTheFileAndTheEventsOnlyWhenReleased) {
+  writeFile(kHead + "int\tscore1int\t3\n");
+  const std::string before = kHead + "int\tscore1int\t3\n";
+  std::ostringstream out;
+  events::setStream(&out);
+  Engine::get().reset();
+  Prefs& p = Prefs::get();
+  for (bool release : {false, true}) {
+    SCOPED_TRACE(release ? "released" : "dropped");
+    p.open(dir);
+    p.holdWrites();
+    prefkeys::score1int.write(0);
+    prefkeys::whatplayer.write(2);
+    p.deleteAll();
+    prefkeys::whatplayer.write(1);
+    EXPECT_EQ(prefkeys::whatplayer.read(), 1);
+    EXPECT_EQ(prefkeys::score1int.read(), 0);
+    std::ifstream in(file());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    EXPECT_EQ(out.str(), "");
+    if (release) {
+      p.releaseWrites();
+      EXPECT_EQ(out.str(),
+                "{\"ev\":\"pref\",\"frame\":0,\"t\":0,\"key\":\"score1int\",\"value\":0}\n"
+                "{\"ev\":\"pref\",\"frame\":0,\"t\":0,\"key\":\"whatplayer\",\"value\":2}\n"
+                "{\"ev\":\"prefsErased\",\"frame\":0,\"t\":0}\n"
+                "{\"ev\":\"pref\",\"frame\":0,\"t\":0,\"key\":\"whatplayer\",\"value\":1}\n");
+      p.open(dir);
+      EXPECT_EQ(prefkeys::whatplayer.read(), 1);
+      EXPECT_FALSE(p.hasKey("score1int"));
+    } else {
+      p.dropHeldWrites();
+      EXPECT_EQ(prefkeys::score1int.read(), 3);
+      EXPECT_FALSE(p.hasKey("whatplayer"));
+      prefkeys::roundint.write(1);  // writes go to the file again
+      p.open(dir);
+      EXPECT_EQ(prefkeys::roundint.read(), 1);
+      EXPECT_EQ(prefkeys::score1int.read(), 3);
+      writeFile(before);
+      out.str("");
+    }
+  }
+  events::setStream(nullptr);
 }
 
 }  // namespace

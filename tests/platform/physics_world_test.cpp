@@ -648,3 +648,54 @@ TEST_F(PhysicsTest, AJointsLinearLimitKeepsItsAnchorOnABandAndLeavesTheRestFree)
 
 }  // namespace
 }  // namespace rr::test
+
+namespace rr::test {
+namespace {
+
+// What game code can do to a body that no body survives: pushes so large
+// that its velocity overflows. The world step after it stops the run,
+// naming the body's object by its path and what of its state broke.
+TEST_F(PhysicsTest, ABodyWhoseStateStopsBeingFiniteStopsTheRunNamingItsObject) {
+  struct Case {
+    const char* name;
+    void (*push)(RigidBody&);
+    const char* says;
+  } cases[] = {
+      {"velocity",
+       [](RigidBody& b) {
+         for (int i = 0; i < 2; ++i) b.addForce({3e38f, 0, 0}, ForceMode::VelocityChange);
+       },
+       "the velocity of body 'Fighter/Head'"},
+      {"angular velocity",
+       [](RigidBody& b) {
+         for (int i = 0; i < 2; ++i) b.addTorque({0, 3e38f, 0}, ForceMode::VelocityChange);
+       },
+       "of body 'Fighter/Head'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::get().reset();
+    startPhysics({});
+    SceneObject& fighter = object("Fighter", {0, 0, 0});
+    SceneObject& head = object("Head", {0, 2, 0});
+    head.transform().setParent(&fighter.transform());
+    RigidBody& b = body(head, 5);
+    sphere(head, 0.1f);
+    live();
+    steps(3);
+    EXPECT_TRUE(physicsStateFinite());
+    c.push(b);
+    try {
+      steps(2);
+      ADD_FAILURE() << "the run went on";
+    } catch (const NonFiniteStateError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+    }
+    EXPECT_FALSE(physicsStateFinite());
+    EXPECT_EQ(firstNonFiniteBody(), &b);
+  }
+}
+
+}  // namespace
+}  // namespace rr::test

@@ -14,7 +14,6 @@
 // steps on; that is why only the arenas without colliders are compared bit
 // for bit.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -40,11 +39,10 @@
 #include "props/pervaneKontrol.h"
 #include "props/rotatescript.h"
 #include "props/target_dummy.h"
+#include "scenario/scenario.h"
 
 namespace rr::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kSeconds = 30;
 constexpr const char* kBothFight = "c@0-30,w@0-30,left@0-30,up@0-30";
@@ -74,16 +72,13 @@ struct ArenaRun {
   int touches = 0;  // contacts and trigger entries of the arena on a fighter's body
   // Guns and targets, summed over the scene's loads.
   int shots = 0, hits = 0, rocked = 0, flashed = 0;
+  int loads = 0;  // of the scene with a gun
   std::map<std::string, int> handlers;
 };
 
 ArenaRun play(const std::string& arena) {
-  const fs::path dir = fs::temp_directory_path() / ("rr-arena-" + std::to_string(::getpid()) + "-" + arena);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  Prefs::get().open(dir.string());
-  Prefs::get().deleteAll();
-  prefkeys::whatplayer.write(2);
+  const fs::path dir = freshFolder("arena-" + arena);
+  freshStore(dir, 2);
   RunOptions o;
   o.scene = "2_twoPlayer";
   o.seed = 1;
@@ -156,6 +151,7 @@ ArenaRun play(const std::string& arena) {
     }
     for (auto& [id, n] : hitsOf) run.hits += n;
     for (auto& [id, n] : shotsOf) run.shots += n;
+    run.loads = int(shotsOf.size());
     if (!arena.empty())
       for (auto* c : e.findComponents<Collider>(true))
         if (under(c->object(), root)) {
@@ -216,9 +212,10 @@ TEST_P(ArenaInAFight, LeavesTheFightAloneWhileItsPropsMoveAndItsGunHitsItsTarget
     return;
   }
   // One shot every 2.2 or 2.8 s after the first: ten or more in 30 s, each a
-  // hit but maybe the last, still flying at the end.
+  // hit but maybe the last of each load of the scene (a knock-out reloads
+  // it), still flying when the load ended.
   EXPECT_GE(run.shots, 9);
-  EXPECT_GE(run.hits, run.shots - 1);
+  EXPECT_GE(run.hits, run.shots - run.loads);
   EXPECT_LE(run.hits, run.shots);
   std::vector<std::string> got;
   for (auto& [h, n] : run.handlers) got.push_back(h);
@@ -230,9 +227,7 @@ TEST_P(ArenaInAFight, LeavesTheFightAloneWhileItsPropsMoveAndItsGunHitsItsTarget
 // The main menu's pennants sway on their string like the arenas' flags
 // (watched for a second: half a sway).
 TEST(MenuDecorations, EveryPennantSways) {
-  const fs::path dir = fs::temp_directory_path() / ("rr-menu-pennants-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = freshFolder("menu-pennants");
   RunOptions o;
   o.scene = "1_mainMenu";
   o.seed = 1;

@@ -95,9 +95,11 @@ TEST_P(AutoplayMatch, PlaysAWholeMatchToTheWinnerSceneAndClearsTheStoredCounters
   EXPECT_EQ(last["ev"], "exit");
   EXPECT_EQ(last["status"], 0);
   EXPECT_LT(last["t"].get<double>(), 1500);
-  const json& loaded = ev[ev.size() - 2];
+  // The winner scene last, then what quitting stores (speed 1).
+  const json& loaded = ev[ev.size() - 3];
   EXPECT_EQ(loaded["ev"], "scene");
   EXPECT_EQ(loaded["name"], "WinnerScene");
+  EXPECT_EQ(ev[ev.size() - 2]["key"], "whatspeed");
   std::printf("[figure] %s, seed 7: %s wins the match after %.0f s of game time\n", scene.c_str(), winner.c_str(),
               last["t"].get<double>());
   const std::string prefs = slurp(store + "/prefs.txt");
@@ -217,6 +219,10 @@ TEST_F(Runs, AnAutoplayFightAndAScriptedKeysFightReplayToTheSameEventsByteForByt
   const std::string store = twoPlayerStore();
   const std::vector<Case> cases = {
       {"autoplay", {"--scene", "2_twoPlayer", "--autoplay", "--until", "fight", "--seed", "11", "--seconds", "300"}},
+      // The recording holds the level; its replay stores it as the run did.
+      {"autoplay_at_hard",
+       {"--scene", "3_singlePlayer", "--autoplay", "--level", "hard", "--until", "fight", "--seed", "5", "--seconds",
+        "300"}},
       {"keys",
        {"--scene", "2_twoPlayer", "--data-dir", store, "--seconds", "14", "--fps", "20", "--keys",
         "c@0-14,w@2.5-9,s@9.5,left@0-14,up@3-14"}},
@@ -235,6 +241,10 @@ TEST_F(Runs, AnAutoplayFightAndAScriptedKeysFightReplayToTheSameEventsByteForByt
     ASSERT_EQ(p.status, 0) << p.err;
     EXPECT_EQ(p.err, "");
     EXPECT_TRUE(slurp(a) == slurp(b)) << "the replay's events differ";
+    if (std::string(c.name) == "autoplay_at_hard") {
+      EXPECT_NE(slurp(rec).find("\nlevel hard\n"), std::string::npos) << "the recording holds the level";
+      EXPECT_NE(slurp(b).find("\"key\":\"whatlevel\",\"value\":3"), std::string::npos);
+    }
     EXPECT_GT(slurp(a).size(), 1000u);
     // A replay plays the recorded store in memory: the folder is left alone.
     EXPECT_EQ(slurp(store + "/prefs.txt"), storeAfter);
@@ -331,6 +341,11 @@ std::string replaceFirst(std::string s, const std::string& from, const std::stri
   size_t at = s.find(from);
   return at == std::string::npos ? s : s.replace(at, from.size(), to);
 }
+// The recording's end line ("end TICK STATUS"), its tick as written.
+std::string endTick(const std::string& g) {
+  const size_t at = g.find("\nend ") + 5;
+  return g.substr(at, g.find(' ', at) - at);
+}
 
 const Damage kDamages[] = {
     {"AnotherBuild", [](const std::string& g) { return resealed(replaceFirst(g, "version ", "version 0")); },
@@ -341,6 +356,29 @@ const Damage kDamages[] = {
      [](const std::string& g) { return resealed(replaceFirst(g, "\nend ", "\nkey 9 sideways c\nend ")); }, "line "},
     {"NotARecording", [](const std::string&) { return std::string("{\"ev\":\"scene\"}\n"); },
      "not a ragdoll-ring recording"},
+    // Sealed with a right sum, but nothing a run could have written.
+    {"AnEndThatNeverComes",
+     [](const std::string& g) {
+       return resealed(replaceFirst(g, "\nend " + endTick(g) + " ", "\nend 18446744073709551615 "));
+     },
+     "past the longest run a recording holds"},
+    {"ASceneTheContentLacks",
+     [](const std::string& g) { return resealed(replaceFirst(g, "\nscene 2_twoPlayer\n", "\nscene Nowhere\n")); },
+     "the recorded --scene Nowhere: no such scene"},
+    {"ABadKeyScript",
+     [](const std::string& g) { return resealed(replaceFirst(g, "\nkeys c@0.2-0.5\n", "\nkeys c@0.5-0.2\n")); },
+     "bad key script"},
+    {"AKeyNoKeyboardHas",
+     [](const std::string& g) {
+       const std::string end = endTick(g);
+       return resealed(replaceFirst(g, "\nend " + end + " ", "\nkey " + end + " down jump\nend " + end + " "));
+     },
+     "unknown key 'jump'"},
+    {"ASetNamingNothing",
+     [](const std::string& g) {
+       return resealed(replaceFirst(g, "\nseed 5\n", "\nseed 5\nset Nope:RigidBody.mass=2\n"));
+     },
+     "the recorded --set Nope:RigidBody.mass=2: no object 'Nope'"},
     {"Empty", [](const std::string&) { return std::string(); }, "not a ragdoll-ring recording"},
     {"NoFile", nullptr, "no such file"},
 };
@@ -378,6 +416,13 @@ TEST_F(Runs, ARecordingOfOtherContentIsRefusedAndAnUnwritableRecordingOrEventStr
   EXPECT_EQ(p.status, 2);
   ASSERT_EQ(p.errLines().size(), 1u) << p.err;
   EXPECT_NE(p.err.find("other content"), std::string::npos) << p.err;
+  // Moved away, the folder is missing rather than other content.
+  fs::rename(content, dir + "/moved");
+  p = run({"--replay", rec});
+  EXPECT_EQ(p.status, 2);
+  ASSERT_EQ(p.errLines().size(), 1u) << p.err;
+  EXPECT_NE(p.err.find("cannot replay " + rec + ": its content folder " + content + " is missing"), std::string::npos)
+      << p.err;
 
   // A disk that takes nothing: the run fails, and says so.
   Result full = run({"--headless", "--scene", "2_twoPlayer", "--seconds", "0.5", "--record", "/dev/full"});
@@ -389,14 +434,56 @@ TEST_F(Runs, ARecordingOfOtherContentIsRefusedAndAnUnwritableRecordingOrEventStr
   EXPECT_NE(full.err.find("cannot write events to /dev/full"), std::string::npos) << full.err;
 }
 
+TEST_F(Runs, AReplaysStoreIsNamedAsTheRecordingsInItsWarnings) {
+  const std::string good = dir + "/good.rec", odd = dir + "/odd.rec";
+  Result r = run(
+      {"--headless", "--scene", "2_twoPlayer", "--seconds", "0.5", "--data-dir", twoPlayerStore(), "--record", good});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // A hand edit of the recorded store: a speed the game cannot play, sealed anew.
+  spit(odd, resealed(replaceFirst(slurp(good), "\npref ragdoll-ring%20preferences%201\n",
+                                  "\npref ragdoll-ring%20preferences%201\npref float%09whatspeed%090\n")));
+  Result p = run({"--replay", odd});
+  EXPECT_EQ(p.status, 0) << p.err;
+  ASSERT_EQ(p.errLines().size(), 1u) << p.err;
+  EXPECT_EQ(p.errLines()[0].rfind("ragdoll-ring: warning: preferences of the recording " + odd + ": \"whatspeed\"", 0),
+            0u)
+      << p.err;
+}
+
+TEST_F(Runs, ARunRefusedAtItsStartLeavesTheStoreAsItWas) {
+  // A one-player match at 3 to 1 in the store; autoplay starts a fresh
+  // match of the scene's mode, but only once the run has been accepted.
+  const std::string store = dir + "/store";
+  fs::create_directories(store);
+  const std::string stored = "ragdoll-ring preferences 1\nint\tscore1int\t3\nint\tscore2int\t1\nint\twhatplayer\t1\n";
+  spit(store + "/prefs.txt", stored);
+  const std::vector<std::vector<std::string>> refused = {
+      {"--set", "Nope:RigidBody.mass=2"},
+      {"--set", "GameControl:gamecontrol.nope=1"},
+      {"--scene", "Nowhere"},
+  };
+  for (const auto& extra : refused) {
+    std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir", store, "--seconds", "1"};
+    if (extra[0] != "--scene") args.insert(args.end(), {"--scene", "2_twoPlayer"});
+    args.insert(args.end(), extra.begin(), extra.end());
+    Result p = run(args);
+    EXPECT_EQ(p.status, 2) << extra[1] << ": " << p.err;
+    EXPECT_EQ(slurp(store + "/prefs.txt"), stored) << extra[1];
+  }
+  // Accepted, the same run starts its match in the store.
+  Result ok = run({"--headless", "--autoplay", "--data-dir", store, "--seconds", "1", "--scene", "2_twoPlayer"});
+  ASSERT_EQ(ok.status, 0) << ok.err;
+  EXPECT_NE(slurp(store + "/prefs.txt").find("int\twhatplayer\t2\n"), std::string::npos) << slurp(store + "/prefs.txt");
+}
+
 // ---- statistics -----------------------------------------------------------------
 
-TEST_F(Runs, TheStatisticsOfTwoSmallStreamsAreWhatTheirLinesSay) {
+TEST_F(Runs, TheStatisticsOfSmallStreamsAreWhatTheirLinesSay) {
   std::string cmd = std::string(RR_STATS_BINARY) + " --read " + RR_TEST_DATA + "/stats --json > " + dir + "/out.json";
   ASSERT_EQ(std::system(cmd.c_str()) >> 8, 1) << "one stream has no match: status 1";
   json all = json::parse(slurp(dir + "/out.json"));
-  ASSERT_EQ(all.size(), 1u);
-  const json& s = all[0];
+  ASSERT_EQ(all.size(), 2u) << "the streams grouped by the scene each starts in";
+  const json& s = all[0]["scene"] == "2_twoPlayer" ? all[0] : all[1];
   EXPECT_EQ(s["scene"], "2_twoPlayer");
   EXPECT_EQ(s["matches"], 2);
   EXPECT_EQ(s["matchesFinished"], 1);
@@ -425,6 +512,21 @@ TEST_F(Runs, TheStatisticsOfTwoSmallStreamsAreWhatTheirLinesSay) {
   EXPECT_EQ(s["badStates"], 1);     // a body with no finite position while a fight ran
   EXPECT_EQ(s["thrownStates"], 1);  // a loser far away after the knock-out
   EXPECT_EQ(s["swappedFights"], 1);
+  EXPECT_EQ(s["swappedFightsOver5s"], 0);
+  EXPECT_EQ(s["red"]["stuns"], 0);
+
+  // A one-player fight that spent 6 s on swapped sides until the referee's
+  // break, with one stun of Red's and two of the computer fighter's.
+  const json& one = all[0]["scene"] == "3_singlePlayer" ? all[0] : all[1];
+  EXPECT_EQ(one["fights"], 1);
+  EXPECT_EQ(one["swappedFights"], 1);
+  EXPECT_EQ(one["swappedFightsOver5s"], 1);
+  EXPECT_EQ(one["breaks"]["swapped"], 1);
+  EXPECT_EQ(one["breaks"]["stalled"], 0);
+  EXPECT_EQ(one["red"]["stuns"], 1);
+  EXPECT_EQ(one["blue"]["stuns"], 2);
+  EXPECT_DOUBLE_EQ(one["runningSeconds"].get<double>(), 10);
+  EXPECT_DOUBLE_EQ(one["blue"]["stunsPerMinute"].get<double>(), 2 * 60.0 / 10);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // the window's SDL controller events take), rumbles of the struck side, and
 // keys rebound on the settings' controls page that survive a restart.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -11,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime.h"
 #include "controls/controlsPage.h"
 #include "controls/keyHints.h"
 #include "controls/key_bindings.h"
@@ -26,31 +24,21 @@
 #include "platform/prefs/prefs.h"
 #include "platform/services/feedback.h"
 #include "platform/ui/ui.h"
+#include "scenario/scenario.h"
 
 namespace rr::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-class Controls : public ::testing::Test {
+class Controls : public Scenario {
  protected:
-  fs::path dir;
-  std::unique_ptr<Runtime> rt;
-  std::ostringstream events;
-
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("rr-controls-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    Prefs::get().open(dir.string());
-    Prefs::get().deleteAll();
+    Scenario::SetUp();
+    freshStore(dir);
   }
   void TearDown() override {
-    rt.reset();
+    Scenario::TearDown();
     setRumbleHandler(nullptr);
     setRumbleEnabled(true);
-    fs::remove_all(dir);
   }
   // A fight scene of the mode (1 one player, 2 two), the stored bindings and
   // settings kept.
@@ -61,17 +49,8 @@ class Controls : public ::testing::Test {
     o.scene = mode == 2 ? "2_twoPlayer" : "3_singlePlayer";
     o.seed = 1;
     o.keys = keys;
-    o.dataDir = dir.string();
-    rt.reset();
-    rt = std::make_unique<Runtime>(o);
-    events::setStream(&events);
+    launch(o);
   }
-  static TovController* fighter(int player) {
-    for (auto* f : Engine::get().findComponents<TovController>())
-      if (f->playerint == player) return f;
-    return nullptr;
-  }
-  static gamecontrol* gc() { return Engine::get().findComponent<gamecontrol>(); }
   // The HUD's line that names Red's keys.
   static std::string redHint() {
     for (keyHints* h : Engine::get().findComponents<keyHints>())
@@ -79,20 +58,10 @@ class Controls : public ::testing::Test {
     return "no hint";
   }
   static float rootX(const TovController* f) { return f->Root->transform().position().x; }
-  // Ticks by count (game time stands still while paused).
-  void ticks(int n) {
-    for (int i = 0; i < n; ++i) rt->frame();
-  }
   // A pad button pressed (or released) and a tick for it.
   void press(int slot, PadButton b, bool down) {
     Pads::queueButton(slot, b, down);
     ticks(1);
-  }
-  int count(const std::string& needle) const {
-    const std::string s = events.str();
-    int n = 0;
-    for (size_t at = s.find(needle); at != std::string::npos; at = s.find(needle, at + 1)) ++n;
-    return n;
   }
 };
 
@@ -171,11 +140,14 @@ TEST_F(Controls, APadPulledOutMidPunchAndMidWalkLetsGoOfBoth) {
   ticks(1);
   EXPECT_FALSE(red->attackR1);
   EXPECT_FALSE(Pads::connected(0));
-  // And Red stands: no walk is held any more.
+  // And Red stands: no walk is held any more. A walk still held would carry
+  // the root 0.6 m or more in that second; a released one sways it back and
+  // forth by up to 0.3 m as it settles (0.28 m measured over lead-ins of 10
+  // to 40 ticks, whichever maths library the physics runs on).
   ticks(30);
   const float x = rootX(red);
   ticks(60);
-  EXPECT_NEAR(rootX(red), x, 0.15f);
+  EXPECT_NEAR(rootX(red), x, 0.3f);
   // Plugged in again, it plays again.
   Pads::queueConnect(0, "first pad");
   ticks(1);
@@ -226,7 +198,11 @@ TEST_F(Controls, CountedPunchesRumbleTheStruckSideAndTheVibrationSettingSilences
     else ++wrong;
   }
   EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(punches, count("\"side\":\"blue\""));
+  // Every counted punch rumbles; the one that empties Blue's bar is a
+  // knock-out and gives the knock-out's longer rumble.
+  ASSERT_EQ(count("\"ev\":\"ko\""), 1);
+  EXPECT_EQ(knockOuts, 1);
+  EXPECT_EQ(punches + knockOuts, count("\"side\":\"blue\""));
   std::printf("[figure] 10 s of Red punching: %d punch rumbles, %d knock-out rumbles, all for Blue's pads\n", punches,
               knockOuts);
 
@@ -310,12 +286,10 @@ TEST_F(Controls, ARedRightPunchReboundOnTheControlsPagePunchesAfterARestartAndTh
 // button; in the settings the focus comes onto the panel's controls and
 // left / right move a focused slider.
 TEST_F(Controls, APadWorksTheMainMenuAndTheSettingsPanel) {
-  Prefs::get().open(dir.string());
   RunOptions o;
   o.scene = "1_mainMenu";
   o.seed = 1;
-  o.dataDir = dir.string();
-  rt = std::make_unique<Runtime>(o);
+  launch(o);
   Engine& e = Engine::get();
   SceneObject* menu = e.findByPath("/MainMenu/Ui/MenuPanel");
   SceneObject* settings = e.findByPath("/MainMenu/Settings/Panel");

@@ -4,91 +4,87 @@
 // that Red wins and the next one loading, and a whole match to the winner
 // scene. The stored mode is two players, in a preferences folder of the test.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include "app/runtime.h"
 #include "fighter/TovController.h"
 #include "frame/prefkeys.h"
 #include "match/gamecontrol.h"
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/log/events.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
+#include "scenario/scenario.h"
 
 namespace rr::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Red walks with c and punches with w; Blue walks towards Red with left and
 // punches with up (its own keys in this scene).
 constexpr const char* kBothFight = "c@0-200,w@0-200,left@0-200,up@0-200";
 constexpr const char* kRedFights = "c@0-600,w@0-600";
+constexpr double kStartSeconds = 2;  // the fighters move 2 s after the scene starts
 
-class TwoPlayerFight : public ::testing::Test {
+class TwoPlayerFight : public Scenario {
  protected:
-  fs::path dir;
-  std::unique_ptr<Runtime> rt;
-  std::ostringstream events;
-
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("rr-fight-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    rt.reset();
-    fs::remove_all(dir);
-  }
-  void start(const std::string& keys) {
-    // The menu would store the mode and clear the match counters.
-    Prefs::get().open(dir.string());
-    Prefs::get().deleteAll();
-    prefkeys::whatplayer.write(2);
-    RunOptions o;
-    o.scene = "2_twoPlayer";
-    o.seed = 1;
-    o.keys = keys;
-    o.dataDir = dir.string();
-    rt = std::make_unique<Runtime>(o);
-    events::setStream(&events);
-  }
-  static gamecontrol* gc() { return Engine::get().findComponent<gamecontrol>(); }
-  static TovController* fighter(int player) {
-    for (auto* f : Engine::get().findComponents<TovController>())
-      if (f->playerint == player) return f;
-    return nullptr;
-  }
+  void start(const std::string& keys) { startScene("2_twoPlayer", 2, keys); }
   static Vec3 root(const TovController* f) { return f->Root->transform().position(); }
-  // Ticks until game time has gone `s` further, calling `each` after every tick.
-  template <class F>
-  void run(double s, F each) {
-    const double end = Time::timeAsDouble() + s - 1e-9;
-    while (Time::timeAsDouble() < end) {
-      rt->frame([&] { return Time::timeAsDouble() >= end; });
-      each();
-    }
-  }
-  void run(double s) {
-    run(s, [] {});
-  }
-  int count(const std::string& needle) const {
-    const std::string s = events.str();
-    int n = 0;
-    for (size_t at = s.find(needle); at != std::string::npos; at = s.find(needle, at + 1)) ++n;
-    return n;
-  }
 };
+
+// Every rigid body of a fighter moved along the ring by dx, as a throw over
+// the other fighter would leave it.
+void shift(TovController* f, float dx) {
+  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+    if (auto* b = o.getComponent<RigidBody>()) b->teleport(b->position() + Vec3{dx, 0, 0}, b->rotation());
+    for (Transform* c : o.transform().children()) walk(c->object());
+  };
+  walk(f->object());
+}
+
+// Fighters that cannot fight on are parted by the referee: thrown over each
+// other (their backs turned, neither can land a punch) after 1 s, or after
+// 20 s in which neither landed one. "BREAK!" shows for a moment and both
+// stand where they started, health kept; the fight goes on.
+TEST_F(TwoPlayerFight, TheRefereePartsFightersOnSwappedSidesOrWhoLandNothing) {
+  start("");
+  run(kStartSeconds + 3);
+  TovController* red = fighter(1);
+  TovController* blue = fighter(2);
+  SceneObject* breakText = Engine::get().findByPath("/Hud/Result/Break");
+  ASSERT_TRUE(red && blue && breakText);
+  const float redStart = red->Body->transform().position().x, blueStart = blue->Body->transform().position().x;
+  shift(red, 2.2f);
+  shift(blue, -2.2f);
+  run(0.9);
+  EXPECT_EQ(count("\"ev\":\"break\""), 0) << "not yet a second on swapped sides";
+  run(0.2);
+  EXPECT_EQ(count("\"ev\":\"break\",\"frame\""), 1);
+  EXPECT_EQ(count("\"reason\":\"swapped\""), 1);
+  EXPECT_TRUE(breakText->activeSelf());
+  EXPECT_NEAR(red->Body->transform().position().x, redStart, 0.5f);
+  EXPECT_NEAR(blue->Body->transform().position().x, blueStart, 0.5f);
+  EXPECT_FLOAT_EQ(gc()->health1float, 100);
+  EXPECT_FLOAT_EQ(gc()->health2float, 100);
+  run(1.5);
+  EXPECT_FALSE(breakText->activeSelf());
+  EXPECT_TRUE(gc()->startBool) << "the fight goes on";
+  // Two fighters that only stand there: a break 20 s after the last one.
+  run(18);
+  EXPECT_EQ(count("\"reason\":\"stalled\""), 0);
+  run(1);
+  EXPECT_EQ(count("\"reason\":\"stalled\""), 1);
+  EXPECT_EQ(count("\"ev\":\"fight\""), 0);
+}
 
 TEST_F(TwoPlayerFight, FightersTradingPunchesStayFaceToFaceOnTheRingsLine) {
   start(kBothFight);
@@ -114,6 +110,31 @@ TEST_F(TwoPlayerFight, FightersTradingPunchesStayFaceToFaceOnTheRingsLine) {
   EXPECT_GT(count("\"ev\":\"hit\""), 5);  // they did trade punches
 }
 
+// A headless run does only what a headless run needs: the camera rigs'
+// steps are skipped and no sound is made (a clip's length is known without
+// it). Its event stream is the very one of a run that steps the rigs and
+// makes every sound.
+TEST_F(TwoPlayerFight, AHeadlessFightsEventsAreTheSameWithTheCameraRigsSteppedAndEverySoundMade) {
+  auto play = [&](bool everything) {
+    start(kBothFight);
+    events.str("");  // (what the store's reset told before the start)
+    if (everything) {
+      Engine::get().stepWhatIsDrawnAlways(true);
+      for (AudioClip* c : AudioClip::all()) c->samples();
+    }
+    run(25);
+    return events.str();
+  };
+  const std::string lean = play(false);
+  AudioClip* punch = AudioClip::find("punch1");
+  ASSERT_NE(punch, nullptr);
+  EXPECT_FALSE(punch->made()) << "the lean run made a sound";
+  EXPECT_GT(count("\"ev\":\"hit\""), 5);
+  const std::string full = play(true);
+  EXPECT_TRUE(punch->made());
+  EXPECT_EQ(lean, full);
+}
+
 TEST_F(TwoPlayerFight, NobodyMovesBeforeTwoSecondsAndBothWalkAfter) {
   start("c@0-5,left@0-5");
   TovController* red = fighter(1);
@@ -133,7 +154,7 @@ TEST_F(TwoPlayerFight, NobodyMovesBeforeTwoSecondsAndBothWalkAfter) {
 }
 
 TEST_F(TwoPlayerFight, EachCountedPunchOnBlueTakesExactlyOnePunchAndTheBarShowsIt) {
-  start(kRedFights);
+  start(walkInTapping(12));
   gamecontrol* g = gc();
   TovController* blue = fighter(2);
   ASSERT_TRUE(g && blue && g->health2Slider);
@@ -148,7 +169,8 @@ TEST_F(TwoPlayerFight, EachCountedPunchOnBlueTakesExactlyOnePunchAndTheBarShowsI
     bluePunched += blue->inPunchLeft2 || blue->inPunchRight2;
     if (g->health2float != last) {
       ++changes;
-      wrongStep += std::fabs((last - g->health2float) - 10 * std::round((last - g->health2float) / 10)) > 1e-4f;
+      // Body punches take 10, head punches 15 (one or more in a frame).
+      wrongStep += std::fabs((last - g->health2float) - 5 * std::round((last - g->health2float) / 5)) > 1e-4f;
       last = g->health2float;
     }
     wrongBar += std::fabs(g->health2Slider->fillAmount() - std::clamp(g->health2float * 0.01f, 0.0f, 1.0f)) > 1e-6f;
@@ -160,8 +182,9 @@ TEST_F(TwoPlayerFight, EachCountedPunchOnBlueTakesExactlyOnePunchAndTheBarShowsI
   EXPECT_EQ(wrongStep, 0);
   EXPECT_EQ(wrongBar, 0);
   EXPECT_GT(count("\"side\":\"blue\",\"part\":\"head\""), 0);
-  // Every hit line is one punch of 10: what Blue lost is ten per line.
-  EXPECT_FLOAT_EQ(100 - std::max(last, 0.0f), std::min(100.0f, 10.0f * hits));
+  // Every hit line is one punch: what Blue lost is 10 a body line and 15 a head line.
+  const int head = count("\"side\":\"blue\",\"part\":\"head\"");
+  EXPECT_FLOAT_EQ(100 - std::max(last, 0.0f), std::min(100.0f, 10.0f * (hits - head) + 15.0f * head));
   EXPECT_EQ(bluePunched, 0) << "Red's punch keys moved Blue's arms";
 }
 

@@ -5,8 +5,12 @@
 
 #include <ostream>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics.h"
 
 namespace rr::test {
 namespace {
@@ -215,6 +220,7 @@ TEST(FighterSandbox, RagdollFallsAndStandsAgainWhenSwitchedBack) {
 
 TEST(FighterSandbox, TheOrbitKeyCirclesRedUnderTheMouseAndPutsTheCameraBack) {
   Sandbox s("o@1,o@3");
+  Engine::get().stepWhatIsDrawnAlways(true);  // a headless run skips the camera rig's steps
   Transform& cam = Engine::get().findByPath("Camera")->transform();
   const Vec3 rest = cam.position();
   s.runUntil(0.9);
@@ -231,6 +237,39 @@ TEST(FighterSandbox, TheOrbitKeyCirclesRedUnderTheMouseAndPutsTheCameraBack) {
   EXPECT_FALSE(Input::cursorLocked());
   EXPECT_TRUE(Input::cursorVisible());
   EXPECT_EQ(cam.position(), rest);
+}
+
+// A fighter whose physics stops being finite (a push no body survives)
+// ends the run at that physics step, naming the fighter and its part; the
+// event stream never shows a fighter nowhere (a null position).
+TEST(FighterSandbox, APhysicsStateThatStopsBeingFiniteEndsTheRunBeforeAnyEventShowsIt) {
+  const std::string dir = ::testing::TempDir() + "rr-guard-" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  RunOptions o;
+  o.scene = "Sandbox";
+  o.dataDir = dir;
+  o.eventsPath = dir + "/events.jsonl";
+  {
+    Runtime rt(o);
+    rt.runSeconds(1.5);
+    RigidBody* head = Engine::get().findByPath("Red/Head")->getComponent<RigidBody>();
+    for (int i = 0; i < 2; ++i) head->addForce({3e38f, 0, 0}, ForceMode::VelocityChange);
+    try {
+      rt.runSeconds(1);
+      ADD_FAILURE() << "the run went on";
+    } catch (const NonFiniteStateError& e) {
+      EXPECT_NE(std::string(e.what()).find("of body 'Red/"), std::string::npos) << e.what();
+    }
+  }
+  std::ifstream in(o.eventsPath);
+  std::string line;
+  int fighterLines = 0;
+  while (std::getline(in, line)) {
+    EXPECT_EQ(line.find("null"), std::string::npos) << line;
+    fighterLines += line.find("\"ev\":\"fighter\"") != std::string::npos;
+  }
+  EXPECT_GT(fighterLines, 0);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

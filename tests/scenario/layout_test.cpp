@@ -3,7 +3,6 @@
 // controls or texts on one canvas overlap, each lies inside the window and
 // inside the panel it sits on, and every text fits its box.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,12 +21,11 @@
 #include "platform/log/events.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
+#include "scenario/scenario.h"
 #include "touch/PressHandler.h"
 
 namespace rr::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 bool isControl(const SceneObject& o) {
   return o.getComponent<UiButton>() || o.getComponent<PressHandler>() || o.getComponent<UiSlider>() ||
@@ -146,7 +144,7 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.what; }
 
 const Screen kScreens[] = {
     {"intro", "Intro", 0, 0.1, {}, {}},
-    {"intro_logo", "Intro", 0, 0.1, {"/Ui/Logo/P1", "/Ui/Logo/P2", "/Ui/Logo/P3", "/Ui/Logo/P4"}, {"/Ui/Play"}},
+    {"intro_logo", "Intro", 0, 0.1, {"/Ui/Logo/P1", "/Ui/Logo/P2", "/Ui/Logo/P3", "/Ui/Logo/P4"}, {"/Ui/Start"}},
     {"menu", "1_mainMenu", 0, 2, {}, {}},
     {"menu_play", "1_mainMenu", 0, 2, {"/MainMenu/Ui/PlayPanel"}, {"/MainMenu/Ui/MenuPanel"}},
     {"menu_how_to_play", "1_mainMenu", 0, 2, {"/MainMenu/Ui/HowToPlayPanel"}, {"/MainMenu/Ui/MenuPanel"}},
@@ -175,11 +173,8 @@ class Layout : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(Layout, NothingOverlapsRunsOffOrSticksOutInAnyWindowShape) {
   const Screen& s = GetParam();
-  const fs::path dir = fs::temp_directory_path() / ("rr-layout-" + std::to_string(::getpid()) + "-" + s.what);
-  fs::create_directories(dir);
-  Prefs::get().open(dir.string());
-  Prefs::get().deleteAll();
-  if (s.mode) prefkeys::whatplayer.write(s.mode);
+  const fs::path dir = freshFolder(std::string("layout-") + s.what);
+  freshStore(dir, s.mode);
   RunOptions o;
   o.scene = s.scene;
   o.dataDir = dir.string();

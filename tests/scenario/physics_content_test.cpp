@@ -1,12 +1,16 @@
 // Physics fields in content: a bad shape or drive is an error naming the
-// file, the object and the field, never a silent default.
+// file, the object and the field, never a silent default; the largest
+// values content may give keep the fighters' physics finite.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/runtime.h"
+#include "platform/physics/physics.h"
 
 namespace rr::test {
 namespace {
@@ -63,6 +67,58 @@ TEST_F(PhysicsContent, BadShapesAndDrivesAreErrorsThatNameTheFileObjectAndField)
   EXPECT_EQ(errorOf(R"({"name": "Limb", "components": [{"type": "RigidBody"}, {"type": "ConfigurableJoint",
       "fields": {"angularXDrive": {"spring": 5, "maxForce": "inf"}, "angularYZDrive": {"damper": 1}}}]})"),
             "");
+}
+
+// Every physics bound at once on the fighters of the Sandbox, each in a run
+// of its own, Red walking into Blue and both punching: the state stays
+// finite (the guard would stop the run), however odd the fight looks.
+TEST(PhysicsBounds, TheFightersStayFiniteWithEveryPhysicsValueAtItsBound) {
+  const fs::path content = fs::path(::testing::TempDir()) / ("rr-physics-bounds-" + std::to_string(::getpid()));
+  fs::remove_all(content);
+  fs::copy(RR_CONTENT_DIR, content, fs::copy_options::recursive);
+  auto edit = [&](const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(content / file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find(from), std::string::npos) << file;
+    text.replace(text.find(from), from.size(), to);
+    std::ofstream(content / file) << text;
+  };
+  // The world's settings and an object's scale come from the files.
+  edit("build.json", "\"gravity\": [0, -9.81, 0]", "\"gravity\": [0, -100, 0]");
+  edit("scenes/Sandbox.json", "\"position\": [0.5, 0, 0],",
+       "\"position\": [0.5, 0, 0], \"scale\": [1000, 1000, 1000],");
+  struct Case {
+    const char* name;
+    std::vector<std::string> sets;
+  } cases[] = {
+      {"gravity and scale", {}},
+      {"masses",
+       {"Red/Head:RigidBody.mass=1e6", "Red/RightFoot:RigidBody.mass=1e6", "Red/LeftHand:RigidBody.mass=1e6"}},
+      {"sizes",
+       {"Red/Head:Collider.radius=1000", "Red/UpperRightArm:Collider.height=1000",
+        "Red/Root:Collider.size=[1000,1000,1000]"}},
+      {"offsets", {"Red/Head:Collider.center=[0,1000,0]", "Red/Head:ConfigurableJoint.anchor=[0,-1000,0]"}},
+      {"directions",
+       {"Red/Head:ConfigurableJoint.axis=[1e6,0,0]", "Red/Head:ConfigurableJoint.secondaryAxis=[0,-1e6,0]",
+        "Red/Head:ConfigurableJoint.targetRotation=[1e6,0,0,-1e6]",
+        "Red/Head:ConfigurableJoint.startRotation=[0,1e6,0,1]"}},
+      {"drives (no bound)",
+       {R"(Red/Head:ConfigurableJoint.angularXDrive={"spring":3e38,"damper":3e38,"maxForce":3e38})",
+        R"(Red/LowerLeftLeg:ConfigurableJoint.angularYZDrive={"spring":3e38})"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOptions o;
+    o.scene = "Sandbox";
+    o.contentDir = content.string();
+    o.dataDir = (content / "data").string();
+    o.keys = "c@0.5-5,w@1-2,s@2.5-4,left@0.5-5,up@1-3";
+    o.sets = c.sets;
+    Runtime rt(o);
+    EXPECT_NO_THROW(rt.runSeconds(5));
+    EXPECT_TRUE(physicsStateFinite());
+  }
+  fs::remove_all(content);
 }
 
 }  // namespace

@@ -15,10 +15,6 @@ namespace fs = std::filesystem;
 using test::Blob;
 using test::findColour;
 
-bool haveScene(const char* name) {
-  return fs::exists(fs::path(RR_CONTENT_DIR) / "scenes" / (std::string(name) + ".json"));
-}
-
 int lineCount(const std::string& s) {
   int n = 0;
   for (char c : s) n += c == '\n';
@@ -33,6 +29,22 @@ TEST(WindowProgram, WithNoDisplayItSaysSoInOneLineAndExitsTwo) {
   EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
   // Headless runs need no display at all.
   EXPECT_EQ(test::runGameWithoutDisplay("--headless --frames 5").status, 0);
+}
+
+// A start refused after the window opened (and the sound device began to
+// open beside it) ends as a headless one does: one line, status 2.
+TEST(WindowProgram, AStartRefusedAfterTheWindowOpenedEndsInOneLineWithStatus2) {
+  fs::path dir = test::scratchDir("refused");
+  for (const char* bad : {"--scene Nowhere", "--scene Sandbox --set Nope:RigidBody.mass=2"}) {
+    SCOPED_TRACE(bad);
+    test::RunResult r = test::runGameWithoutDisplay(std::string(bad) + " --frames 5 --data-dir " +
+                                                        test::quote((dir / "data").string()) + " --screenshot " +
+                                                        test::quote((dir / "shot.png").string()),
+                                                    "SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_EQ(lineCount(r.output), 1) << r.output;
+  }
+  fs::remove_all(dir);
 }
 
 TEST(WindowProgram, AScreenshotThatCannotBeWrittenStopsTheRunAtOnce) {
@@ -162,7 +174,6 @@ Blob sandboxRed(const Image& img) { return findColour(img, test::isRed, 0.25, 0.
 Blob sandboxBlue(const Image& img) { return findColour(img, test::isBlue, 0.25, 0.15, 0.75, 0.8); }
 
 TEST(WindowProgram, TheSandboxScreenshotShowsRedLeftAndBlueRightStanding) {
-  if (!haveScene("Sandbox")) GTEST_SKIP() << "no Sandbox scene yet";
   if (!test::haveProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path dir = test::scratchDir("sandbox");
   fs::path shot = dir / "shot.png";
@@ -188,7 +199,6 @@ TEST(WindowProgram, TheSandboxScreenshotShowsRedLeftAndBlueRightStanding) {
 }
 
 TEST(WindowProgram, HoldingCOrTheWalkButtonOnTheRealWindowWalksRed) {
-  if (!haveScene("Sandbox")) GTEST_SKIP() << "no Sandbox scene yet";
   if (!test::haveProgram("xvfb-run") || !test::haveProgram("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool missing";
   fs::path dir = test::scratchDir("keys");
   fs::path still = dir / "still.png", keyed = dir / "keyed.png", clicked = dir / "clicked.png";
@@ -230,7 +240,6 @@ TEST(WindowProgram, HoldingCOrTheWalkButtonOnTheRealWindowWalksRed) {
 }
 
 TEST(WindowProgram, HoldingCForThreeSecondsInARealWindowWalksRedAMetreAtWhateverFrameRate) {
-  if (!haveScene("Sandbox")) GTEST_SKIP() << "no Sandbox scene yet";
   if (!test::haveProgram("xvfb-run") || !test::haveProgram("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool missing";
   fs::path dir = test::scratchDir("realclock");
   fs::path events = dir / "events.jsonl";

@@ -14,6 +14,8 @@ namespace rr {
 
 struct AudioClip::Store {
   Recipe recipe;
+  size_t count = 0;  // samples the recipe makes, when given (known)
+  bool known = false;
   std::once_flag once;
   Samples samples;
   std::atomic<bool> ready{false};
@@ -53,15 +55,31 @@ class Makers {
   void start(std::vector<std::shared_ptr<AudioClip::Store>> stores) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& s : stores) queue_.push_back(std::move(s));
+    started_ = true;
+#ifndef RR_NO_THREADS
     if (threads_.empty())
       for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { run(); });
     wake_.notify_all();
+#endif
   }
   void want(const std::shared_ptr<AudioClip::Store>& s) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (threads_.empty()) return;
+    if (!started_) return;
     queue_.push_front(s);
     wake_.notify_one();
+  }
+  // The head of the queue, made on the calling thread (a build without threads).
+  void makeOne() {
+    std::shared_ptr<AudioClip::Store> s;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      while (!queue_.empty() && !s) {
+        s = std::move(queue_.front());
+        queue_.pop_front();
+        if (s->ready.load(std::memory_order_acquire)) s = nullptr;
+      }
+    }
+    if (s) s->get();
   }
   // Whether clips are queued or being made.
   bool running() {
@@ -92,6 +110,7 @@ class Makers {
   std::vector<std::thread> threads_;
   int making_ = 0;
   bool stop_ = false;
+  bool started_ = false;
 };
 Makers& makers() {
   static Makers m;
@@ -105,7 +124,9 @@ const std::vector<float>& AudioClip::samples() const {
 }
 
 float AudioClip::length() const {
-  return sampleRate > 0 ? static_cast<float>(samples().size()) / static_cast<float>(sampleRate) : 0;
+  if (sampleRate <= 0) return 0;
+  const size_t count = store_ && store_->known ? store_->count : samples().size();
+  return static_cast<float>(count) / static_cast<float>(sampleRate);
 }
 
 bool AudioClip::made() const { return !store_ || store_->ready.load(std::memory_order_acquire); }
@@ -119,6 +140,13 @@ AudioClip& AudioClip::add(std::string name, std::vector<float> samples, int samp
   auto made = std::make_shared<const std::vector<float>>(std::move(samples));
   AudioClip& c = add(std::move(name), Recipe([made] { return made; }), sampleRate);
   c.store_->get();
+  return c;
+}
+
+AudioClip& AudioClip::add(std::string name, Recipe recipe, int sampleRate, size_t sampleCount) {
+  AudioClip& c = add(std::move(name), std::move(recipe), sampleRate);
+  c.store_->count = sampleCount;
+  c.store_->known = true;
   return c;
 }
 
@@ -149,6 +177,12 @@ void AudioClip::makeAllInBackground() {
 }
 
 bool AudioClip::makingInBackground() { return makers().running(); }
+
+void AudioClip::makeQueuedClip() {
+#ifdef RR_NO_THREADS
+  makers().makeOne();
+#endif
+}
 
 void AudioClip::want() const {
   if (store_ && !made()) makers().want(store_);

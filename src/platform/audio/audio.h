@@ -4,9 +4,10 @@
 // backend (when one opened) mixes what the sources play.
 //
 // A clip may be added with a recipe instead of samples: its samples are
-// made the first time anything asks for them or its length (a headless run
-// that plays no music never makes the music), or earlier on threads beside
-// the game (makeAllInBackground, for a run with a sound device).
+// made the first time anything asks for them or its length (unless its
+// sample count came with the recipe: a headless run, which mixes nothing,
+// then makes no sound at all), or earlier on threads beside the game
+// (makeAllInBackground, for a run with a sound device).
 #pragma once
 
 #include <cstdint>
@@ -41,13 +42,22 @@ class AudioClip {
   // Adds or replaces a clip of the library.
   static AudioClip& add(std::string name, std::vector<float> samples, int sampleRate = 44100);
   static AudioClip& add(std::string name, Recipe recipe, int sampleRate = 44100);
+  // The same, with the number of samples the recipe makes: the clip's
+  // length is known without making it, so a run that only asks how long it
+  // plays (a headless one) never makes it.
+  static AudioClip& add(std::string name, Recipe recipe, int sampleRate, size_t sampleCount);
   static std::vector<AudioClip*> all();
   static void clearLibrary();
 
   // Makes every clip of the library that is not made yet on two threads
   // beside the game, clips asked for by want() first; returns at once.
-  // Stops (after the clips being made) when the process ends.
+  // Stops (after the clips being made) when the process ends. A build
+  // without threads (the browser's) queues them instead, and
+  // makeQueuedClip() makes them one at a time on the game's thread.
   static void makeAllInBackground();
+  // Without threads: makes the clip at the head of the queue, if any (the
+  // sound device calls it once a frame). With threads: does nothing.
+  static void makeQueuedClip();
   // Whether clips are queued or being made beside the game.
   static bool makingInBackground();
   // Moves this clip to the head of the background work.

@@ -18,7 +18,9 @@ bool startAudioDevice();
 // are playing by then (sounds asked for less than a quarter second before
 // too), and has every clip made beside the game from then on.
 void startAudioDeviceBeside();
-void stopAudioDevice();
+// Closes the device (waiting for one being opened beside); `quietly`: a
+// start that was refused says nothing of a device that could not open.
+void stopAudioDevice(bool quietly = false);
 // Applies the sources' volume and mute and the listener volume to the sounds
 // playing; the runtime calls it once a frame. Does nothing without a device.
 void updateAudioDevice();

@@ -415,12 +415,12 @@ std::unique_ptr<Opening> gOpening;
 
 // Takes the thread's result: the device in place and the sounds already
 // playing started on it (loops from their start), or the one warning.
-void finishOpening() {
+void finishOpening(bool quietly = false) {
   if (!gOpening) return;
   gOpening->thread.join();
   std::unique_ptr<Opening> o = std::move(gOpening);
   if (!o->ok) {
-    log::warn("no audio device (" + o->why + "): playing silently");
+    if (!quietly) log::warn("no audio device (" + o->why + "): playing silently");
     return;
   }
   installMixer(std::move(o->dev));
@@ -449,6 +449,11 @@ bool startAudioDevice() {
 
 void startAudioDeviceBeside() {
   if (gMixer || gOpening) return;
+#ifdef RR_NO_THREADS
+  // No thread to open it on (the browser's device opens at once anyway).
+  if (startAudioDevice()) AudioClip::makeAllInBackground();
+  return;
+#endif
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Ragdoll Ring");
   gOpening = std::make_unique<Opening>();
   Opening* o = gOpening.get();
@@ -458,8 +463,8 @@ void startAudioDeviceBeside() {
   });
 }
 
-void stopAudioDevice() {
-  if (gOpening) finishOpening();
+void stopAudioDevice(bool quietly) {
+  if (gOpening) finishOpening(quietly);
   if (!gMixer) return;
   if (audioDevice() == gMixer) setAudioDevice(nullptr);
   delete gMixer;  // closes the device
@@ -469,7 +474,10 @@ void stopAudioDevice() {
 
 void updateAudioDevice() {
   if (gOpening && gOpening->done.load(std::memory_order_acquire)) finishOpening();
-  if (gMixer) gMixer->update();
+  if (gMixer) {
+    AudioClip::makeQueuedClip();  // a build without threads makes its clips here, one a frame
+    gMixer->update();
+  }
 }
 
 AudioDeviceInfo audioDeviceInfo() { return gMixer ? gMixer->info() : AudioDeviceInfo{}; }

@@ -38,6 +38,15 @@ struct ContentLimits {
   static constexpr size_t kMaxBuiltBytes = 64 << 20;
   // Collision layers: the physics keeps them in 64-bit masks.
   static constexpr size_t kMaxLayers = 64;
+  // Metres from the parent, each axis of an object's "position" (content:
+  // 20 m at most). The world's numbers are single floats: at 10 km they
+  // still tell millimetres apart, far beyond it contacts shake, and past
+  // 1e19 a distance squared is no float.
+  static constexpr float kMaxPosition = 1e4f;
+  // An object's "scale" (content: 1.18 at most): a fighter scaled by 100
+  // already overlaps the ring and is thrown, and its shapes grow past the
+  // physics' largest sizes beyond a thousand.
+  static constexpr float kMaxScale = 1e3f;
 };
 
 struct BuildSettings {
@@ -61,7 +70,8 @@ class ContentLibrary {
   // Starts reading and parsing the scene's file and the prefab files it
   // needs on a thread of their own (while the window opens), so that the
   // next loadScene finds them parsed; errors in them are reported by that
-  // load as if it had read them itself.
+  // load as if it had read them itself. A build without threads (the
+  // browser's) does nothing here: the load reads the files.
   void prefetchScene(const std::string& name);
   // OBJECT/PATH:Component.field=VALUE on the loaded objects.
   static void applySet(Engine& engine, const std::string& setting);

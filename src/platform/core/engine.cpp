@@ -48,11 +48,14 @@ void Engine::reset() {
   pendingScene_.clear();
   loadedScenes_.clear();
   clock_ = Clock{};
+  quitRequested_ = false;
   frame_ = 0;
   displayFrames_ = 0;
   droppedTicks_ = 0;
   physics_ = nullptr;
+  afterStep_ = nullptr;
   frameHooks_ = nullptr;
+  drawnStepsAlways_ = false;
   loader_ = nullptr;
   buildOrder_.clear();
   layers_ = {"Default"};
@@ -483,9 +486,11 @@ void Engine::forLiveComponents(LiveStep step, Fn&& fn) {
   // Each step's list holds only the components whose class has that step.
   // A step begun inside another (it should not happen) takes its own list.
   const int s = static_cast<int>(step);
-  auto hasStep = [](const Component& c, int k) {
+  const bool drawn = drawnStepsAlways_ || !frameHooks_ || frameHooks_->drawsScene();
+  auto hasStep = [drawn](const Component& c, int k) {
     const TypeInfo* t = c.type_;
     if (!t) return true;  // a class the registry does not know may have any
+    if (t->stepsWhenDrawn && !drawn && static_cast<LiveStep>(k) != LiveStep::All) return false;
     switch (static_cast<LiveStep>(k)) {
       case LiveStep::PhysicsStep: return t->hasPhysicsStep;
       case LiveStep::Frame: return t->hasFrame;
@@ -582,6 +587,7 @@ void Engine::runTick(double realSeconds) {
     forLiveComponents(LiveStep::PhysicsStep, [](Component& c) { c.onPhysicsStep(); });
     if (physics_) {
       physics_->step(k.fixedDelta);
+      if (afterStep_) afterStep_();
       physics_->dispatchNotices();
     }
     k.accumulator -= k.fixedDelta;
@@ -657,6 +663,14 @@ float Engine::renderAlpha() const {
   if (!(k.fixedDelta > 0)) return 1;
   double since = k.accumulator + std::min(k.tickAccumulator, kTickSeconds) * k.timeScale;
   return static_cast<float>(std::clamp(since / k.fixedDelta, 0.0, 1.0));
+}
+
+bool Engine::canQuit() {
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+  return false;
+#else
+  return true;
+#endif
 }
 
 void Engine::quit() {

@@ -120,8 +120,22 @@ class Engine {
   void forEachComponent(const std::function<void(Component&)>& fn) const;
 
   // Frame loop.
-  void setPhysics(PhysicsHooks* p) { physics_ = p; }
-  void setFrameHooks(FrameHooks* h) { frameHooks_ = h; }
+  // `afterStep` runs after every world step, before its notices: the
+  // physics' guard on its state (it throws to stop the run).
+  void setPhysics(PhysicsHooks* p, void (*afterStep)() = nullptr) {
+    physics_ = p;
+    afterStep_ = afterStep;
+  }
+  void setFrameHooks(FrameHooks* h) {
+    frameHooks_ = h;
+    liveDirty_ = true;  // whether the scene is drawn decides which steps run
+  }
+  // The steps of classes registered with Steps::WhenDrawn run even in a run
+  // that draws nothing (a headless test of a camera rig asks for them).
+  void stepWhatIsDrawnAlways(bool on) {
+    drawnStepsAlways_ = on;
+    liveDirty_ = true;
+  }
   // Real seconds of one game tick, and the most ticks one displayed frame
   // runs (a third of a second: beyond that the game slows down instead).
   static constexpr double kTickSeconds = 1.0 / 60.0;
@@ -147,6 +161,14 @@ class Engine {
   // Quit steps of every component whose creation step ran (shown or hidden,
   // enabled or not): the application is closing and each may save its state.
   void quit();
+  // The game asks to close (a QUIT button): the run ends after the frame
+  // that asked, as when the window is closed. Cleared by reset().
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Whether the application closes itself on a player's request: true for a
+  // desktop program, false where the platform closes it (a browser page, a
+  // phone app).
+  static bool canQuit();
   // Number of the running tick: 0 before the first, N during tick N.
   uint64_t frameCount() const { return frame_; }
 
@@ -185,6 +207,8 @@ class Engine {
   friend class Time;
   friend struct WaitAwaiter;
   friend struct EngineTestAccess;
+
+  bool quitRequested_ = false;
 
   // Time state, read through rr::Time.
   struct Clock {
@@ -241,7 +265,9 @@ class Engine {
   std::vector<Component*> pendingComponentDestroy_;
   std::unique_ptr<Scheduler> scheduler_;  // sequences and delayed calls
   PhysicsHooks* physics_ = nullptr;
+  void (*afterStep_)() = nullptr;
   FrameHooks* frameHooks_ = nullptr;
+  bool drawnStepsAlways_ = false;
   Clock clock_;
   uint64_t frame_ = 0;
   uint64_t displayFrames_ = 0;

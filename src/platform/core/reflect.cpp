@@ -206,7 +206,15 @@ void FieldCodec<Quat>::read(Quat& out, const ContentValue& v, LoadContext&) {
   if (!v.isArray() || v.size() != 4)
     throw ContentError("expected a rotation [x, y, z, w] or {\"euler\": [x, y, z]}, found " + v.dump());
   Quat q{v[0].asFloat(), v[1].asFloat(), v[2].asFloat(), v[3].asFloat()};
-  // Raw components are kept as written, but a rotation needs a direction:
+  // Raw components are kept as written, but they are squared wherever the
+  // rotation is normalised: past about 1.8e19 a square is no float (a
+  // target of 1e21 broke the joint). A million is far past any rotation
+  // written by hand or by the game.
+  constexpr float kMax = 1e6f;
+  for (float c : {q.x, q.y, q.z, q.w})
+    if (!(std::fabs(c) <= kMax))
+      throw ContentError("a rotation's numbers [x, y, z, w] must be from -1000000 to 1000000, found " + v.dump());
+  // A rotation needs a direction:
   // all four zero (or so small that squaring them vanishes) normalise to
   // nothing, and every rotation built on it would be NaN.
   double n2 = double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w;

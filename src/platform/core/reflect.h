@@ -19,9 +19,13 @@
 //
 // Every number content gives must be finite (and fit the field's type); a
 // field may also say the range its values lie in (`positive()`,
-// `atLeast(lo)`, `range(lo, hi)`, or any test with `check`). A value outside
-// it is an error where it is read, for content, --set and every other
-// reflected write alike, and the field keeps its old value.
+// `atLeast(lo)`, `atMost(hi)`, `range(lo, hi)`, or any test with `check`),
+// one declaration beside the field:
+//
+//   r.field("force", &punchBag::force).positive().atMost(1e4);
+//
+// A value outside it is an error where it is read, for content, --set and
+// every other reflected write alike, and the field keeps its old value.
 #pragma once
 
 #include <array>
@@ -326,6 +330,9 @@ class TypeInfo {
   // The class overrides these steps: the frame loop calls a step only on
   // the components whose class has one (most components have none).
   bool hasPhysicsStep = true, hasFrame = true, hasLateFrame = true;
+  // The class's steps only place what is drawn (a camera rig, a light that
+  // follows a fighter): a run that draws nothing skips them (see Steps).
+  bool stepsWhenDrawn = false;
 
   const FieldInfo* field(std::string_view n) const {
     for (auto& f : fields)
@@ -389,21 +396,28 @@ class Reflect {
 };
 
 // The field just added, to say what its values must be:
-//   r.field("mass", &RigidBody::mass).positive()
+//   r.field("mass", &RigidBody::mass).positive().atMost(1e6)
 //    .field("bounciness", &Collider::bounciness).range(0, 1)
 //    .field("key", &orbit_switch::key).check(Input::isKeyName, "a key name");
-// A value is read into a copy, checked, and only then stored.
+// A lower bound (positive, atLeast) and an upper one (atMost) add up, in
+// either order. A value is read into a copy, checked, and only then stored.
 template <class T, class F>
 class FieldBuilder : public Reflect<T> {
  public:
   FieldBuilder(TypeInfo& t, size_t index, F T::*member) : Reflect<T>(t), index_(index), member_(member) {}
 
   // > 0.
-  FieldBuilder& positive() { return limit(0, INFINITY, true); }
+  FieldBuilder& positive() { return lower(0, true); }
   // >= lo.
-  FieldBuilder& atLeast(double lo) { return limit(lo, INFINITY, false); }
+  FieldBuilder& atLeast(double lo) { return lower(lo, false); }
+  // <= hi (a value past it breaks what reads the field).
+  FieldBuilder& atMost(double hi) {
+    limits().hi = hi;
+    install();
+    return *this;
+  }
   // From lo to hi, both included.
-  FieldBuilder& range(double lo, double hi) { return limit(lo, hi, false); }
+  FieldBuilder& range(double lo, double hi) { return lower(lo, false).atMost(hi); }
   // Any other rule: `ok` must hold for the value read; `what` names what it
   // must be in the error ("a key name").
   FieldBuilder& check(bool (*ok)(const F&), const char* what) {
@@ -414,12 +428,13 @@ class FieldBuilder : public Reflect<T> {
   }
 
  private:
-  FieldBuilder& limit(double lo, double hi, bool loOpen) {
+  FieldLimits& limits() {
     static_assert(LimitsOf<F>::kApplies, "limits are for number fields (and vectors and lists of numbers)");
-    FieldLimits& l = this->t_.fields[index_].limits;
-    l.lo = lo;
-    l.hi = hi;
-    l.loOpen = loOpen;
+    return this->t_.fields[index_].limits;
+  }
+  FieldBuilder& lower(double lo, bool open) {
+    limits().lo = lo;
+    limits().loOpen = open;
     install();
     return *this;
   }
@@ -490,10 +505,15 @@ constexpr bool overridesLateFrame() {
   else return true;
 }
 
+// When a class's physics, frame and late frame steps run: always, or only in
+// a run that draws the scene (a class whose steps place only what is drawn:
+// a headless run skips them; its creation and first-frame steps still run).
+enum class Steps { Always, WhenDrawn };
+
 // Registers a component class under its game name. T needs a default
 // constructor, a copy constructor and `static void reflect(Reflect<T>&)`.
 template <class T>
-const TypeInfo& registerComponent(const char* name) {
+const TypeInfo& registerComponent(const char* name, Steps steps = Steps::Always) {
   TypeInfo& t = Registry::get().add(name, typeid(T));
   t.create = [] { return std::unique_ptr<Component>(new T()); };
   t.clone = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
@@ -501,6 +521,7 @@ const TypeInfo& registerComponent(const char* name) {
   t.hasPhysicsStep = overridesPhysicsStep<T>();
   t.hasFrame = overridesFrame<T>();
   t.hasLateFrame = overridesLateFrame<T>();
+  t.stepsWhenDrawn = steps == Steps::WhenDrawn;
   Reflect<T> r(t);
   T::reflect(r);
   return t;

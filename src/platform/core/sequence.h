@@ -8,9 +8,10 @@
 // from inside itself, lets it run on to its next wait, where it ends.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
+
+#include "platform/core/std_compat.h"
 
 namespace rr {
 
@@ -25,15 +26,15 @@ class Sequence {
     bool stopped = false;
     bool running = false;
     std::exception_ptr error;  // thrown inside; rethrown by the frame loop
-    Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Sequence get_return_object() { return Sequence{coro::coroutine_handle<promise_type>::from_promise(*this)}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     // An error inside a sequence ends it and reaches whoever resumed it (the
     // starting call or the frame loop), like an error in a frame step.
     void unhandled_exception() { error = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Sequence() = default;
   explicit Sequence(Handle h) : h_(h) {}

@@ -1,5 +1,9 @@
 #include "platform/files/files.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -163,6 +167,12 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
     ::fsync(dfd);
     ::close(dfd);
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser the folder may be one kept in IndexedDB (the page's
+  // preferences folder): the file reaches it when the page's file system is
+  // synced, asked for now (packaging/web/pre.js runs one sync at a time).
+  EM_ASM(if (Module["rrPersist"]) Module["rrPersist"]());
+#endif
   return true;
 }
 

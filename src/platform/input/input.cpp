@@ -4,6 +4,9 @@
 #include <SDL_scancode.h>
 
 #include <cctype>
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -12,16 +15,25 @@
 namespace rr {
 
 namespace {
+// What the window queued and no tick has taken in yet: each key's changes
+// in arrival order, and the releases of everything (a lost focus) between
+// them. Every entry has its place in the order of arrival, so a tick takes
+// each key's first change (the ones before the first release of everything
+// that waits) without looking at the rest: the queue costs what is in it,
+// however much waits for later ticks.
 struct Queued {
-  std::string key;  // empty: release every key
+  uint64_t order = 0;
   bool down = false;
 };
 struct State {
   std::set<std::string, std::less<>> held, previous;
-  std::vector<Queued> queue;
+  std::map<std::string, std::deque<Queued>, std::less<>> queued;  // keys with changes waiting
+  std::deque<uint64_t> releases;                                  // releases of everything waiting
+  uint64_t arrivals = 0;
   float mouseX = 0, mouseY = 0;
   float pendingX = 0, pendingY = 0;
   bool locked = false, visible = true;
+  Input::Device lastUsed = Input::Device::None;
 };
 State& st() {
   static State s;
@@ -64,44 +76,48 @@ void Input::beginTick() {
   s.mouseY = s.pendingY;
   s.pendingX = s.pendingY = 0;
   // Queued changes in arrival order, one change per key a tick: a key that
-  // already changed in this tick keeps its later events (and a release of
-  // everything waits) for the next tick.
-  std::vector<Queued> later;
+  // already changed in this tick keeps its later changes for the next tick,
+  // and a release of everything waits while anything before it changed
+  // (and everything after it waits with it).
   std::set<std::string, std::less<>> changed;
-  bool blocked = false;  // a release of everything waits, and all after it
-  for (Queued& q : s.queue) {
-    bool deferred = blocked;
-    if (!deferred && q.key.empty()) deferred = !changed.empty();
-    if (!deferred && !q.key.empty()) {
-      deferred = changed.count(q.key) > 0;
-      for (const Queued& l : later)
-        if (l.key == q.key) deferred = true;
+  for (;;) {
+    const uint64_t before = s.releases.empty() ? UINT64_MAX : s.releases.front();
+    for (auto it = s.queued.begin(); it != s.queued.end();) {
+      std::deque<Queued>& q = it->second;
+      if (changed.count(it->first) == 0) {
+        while (!q.empty() && q.front().order < before) {
+          const bool down = q.front().down;
+          q.pop_front();
+          auto h = s.held.find(it->first);
+          if (down == (h != s.held.end())) continue;  // no change (a press of a held key)
+          if (down) s.lastUsed = Device::Keys;
+          if (down) s.held.insert(it->first);
+          else s.held.erase(h);
+          changed.insert(it->first);
+          break;
+        }
+      }
+      it = q.empty() ? s.queued.erase(it) : std::next(it);
     }
-    if (deferred) {
-      blocked = blocked || q.key.empty();
-      later.push_back(std::move(q));
-      continue;
-    }
-    if (q.key.empty()) {
-      for (const auto& k : s.held) changed.insert(k);
-      s.held.clear();
-      continue;
-    }
-    bool isHeld = s.held.count(q.key) > 0;
-    if (q.down == isHeld) continue;  // no change (a press of a held key)
-    if (q.down) s.held.insert(q.key);
-    else s.held.erase(s.held.find(q.key));
-    changed.insert(q.key);
+    if (s.releases.empty() || !changed.empty()) break;
+    // Nothing before the release changed: every key goes up now, and the
+    // changes after it may follow in this tick for the keys that were up.
+    s.releases.pop_front();
+    changed.insert(s.held.begin(), s.held.end());
+    s.held.clear();
   }
-  s.queue.swap(later);
 }
 
 void Input::queueKey(std::string_view name, bool down) {
-  st().queue.push_back({std::string(name), down});
+  if (name.empty()) return;  // a key with no name (one SDL cannot name) is no key
+  State& s = st();
+  auto it = s.queued.find(name);
+  if (it == s.queued.end()) it = s.queued.emplace(std::string(name), std::deque<Queued>()).first;
+  it->second.push_back({s.arrivals++, down});
   if (gListener) gListener->keyQueued(name, down);
 }
 void Input::queueReleaseAll() {
-  st().queue.push_back({std::string(), false});
+  st().releases.push_back(st().arrivals++);
   if (gListener) gListener->releaseAllQueued();
 }
 void Input::addMouseDelta(float dx, float dy) {
@@ -111,7 +127,10 @@ void Input::addMouseDelta(float dx, float dy) {
 }
 void Input::setKey(std::string_view name, bool held) {
   if (held) {
-    if (st().held.find(name) == st().held.end()) st().held.emplace(name);
+    if (st().held.find(name) == st().held.end()) {
+      st().held.emplace(name);
+      st().lastUsed = Device::Keys;
+    }
   } else if (auto it = st().held.find(name); it != st().held.end()) st().held.erase(it);
 }
 void Input::releaseAll() { st().held.clear(); }
@@ -123,6 +142,9 @@ void Input::reset() {
   st() = State{};
   Pads::reset();
 }
+
+Input::Device Input::lastUsed() { return st().lastUsed; }
+void Input::noteUsed(Device d) { st().lastUsed = d; }
 
 // ---- key positions -------------------------------------------------------------
 

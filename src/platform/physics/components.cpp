@@ -1,5 +1,5 @@
 // The physics components and their content fields; the world they live in
-// is in world.cpp.
+// is in internal/world.h and the files beside it.
 #include <algorithm>
 #include <cmath>
 
@@ -292,7 +292,8 @@ void RigidBody::teleport(Vec3 p, Quat r) {
 void RigidBody::reflect(Reflect<RigidBody>& r) {
   // A mass of zero or below has no physics meaning (the body would be
   // clamped to a feather and fall out of the world): an error, not a clamp.
-  r.field("mass", &RigidBody::mass).positive();
+  r.field("mass", &RigidBody::mass).positive().atMost(PhysicsLimits::kMaxMass);
+  // Any drag works: the damping it makes, 1 - e^-drag, stays below 1.
   r.field("drag", &RigidBody::drag).atLeast(0);
   r.field("angularDrag", &RigidBody::angularDrag).atLeast(0);
   r.field("useGravity", &RigidBody::useGravity);
@@ -347,12 +348,15 @@ RigidBody* Collider::attachedBody() const {
 }
 
 void Collider::reflect(Reflect<Collider>& r) {
+  constexpr float kSize = PhysicsLimits::kMaxSize;
   r.field("shape", &Collider::shape);
-  r.field("center", &Collider::center);
-  r.field("size", &Collider::size).positive();
-  r.field("radius", &Collider::radius).positive();
-  r.field("height", &Collider::height).atLeast(0);
+  r.field("center", &Collider::center).range(-kSize, kSize);
+  r.field("size", &Collider::size).positive().atMost(kSize);
+  r.field("radius", &Collider::radius).positive().atMost(kSize);
+  r.field("height", &Collider::height).range(0, kSize);
   r.field("direction", &Collider::direction).range(0, 2);
+  // Any friction works: a contact's friction push is held to it times the
+  // normal push, and an unlimited one is a contact that does not slide.
   r.field("friction", &Collider::friction).atLeast(0);
   r.field("bounciness", &Collider::bounciness).range(0, 1);
   r.field("isTrigger", &Collider::isTrigger_);
@@ -423,16 +427,21 @@ float ConfigurableJoint::angleToTarget() const {
 }
 
 void ConfigurableJoint::reflect(Reflect<ConfigurableJoint>& r) {
+  constexpr float kSize = PhysicsLimits::kMaxSize, kDir = PhysicsLimits::kMaxDirection;
   r.field("connectedBody", &ConfigurableJoint::connectedBody);
-  r.field("anchor", &ConfigurableJoint::anchor);
-  r.field("axis", &ConfigurableJoint::axis);
-  r.field("secondaryAxis", &ConfigurableJoint::secondaryAxis);
+  r.field("anchor", &ConfigurableJoint::anchor).range(-kSize, kSize);
+  r.field("axis", &ConfigurableJoint::axis).range(-kDir, kDir);
+  r.field("secondaryAxis", &ConfigurableJoint::secondaryAxis).range(-kDir, kDir);
   r.field("targetRotation", &ConfigurableJoint::target_);
+  // The drive is an implicit spring (physics/internal/drive_constraint.h):
+  // a spring, damper or force limit of 3e38 still steps finite, so the
+  // drives take any value that is not negative.
   r.field("angularXDrive", &ConfigurableJoint::angularXDrive);
   r.field("angularYZDrive", &ConfigurableJoint::angularYZDrive);
   r.field("lockPosition", &ConfigurableJoint::lockPosition);
   r.field("startRotation", &ConfigurableJoint::startRotation);
-  r.field("linearLimitAxis", &ConfigurableJoint::linearLimitAxis);
+  r.field("linearLimitAxis", &ConfigurableJoint::linearLimitAxis).range(-kDir, kDir);
+  // Any band works: one wider than the world is no band.
   r.field("linearLimit", &ConfigurableJoint::linearLimit);
 }
 
@@ -446,7 +455,7 @@ void startPhysics(const PhysicsSettings& settings) {
   stopPhysics();
   gOwned = std::make_unique<physics::World>(settings);
   physics::setActiveWorld(gOwned.get());
-  Engine::get().setPhysics(gOwned.get());
+  Engine::get().setPhysics(gOwned.get(), &checkPhysicsStateFinite);
 }
 
 void stopPhysics() {
@@ -460,21 +469,6 @@ void registerPhysicsComponents() {
   registerComponent<RigidBody>("RigidBody");
   registerComponent<Collider>("Collider");
   registerComponent<ConfigurableJoint>("ConfigurableJoint");
-}
-
-bool physicsStateFinite() {
-  physics::World* w = activeWorld();
-  if (!w) return true;
-  for (auto* b : w->bodies()) {
-    const btRigidBody& r = *b->body;
-    const btTransform& x = r.getWorldTransform();
-    auto ok = [](const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); };
-    btQuaternion q = x.getRotation();
-    if (!ok(x.getOrigin()) || !ok(r.getLinearVelocity()) || !ok(r.getAngularVelocity()) || !std::isfinite(q.x()) ||
-        !std::isfinite(q.y()) || !std::isfinite(q.z()) || !std::isfinite(q.w()))
-      return false;
-  }
-  return true;
 }
 
 PhysicsStats physicsStats() {

@@ -32,6 +32,7 @@
 
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,27 @@ class Collider;
 namespace physics {
 class World;
 }
+
+// The largest values content may give the physics, each past the fighters'
+// and the arenas' own by far and well below the first value that breaks
+// the simulation (measured; the content guide says how each was found). A
+// body's state that still stops being finite stops the run (the guard
+// below).
+struct PhysicsLimits {
+  // kg. A 0.11 m ball of 3e7 kg sinks through the ring's floor; 1e23 kg is
+  // no longer finite. The fighters' parts weigh 1.2 to 10 kg.
+  static constexpr float kMaxMass = 1e6f;
+  // m: box sizes, radii, capsule heights, and offsets in a body's own frame
+  // (collider centres, joint anchors). A capsule 5e4 m long breaks the
+  // step; the largest collider of the arenas is a 30 m floor.
+  static constexpr float kMaxSize = 1e3f;
+  // Each number of a direction (a joint's axes), normalised where it is
+  // used: squaring it must stay a float (an axis of 1e21 breaks the joint).
+  static constexpr float kMaxDirection = 1e6f;
+  // m/s², each axis of the world's gravity: at -700 the fighters fall
+  // through the ring's floor (-3e38 is no longer finite); the game's is -9.81.
+  static constexpr float kMaxGravity = 100;
+};
 
 // How a push acts: a continuous force (scaled by mass and step time), an
 // impulse (mass-dependent), or a velocity change (mass-independent).
@@ -247,11 +269,25 @@ struct PhysicsSettings {
   std::vector<std::pair<std::string, std::string>> ignoredLayerPairs;
 };
 
-// Creates the world, hooks it into the engine and registers the components.
+// Creates the world, hooks it into the engine (with the guard below after
+// every world step) and registers the components.
 void startPhysics(const PhysicsSettings& settings);
 void stopPhysics();
 void registerPhysicsComponents();
-// True when no body of the world holds a non-finite position or velocity.
+
+// The guard: a body whose state (position, rotation, velocity, angular
+// velocity) is no longer finite stops the run. Thrown by the engine's world
+// step (one pass over the bodies); the message names the body's object by
+// its path ("Red/Head": the fighter and its part) and what went wrong.
+class NonFiniteStateError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+void checkPhysicsStateFinite();
+// The first body of the world with a non-finite state (and which part of
+// it, when `what` is given), or null.
+const RigidBody* firstNonFiniteBody(const char** what = nullptr);
+// True when no body of the world holds a non-finite state.
 bool physicsStateFinite();
 // Counts of what the running world holds (bodies, solid and trigger
 // colliders, joints built, pairs of collision objects the last step's

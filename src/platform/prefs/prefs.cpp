@@ -1,5 +1,6 @@
 #include "platform/prefs/prefs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -62,6 +63,15 @@ bool unescape(std::string_view s, std::string& out) {
   return true;
 }
 
+// A key for a one-line message: control bytes shown as '?', long keys cut.
+std::string clip(std::string_view key) {
+  std::string out(key.substr(0, 40));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  if (key.size() > 40) out += "...";
+  return out;
+}
+
 }  // namespace
 
 Prefs& Prefs::get() {
@@ -69,19 +79,40 @@ Prefs& Prefs::get() {
   return p;
 }
 
-std::string Prefs::defaultDir() {
+std::string Prefs::defaultDir(std::string* why) {
+  // The XDG rules: XDG_DATA_HOME counts only as an absolute path (empty or
+  // relative, it is ignored), else ~/.local/share. A home folder that is not
+  // an absolute path would put the store wherever the game was started.
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/ragdoll-ring";
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/ragdoll-ring";
   const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.local/share/ragdoll-ring";
+  if (home && home[0] == '/') return std::string(home) + "/.local/share/ragdoll-ring";
+  if (why) {
+    // Quoted on the warning's one line: no line breaks, not too long.
+    std::string quoted = home ? std::string(home).substr(0, 200) : "";
+    for (char& c : quoted)
+      if (std::iscntrl(static_cast<unsigned char>(c))) c = '?';
+    *why = quoted.empty() ? "HOME is not set" : "HOME is not an absolute folder (" + quoted + ")";
+  }
+  return {};
 }
 
 void Prefs::open(const std::string& dir) {
-  std::string d = dir.empty() ? defaultDir() : dir;
+  std::string why;
+  std::string d = dir.empty() ? defaultDir(&why) : dir;
+  if (d.empty()) {
+    // No folder to keep the store in: the game runs with it in memory.
+    openInMemory();
+    log::warn("no folder for the preferences: " + why +
+              "; the settings last for this run only (--data-dir DIR keeps them in DIR)");
+    return;
+  }
   std::error_code ec;
   fs::create_directories(d, ec);
   path_ = d + "/prefs.txt";
   entries_.clear();
+  held_ = heldSave_ = false;  // a store opened anew holds nothing back
+  heldEvents_.clear();
   ++changes_;
   inSync_ = false;
   warnedWrite_ = false;
@@ -92,34 +123,48 @@ void Prefs::open(const std::string& dir) {
 
 void Prefs::openInMemory() {
   path_.clear();
+  where_ = "preferences kept in memory";
   entries_.clear();
+  held_ = heldSave_ = false;
+  heldEvents_.clear();
   ++changes_;
   inSync_ = false;
   warnedRange_.clear();
 }
 
-void Prefs::openInMemory(std::string_view contents) {
+void Prefs::openInMemory(std::string_view contents, std::string_view origin) {
   openInMemory();
+  where_ = "preferences of " + std::string(origin);
   std::istringstream in{std::string(contents)};
-  parse(in, "preferences of the recording");
+  parse(in);
   ++changes_;
 }
 
 void Prefs::load() {
+  where_ = "preferences file " + path_;
   std::error_code ec;
   if (!fs::exists(path_, ec)) return;  // first launch: an empty store
+  if (fs::is_directory(path_, ec)) {
+    // Nothing can be written in its place either: one warning says both.
+    warnedWrite_ = true;
+    log::warn("preferences file " + path_ +
+              " is a folder, not a file; every setting starts at its default and is kept for this run only");
+    return;
+  }
   std::string text, why;
   if (!files::readRegularFile(path_, kMaxFileBytes, text, why)) {
     log::warn("cannot read preferences file " + path_ + " (" + why + "); every setting starts at its default");
     return;
   }
   std::istringstream in(text);
-  parse(in, "preferences file " + path_);
+  parse(in);
 }
 
-void Prefs::parse(std::istream& in, const std::string& where) {
+void Prefs::parse(std::istream& in) {
   std::string line;
   int bad = 0;
+  // Keys given more than once (a hand edit): the last line of each counts.
+  std::set<std::string, std::less<>> twice;
   bool first = true;
   while (std::getline(in, line)) {
     if (first) {
@@ -169,11 +214,23 @@ void Prefs::parse(std::istream& in, const std::string& where) {
       ++bad;
       continue;
     }
-    entries_[key] = e;
+    if (!entries_.insert_or_assign(key, e).second) twice.insert(key);
   }
   if (bad > 0)
-    log::warn(where + " is damaged: " + std::to_string(bad) + " entr" + (bad == 1 ? "y" : "ies") +
+    log::warn(where_ + " is damaged: " + std::to_string(bad) + " entr" + (bad == 1 ? "y" : "ies") +
               " ignored; the rest loaded");
+  if (!twice.empty()) {
+    std::string keys;
+    for (const std::string& k : twice) {
+      if (keys.size() > 120) {
+        keys += ", ...";
+        break;
+      }
+      keys += (keys.empty() ? "\"" : ", \"") + clip(k) + "\"";
+    }
+    log::warn(where_ + " holds " + (twice.size() == 1 ? "a key" : std::to_string(twice.size()) + " keys") +
+              " more than once (" + keys + "); the last line of each is taken");
+  }
 }
 
 std::string Prefs::contents() const {
@@ -189,6 +246,11 @@ std::string Prefs::contents() const {
 
 void Prefs::save() {
   if (path_.empty()) return;
+  if (held_) {
+    inSync_ = false;
+    heldSave_ = true;
+    return;
+  }
   const std::string data = contents();
   // A new file beside the old one, renamed over it: a crash at any moment
   // leaves either the old or the new file, and a failed write keeps the old.
@@ -212,8 +274,7 @@ float Prefs::getFloat(std::string_view key, float def) const {
 
 void Prefs::warnOutOfRange(std::string_view key, const std::string& value, const std::string& range) const {
   if (!warnedRange_.insert(std::string(key)).second) return;
-  log::warn("preferences file " + path_ + ": \"" + std::string(key) + "\" holds " + value + ", outside " + range +
-            "; it reads as its default");
+  log::warn(where_ + ": \"" + clip(key) + "\" holds " + value + ", outside " + range + "; it reads as its default");
 }
 
 int Prefs::getInt(std::string_view key, int def, int lo, int hi) const {
@@ -255,7 +316,7 @@ void Prefs::setInt(std::string_view key, int value) {
   ++changes_;
   warnedRange_.erase(std::string(key));
   if (!unchanged) save();
-  events::emit("pref", {{"key", std::string(key)}, {"value", value}});
+  emitWrite(key, e);
 }
 
 void Prefs::setFloat(std::string_view key, float value) {
@@ -271,14 +332,76 @@ void Prefs::setFloat(std::string_view key, float value) {
   ++changes_;
   warnedRange_.erase(std::string(key));
   if (!unchanged) save();
-  events::emit("pref", {{"key", std::string(key)}, {"value", value}});
+  emitWrite(key, e);
+}
+
+void Prefs::emitWrite(std::string_view key, const Entry& e) {
+  if (held_) heldEvents_.push_back({false, -1, std::string(key), e});
+  else if (e.isFloat) events::emit("pref", {{"key", std::string(key)}, {"value", e.f}});
+  else events::emit("pref", {{"key", std::string(key)}, {"value", e.i}});
 }
 
 void Prefs::deleteAll() {
   entries_.clear();
   ++changes_;
   save();
-  events::emit("prefsErased");
+  if (held_) heldEvents_.push_back({true, -1, {}, {}});
+  else emitErased(-1);
+}
+
+void Prefs::emitErased(int kept) {
+  if (kept < 0) events::emit("prefsErased");
+  else events::emit("prefsErased", {{"kept", kept}});
+}
+
+void Prefs::holdWrites() {
+  if (held_) return;
+  held_ = true;
+  heldSave_ = false;
+  heldFrom_ = entries_;
+  heldInSync_ = inSync_;
+}
+
+void Prefs::releaseWrites() {
+  if (!held_) return;
+  held_ = false;
+  heldFrom_.clear();
+  if (heldSave_) save();
+  heldSave_ = false;
+  std::vector<HeldEvent> lines;
+  lines.swap(heldEvents_);
+  for (const HeldEvent& h : lines) {
+    if (h.erased) emitErased(h.kept);
+    else emitWrite(h.key, h.value);
+  }
+}
+
+void Prefs::dropHeldWrites() {
+  if (!held_) return;
+  held_ = false;
+  heldSave_ = false;
+  entries_ = std::move(heldFrom_);
+  heldFrom_.clear();
+  heldEvents_.clear();
+  inSync_ = heldInSync_;
+  warnedRange_.clear();
+  ++changes_;
+}
+
+void Prefs::deleteAllBut(const std::vector<std::string>& keep) {
+  int kept = 0;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (std::find(keep.begin(), keep.end(), it->first) != keep.end()) {
+      ++kept;
+      ++it;
+    } else {
+      it = entries_.erase(it);
+    }
+  }
+  ++changes_;
+  save();
+  if (held_) heldEvents_.push_back({true, kept, {}, {}});
+  else emitErased(kept);
 }
 
 }  // namespace rr

@@ -1,5 +1,8 @@
 #include "platform/render/components.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
@@ -41,22 +44,36 @@ bool keysInTimeOrder(const std::vector<Animation::Key>& keys) {
 }
 }  // namespace
 
+// Metres a mesh reaches: the world's own extent (content/loader.h,
+// ContentLimits::kMaxPosition). The shadow map is fitted to what casts
+// shadows, so a mesh far larger spreads it over nothing to see.
+constexpr float kMaxMeshSize = 1e4f;
+
 void MeshRenderer::reflect(Reflect<MeshRenderer>& r) {
   r.field("shape", &MeshRenderer::shape)
       .check(meshShape, "a shape: box, sphere, capsule, cylinder or plane")
       .field("center", &MeshRenderer::center)
+      .range(-kMaxMeshSize, kMaxMeshSize)
       .field("size", &MeshRenderer::size)
-      .atLeast(0)
+      .range(0, kMaxMeshSize)
       .field("radius", &MeshRenderer::radius)
-      .atLeast(0)
+      .range(0, kMaxMeshSize)
       .field("height", &MeshRenderer::height)
-      .atLeast(0)
+      .range(0, kMaxMeshSize)
       .field("direction", &MeshRenderer::direction)
       .range(0, 2)
       .field("color", &MeshRenderer::color)
       .field("castShadows", &MeshRenderer::castShadows)
       .field("unlit", &MeshRenderer::unlit)
       .field("texture", &MeshRenderer::texture);
+}
+
+float Camera::fieldOfViewFor(float aspect) const {
+  const float fov = std::clamp(fieldOfView, 1.0f, 170.0f);
+  if (!(fitAspect > 0) || !(aspect > 0) || aspect >= fitAspect) return fov;
+  // The same half-width on the picture plane: tan(h/2) = aspect · tan(v/2).
+  const float halfTan = std::tan(fov * 0.5f * kDeg2Rad) * fitAspect / aspect;
+  return std::min(170.0f, 2 * std::atan(halfTan) * kRad2Deg);
 }
 
 Camera* Camera::main() {
@@ -71,13 +88,20 @@ Camera* Camera::main() {
 
 void Camera::reflect(Reflect<Camera>& r) {
   // The ranges the renderer can draw: a field of view of 0 or 180 degrees
-  // has no picture, and a target texture is 8 to 4096 pixels a side.
+  // has no picture, and a target texture is 8 to 4096 pixels a side. The
+  // clip distances keep to the world's extent: a near plane a kilometre
+  // out shows nothing of an arena 20 m across, and the depth buffer tells
+  // less apart the further the far plane lies.
   r.field("fieldOfView", &Camera::fieldOfView)
       .range(1, 170)
+      .field("fitAspect", &Camera::fitAspect)
+      .range(0, 10)
       .field("nearClip", &Camera::nearClip)
       .positive()
+      .atMost(1e3)
       .field("farClip", &Camera::farClip)
       .positive()
+      .atMost(1e5)
       .field("isMain", &Camera::isMain)
       .field("renderTarget", &Camera::renderTarget)
       .field("targetWidth", &Camera::targetWidth)
@@ -89,13 +113,17 @@ void Camera::reflect(Reflect<Camera>& r) {
 }
 
 void Light::reflect(Reflect<Light>& r) {
+  // Lit colours saturate: at an intensity of 10 the ring is already white
+  // (the scenes use 1), so 100 leaves room for any glare. A light reaches
+  // no further than the world's extent.
   r.field("kind", &Light::kind)
       .check(lightKind, "a light kind: directional, spot or point")
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
-      .atLeast(0)
+      .range(0, 100)
       .field("range", &Light::range)
       .positive()
+      .atMost(kMaxMeshSize)
       .field("spotAngle", &Light::spotAngle)
       .range(1, 179)
       .field("shadows", &Light::shadows);

@@ -44,16 +44,20 @@ void FeedbackEffects::play() {
 }
 
 void FeedbackEffects::reflect(Reflect<FeedbackEffects>& r) {
+  // A shake throws the camera by centimetres (the fight scenes: 0.14 m at
+  // most); 10 m throws it out of the arena, and far beyond the camera's
+  // place is no number. The motors' strength is a share of their full
+  // strength, and the controllers rumble 10 s at most.
   r.field("shakeStrength", &FeedbackEffects::shakeStrength)
-      .atLeast(0)
+      .range(0, 10)
       .field("shakeDuration", &FeedbackEffects::shakeDuration)
       .atLeast(0)
       .field("shakeFrequency", &FeedbackEffects::shakeFrequency)
       .atLeast(0)
       .field("vibrationStrength", &FeedbackEffects::vibrationStrength)
-      .atLeast(0)
+      .range(0, 1)
       .field("vibrationDuration", &FeedbackEffects::vibrationDuration)
-      .atLeast(0)
+      .range(0, 10)
       .field("player", &FeedbackEffects::player)
       .atLeast(0)
       .method("PlayFeedbacks", &FeedbackEffects::play);

@@ -119,17 +119,22 @@ float Canvas::scaleFor(int width, int height) const {
 }
 
 void Canvas::reflect(Reflect<Canvas>& r) {
+  // A reference screen of 16384 pixels a side is twice an 8K screen; one
+  // far larger draws the whole UI smaller than a pixel.
+  constexpr double kRef = 16384;
   r.field("referenceWidth", &Canvas::referenceWidth)
       .positive()
+      .atMost(kRef)
       .field("referenceHeight", &Canvas::referenceHeight)
       .positive()
+      .atMost(kRef)
       .field("match", &Canvas::match)
       .range(0, 1)
       .field("expand", &Canvas::expand)
       .field("portraitReferenceWidth", &Canvas::portraitReferenceWidth)
-      .atLeast(0)
+      .range(0, kRef)
       .field("portraitReferenceHeight", &Canvas::portraitReferenceHeight)
-      .atLeast(0)
+      .range(0, kRef)
       .field("sortOrder", &Canvas::sortOrder);
 }
 
@@ -160,17 +165,33 @@ UiRect UiTransform::layout(const UiRect& p, bool portrait) const {
 }
 
 void UiTransform::reflect(Reflect<UiTransform>& r) {
+  // The layout adds, scales and rounds these numbers: within a hundred
+  // thousand reference pixels (80 reference screens) they stay whole
+  // pixels; far beyond, a widget's sum becomes an infinity and its
+  // rectangle nothing.
+  constexpr double kPx = 1e5;
   r.field("anchorMin", &UiTransform::anchorMin)
+      .range(-kPx, kPx)
       .field("anchorMax", &UiTransform::anchorMax)
+      .range(-kPx, kPx)
       .field("pivot", &UiTransform::pivot)
+      .range(-kPx, kPx)
       .field("position", &UiTransform::position)
+      .range(-kPx, kPx)
       .field("size", &UiTransform::size)
+      .range(-kPx, kPx)
       .field("portraitAnchorMin", &UiTransform::portraitAnchorMin)
+      .range(-kPx, kPx)
       .field("portraitAnchorMax", &UiTransform::portraitAnchorMax)
+      .range(-kPx, kPx)
       .field("portraitPivot", &UiTransform::portraitPivot)
+      .range(-kPx, kPx)
       .field("portraitPosition", &UiTransform::portraitPosition)
+      .range(-kPx, kPx)
       .field("portraitSize", &UiTransform::portraitSize)
-      .field("portraitScale", &UiTransform::portraitScale);
+      .range(-kPx, kPx)
+      .field("portraitScale", &UiTransform::portraitScale)
+      .range(-kPx, kPx);
 }
 
 // ---- image -----------------------------------------------------------------------
@@ -284,15 +305,22 @@ std::string formatNumber(double value, std::string_view format) {
 void UiText::setNumber(double value, std::string_view format) { text = formatNumber(value, format); }
 
 void UiText::reflect(Reflect<UiText>& r) {
+  // A line taller than the reference screen (720 px in the game's canvases)
+  // shows no text; a thousand reference pixels is past any of them.
   r.field("text", &UiText::text)
       .field("fontSize", &UiText::fontSize)
       .positive()
+      .atMost(1000)
       .field("bold", &UiText::bold)
       .field("color", &UiText::color)
+      .field("outlineColor", &UiText::outlineColor)
+      .field("outlineWidth", &UiText::outlineWidth)
+      .range(0, 20)
       .field("alignment", &UiText::alignment)
       .field("bestFit", &UiText::bestFit)
       .field("minFontSize", &UiText::minFontSize)
       .positive()
+      .atMost(1000)
       .field("raycastTarget", &UiText::raycastTarget);
 }
 
@@ -372,10 +400,16 @@ void UiSlider::onPointerUp(const PointerEvent& e) {
 }
 
 void UiSlider::reflect(Reflect<UiSlider>& r) {
+  // The handle sits at (value - min) / (max - min): the difference must
+  // stay a float (the settings' sliders run from 0 to 100).
+  constexpr double kMax = 1e9;
   r.field("minValue", &UiSlider::minValue)
+      .range(-kMax, kMax)
       .field("maxValue", &UiSlider::maxValue)
+      .range(-kMax, kMax)
       .field("wholeNumbers", &UiSlider::wholeNumbers)
       .field("value", &UiSlider::value_)
+      .range(-kMax, kMax)
       .field("interactable", &UiSlider::interactable)
       .field("fillRect", &UiSlider::fillRect)
       .field("handleRect", &UiSlider::handleRect)
@@ -450,5 +484,9 @@ void UiEventTrigger::reflect(Reflect<UiEventTrigger>& r) {
       .field("pointerExit", &UiEventTrigger::pointerExit)
       .field("pointerClick", &UiEventTrigger::pointerClick);
 }
+
+// ---- group ---------------------------------------------------------------------
+
+void UiGroup::reflect(Reflect<UiGroup>& r) { r.field("alpha", &UiGroup::alpha).range(0, 1); }
 
 }  // namespace rr

@@ -1,7 +1,7 @@
-// The SDL2 + OpenGL window.
-#include <SDL.h>
-
-#include <unistd.h>
+// The SDL2 + OpenGL window: opening it with its GL context, its size and
+// full screen, drawing a frame and pacing the frames. Input is in events.cpp,
+// game controllers in controllers.cpp, screenshots in screenshots.cpp.
+#include "platform/window/internal/sdl_window.h"
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -12,80 +12,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <utility>
-#include <vector>
 
-#include "platform/input/input.h"
-#include "platform/input/pads.h"
 #include "platform/log/log.h"
 #include "platform/render/internal/gl.h"
-#include "platform/render/internal/image.h"
-#include "platform/render/internal/renderer.h"
 #include "platform/services/ads.h"
-#include "platform/services/feedback.h"
 #include "platform/ui/ui.h"
-#include "platform/window/internal/frame_clock.h"
-#include "platform/window/internal/pointer_ids.h"
-#include "platform/window/window.h"
+#include "platform/window/internal/window_icon.h"
 
 namespace rr {
 
 namespace {
-
-// Mouse axes read like the usual game-engine default: a tenth of a unit per
-// pixel moved, positive to the right and up.
-constexpr float kMouseAxisPerPixel = 0.1f;
-
-// The game's name of a key: SDL's name of the key's position, lower case
-// ("c", "left", "escape", "space", "return", "left shift", "f1", "1").
-// Positions, not layout letters, so the punch keys stay where they are on
-// any keyboard layout.
-std::string keyName(SDL_Scancode sc) { return Input::keyNameOfCode(static_cast<int>(sc)); }
-
-// SDL's game-controller buttons and axes as the game's pad names.
-bool padButtonOf(Uint8 b, PadButton& out) {
-  static constexpr std::pair<SDL_GameControllerButton, PadButton> kButtons[] = {
-      {SDL_CONTROLLER_BUTTON_A, PadButton::A},
-      {SDL_CONTROLLER_BUTTON_B, PadButton::B},
-      {SDL_CONTROLLER_BUTTON_X, PadButton::X},
-      {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
-      {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
-      {SDL_CONTROLLER_BUTTON_GUIDE, PadButton::Guide},
-      {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
-      {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
-      {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
-      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
-  };
-  for (auto [sdl, pad] : kButtons)
-    if (sdl == b) {
-      out = pad;
-      return true;
-    }
-  return false;
-}
-
-bool padAxisOf(Uint8 a, PadAxis& out) {
-  static constexpr std::pair<SDL_GameControllerAxis, PadAxis> kAxes[] = {
-      {SDL_CONTROLLER_AXIS_LEFTX, PadAxis::LeftX},
-      {SDL_CONTROLLER_AXIS_LEFTY, PadAxis::LeftY},
-      {SDL_CONTROLLER_AXIS_RIGHTX, PadAxis::RightX},
-      {SDL_CONTROLLER_AXIS_RIGHTY, PadAxis::RightY},
-      {SDL_CONTROLLER_AXIS_TRIGGERLEFT, PadAxis::LeftTrigger},
-      {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PadAxis::RightTrigger},
-  };
-  for (auto [sdl, pad] : kAxes)
-    if (sdl == a) {
-      out = pad;
-      return true;
-    }
-  return false;
-}
 
 bool isOffscreenDriver(const char* drv) {
   return drv && (std::strcmp(drv, "offscreen") == 0 || std::strcmp(drv, "dummy") == 0);
@@ -128,74 +64,7 @@ void pinGlDriver() {
 #endif
 }
 
-class SdlWindow final : public Window {
- public:
-  ~SdlWindow() override;
-  bool create(const WindowOptions& o, bool offscreenDriver, std::string& error);
-
-  void pollEvents() override;
-  void render() override;
-  bool quitRequested() override { return quit_; }
-  double waitFrame() override;
-  bool saveScreenshot(const std::string& path) override;
-  int width() const override { return winW_; }
-  int height() const override { return winH_; }
-  int drawableWidth() const override { return drawW_; }
-  int drawableHeight() const override { return drawH_; }
-  std::string glDescription() const override { return glInfo_; }
-  bool vsync() const override { return vsync_; }
-  double meanRenderMs() const override { return frames_ ? renderSeconds_ * 1000.0 / static_cast<double>(frames_) : 0; }
-
- private:
-  void refreshSize();
-  void applyCursor();
-  void toggleFullscreen();
-  void pointerDown(int id, float x, float y);
-  void pointerMove(int id, float x, float y);
-  void pointerUp(int id, float x, float y);
-  bool rumblePads(const RumbleRequest& r);
-  // Game controllers: each open one in the slot it was given.
-  void padAdded(int deviceIndex);
-  void padRemoved(SDL_JoystickID id);
-  int padSlot(SDL_JoystickID id) const;
-  void openWaitingPads();
-  void startControllers();
-  void saveSnapshot();
-
-  SDL_Window* win_ = nullptr;
-  SDL_GLContext ctx_ = nullptr;
-  std::unique_ptr<gfx::Renderer> renderer_;
-  bool offscreen_ = false;  // no visible window: nothing to swap
-  bool fixedClock_ = false;
-  double fixedStep_ = 1.0 / 60;
-  bool vsync_ = false;
-  double refreshSeconds_ = 1.0 / 60;
-  bool quit_ = false;
-  bool controllersUp_ = false;
-  bool controllersTried_ = false;
-  int winW_ = 0, winH_ = 0, drawW_ = 0, drawH_ = 0;
-  std::string glInfo_;
-  uint64_t lastTick_ = 0;
-  FrameSmoother smoother_;
-  bool haveFrame_ = false;
-  std::string snapshotDir_;
-  bool snapshotWanted_ = false;
-  // A visible window's picture is gone once swapped, so a frame a screenshot
-  // may want is read before the swap: every frame of a run that saves one at
-  // its end, the next one for an F12 snapshot.
-  bool keepEveryFrame_ = false, keepNext_ = false;
-  Image kept_;
-  uint64_t keptFrame_ = 0;  // frames_ when kept_ was read (0: none)
-  uint64_t frames_ = 0;
-  double renderSeconds_ = 0;
-  bool lockApplied_ = false, visibleApplied_ = true;
-  bool mouseDown_ = false;
-  float mouseX_ = 0, mouseY_ = 0;
-  FingerIds fingers_;
-  std::vector<int> swallowed_;  // pointers whose press closed an advert
-  SDL_GameController* pads_[Pads::kSlots] = {};
-  std::vector<SDL_JoystickID> unmappedTold_;  // joysticks told to have no mapping
-};
+}  // namespace
 
 SdlWindow::~SdlWindow() {
   setRumbleHandler({});
@@ -285,6 +154,7 @@ bool SdlWindow::create(const WindowOptions& o, bool offscreenDriver, std::string
     error = why;
     return false;
   }
+  setWindowIcon(win_, o.iconPng);
   pinGlDriver();
   std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   glInfo_ = (version.rfind("OpenGL ES", 0) == 0 ? version : std::string(es ? "OpenGL ES " : "OpenGL ") + version) +
@@ -315,17 +185,6 @@ bool SdlWindow::create(const WindowOptions& o, bool offscreenDriver, std::string
   return true;
 }
 
-// SDL's game-controller mappings (its own database, plus the
-// SDL_GAMECONTROLLERCONFIG variable and SDL_GAMECONTROLLERCONFIG_FILE, which
-// SDL reads itself). Started by the first poll after the first frame, which
-// needs no pad and shows a few milliseconds sooner; pads already plugged in
-// come as added events in that same poll.
-void SdlWindow::startControllers() {
-  controllersTried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) controllersUp_ = true;
-  else log::warn(std::string("game controllers: ") + SDL_GetError());
-}
-
 void SdlWindow::refreshSize() {
   SDL_GetWindowSize(win_, &winW_, &winH_);
   SDL_GL_GetDrawableSize(win_, &drawW_, &drawH_);
@@ -339,201 +198,6 @@ void SdlWindow::toggleFullscreen() {
   bool full = (SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(win_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   refreshSize();
-}
-
-void SdlWindow::applyCursor() {
-  bool lock = Input::cursorLocked(), visible = Input::cursorVisible();
-  if (lock != lockApplied_) {
-    SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
-    lockApplied_ = lock;
-  }
-  if (visible != visibleApplied_) {
-    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
-    visibleApplied_ = visible;
-  }
-}
-
-void SdlWindow::pointerDown(int id, float x, float y) {
-  if (AdService::get().takeTap(x, y)) {
-    swallowed_.push_back(id);
-    return;
-  }
-  UiSystem::get().pointerDown(id, x, y);
-}
-
-void SdlWindow::pointerMove(int id, float x, float y) {
-  if (std::find(swallowed_.begin(), swallowed_.end(), id) != swallowed_.end()) return;
-  UiSystem::get().pointerMove(id, x, y);
-}
-
-void SdlWindow::pointerUp(int id, float x, float y) {
-  auto it = std::find(swallowed_.begin(), swallowed_.end(), id);
-  if (it != swallowed_.end()) {
-    swallowed_.erase(it);
-    return;
-  }
-  UiSystem::get().pointerUp(id, x, y);
-}
-
-bool SdlWindow::rumblePads(const RumbleRequest& r) {
-  bool any = false;
-  auto level = static_cast<Uint16>(std::clamp(r.strength, 0.0f, 1.0f) * 65535.0f);
-  auto ms = static_cast<Uint32>(std::clamp(r.seconds, 0.0f, 10.0f) * 1000.0f);
-  for (int i = 0; i < Pads::kSlots; ++i)
-    if (pads_[i] && (r.player == 0 || Pads::player(i) == r.player))
-      any = SDL_GameControllerRumble(pads_[i], level, level, ms) == 0 || any;
-  return any;
-}
-
-int SdlWindow::padSlot(SDL_JoystickID id) const {
-  for (int i = 0; i < Pads::kSlots; ++i)
-    if (pads_[i] && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) == id) return i;
-  return -1;
-}
-
-// A pad takes the lowest free slot; with both taken it waits, unopened,
-// until one is pulled out.
-void SdlWindow::padAdded(int deviceIndex) {
-  if (!SDL_IsGameController(deviceIndex)) return;
-  if (padSlot(SDL_JoystickGetDeviceInstanceID(deviceIndex)) >= 0) return;  // already open
-  int slot = -1;
-  for (int i = 0; i < Pads::kSlots && slot < 0; ++i)
-    if (!pads_[i]) slot = i;
-  const char* devName = SDL_GameControllerNameForIndex(deviceIndex);
-  std::string name = devName ? devName : "game controller";
-  if (slot < 0) {
-    log::info("game controller: " + name + " waits (two pads are in use)");
-    return;
-  }
-  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
-  if (!c) {
-    log::warn("game controller: " + name + " cannot be opened: " + SDL_GetError());
-    return;
-  }
-  pads_[slot] = c;
-  Pads::queueConnect(slot, name);
-  log::info("game controller: " + name + " plays as pad " + std::to_string(slot + 1));
-}
-
-void SdlWindow::padRemoved(SDL_JoystickID id) {
-  int slot = padSlot(id);
-  if (slot < 0) return;
-  SDL_GameControllerClose(pads_[slot]);
-  pads_[slot] = nullptr;
-  Pads::queueDisconnect(slot);
-  log::info("game controller: pad " + std::to_string(slot + 1) + " pulled out");
-  openWaitingPads();
-}
-
-void SdlWindow::openWaitingPads() {
-  for (int d = 0; d < SDL_NumJoysticks(); ++d) padAdded(d);
-}
-
-void SdlWindow::pollEvents() {
-  if (haveFrame_ && !controllersTried_) startControllers();
-  // With this hint SDL reports the mouse as a touch finger as well; the
-  // finger is then the pointer and the mouse buttons are left out.
-  bool mouseIsTouch = SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE) == SDL_TRUE;
-  float dx = 0, dy = 0;
-  SDL_Event ev;
-  while (SDL_PollEvent(&ev)) {
-    switch (ev.type) {
-      case SDL_QUIT: quit_ = true; break;
-      case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
-          refreshSize();
-          UiSystem::get().setScreenSize(winW_, winH_);
-        } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          // Keys released while another window had the focus never arrive.
-          Input::queueReleaseAll();
-          if (mouseDown_) {
-            pointerUp(0, mouseX_, mouseY_);
-            mouseDown_ = false;
-          }
-        }
-        break;
-      case SDL_KEYDOWN:
-        if (ev.key.repeat) break;
-        if (ev.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
-        if (ev.key.keysym.scancode == SDL_SCANCODE_F12 && !snapshotDir_.empty()) snapshotWanted_ = true;
-        Input::queueKey(keyName(ev.key.keysym.scancode), true);
-        break;
-      case SDL_KEYUP: Input::queueKey(keyName(ev.key.keysym.scancode), false); break;
-      case SDL_MOUSEMOTION:
-        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, reported as such
-        dx += static_cast<float>(ev.motion.xrel);
-        dy += static_cast<float>(ev.motion.yrel);
-        if (!lockApplied_ && !mouseIsTouch) {
-          mouseX_ = static_cast<float>(ev.motion.x);
-          mouseY_ = static_cast<float>(ev.motion.y);
-          pointerMove(0, mouseX_, mouseY_);
-        }
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.which == SDL_TOUCH_MOUSEID || mouseIsTouch || ev.button.button != SDL_BUTTON_LEFT) break;
-        mouseX_ = static_cast<float>(ev.button.x);
-        mouseY_ = static_cast<float>(ev.button.y);
-        mouseDown_ = true;
-        pointerDown(0, mouseX_, mouseY_);
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (ev.button.which == SDL_TOUCH_MOUSEID || mouseIsTouch || ev.button.button != SDL_BUTTON_LEFT) break;
-        mouseX_ = static_cast<float>(ev.button.x);
-        mouseY_ = static_cast<float>(ev.button.y);
-        if (mouseDown_) pointerUp(0, mouseX_, mouseY_);
-        mouseDown_ = false;
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID && !mouseIsTouch) break;
-        float x = ev.tfinger.x * static_cast<float>(winW_);
-        float y = ev.tfinger.y * static_cast<float>(winH_);
-        FingerIds::Key key{static_cast<int64_t>(ev.tfinger.touchId), static_cast<int64_t>(ev.tfinger.fingerId)};
-        if (ev.type == SDL_FINGERDOWN) {
-          pointerDown(fingers_.down(key), x, y);
-        } else if (ev.type == SDL_FINGERMOTION) {
-          if (int id = fingers_.find(key); id > 0) pointerMove(id, x, y);
-        } else {
-          if (int id = fingers_.up(key); id > 0) pointerUp(id, x, y);
-        }
-        break;
-      }
-      case SDL_CONTROLLERDEVICEADDED: padAdded(ev.cdevice.which); break;
-      case SDL_CONTROLLERDEVICEREMOVED: padRemoved(ev.cdevice.which); break;
-      case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP: {
-        PadButton b;
-        int slot = padSlot(ev.cbutton.which);
-        if (slot >= 0 && padButtonOf(ev.cbutton.button, b))
-          Pads::queueButton(slot, b, ev.type == SDL_CONTROLLERBUTTONDOWN);
-        break;
-      }
-      case SDL_CONTROLLERAXISMOTION: {
-        PadAxis a;
-        int slot = padSlot(ev.caxis.which);
-        if (slot >= 0 && padAxisOf(ev.caxis.axis, a))
-          Pads::queueAxis(slot, a, static_cast<float>(ev.caxis.value) / 32767.0f);
-        break;
-      }
-      case SDL_JOYDEVICEADDED:
-        // A joystick SDL has no game-controller mapping for is not used;
-        // say once how to give it one.
-        if (!SDL_IsGameController(ev.jdevice.which)) {
-          SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(ev.jdevice.which);
-          if (std::find(unmappedTold_.begin(), unmappedTold_.end(), id) == unmappedTold_.end()) {
-            unmappedTold_.push_back(id);
-            const char* n = SDL_JoystickNameForIndex(ev.jdevice.which);
-            log::warn(std::string("joystick ") + (n ? n : "?") +
-                      " has no game-controller mapping and is not used; give it one in SDL_GAMECONTROLLERCONFIG");
-          }
-        }
-        break;
-      default: break;
-    }
-  }
-  Input::addMouseDelta(dx * kMouseAxisPerPixel, -dy * kMouseAxisPerPixel);
-  applyCursor();
 }
 
 void SdlWindow::render() {
@@ -564,22 +228,6 @@ void SdlWindow::render() {
   }
 }
 
-// The next free shot-NNN.png of the snapshot folder.
-void SdlWindow::saveSnapshot() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::create_directories(snapshotDir_, ec);
-  for (int n = 1; n < 10000; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "shot-%03d.png", n);
-    fs::path p = fs::path(snapshotDir_) / name;
-    if (fs::exists(p, ec)) continue;
-    if (saveScreenshot(p.string())) log::info("screenshot saved: " + p.string());
-    return;
-  }
-  log::error("screenshots: " + snapshotDir_ + " is full");
-}
-
 double SdlWindow::waitFrame() {
   if (fixedClock_) return fixedStep_;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -598,24 +246,6 @@ double SdlWindow::waitFrame() {
   return smoother_.next(measured);
 }
 
-bool SdlWindow::saveScreenshot(const std::string& path) {
-  // A visible window's last frame, unless it was kept, is drawn again (the
-  // scene as it stands) and kept before it is shown.
-  if (!haveFrame_ || (!offscreen_ && keptFrame_ != frames_)) {
-    keepNext_ = true;
-    render();
-  }
-  // An offscreen window never swaps: its last frame is still there to read.
-  if (offscreen_) keptFrame_ = renderer_->readFrame(kept_) ? frames_ : 0;
-  std::string err;
-  if (keptFrame_ != frames_) err = "no frame was rendered";
-  else if (savePng(path, kept_, err)) return true;
-  log::error("screenshot " + path + ": " + err);
-  return false;
-}
-
-}  // namespace
-
 NoDisplayError::~NoDisplayError() = default;
 
 // True when the desktop offers no display server at all (Linux/BSD desktops:
@@ -630,23 +260,6 @@ static bool noDisplayServer() {
 #else
   return false;
 #endif
-}
-
-// A screenshot that could not be written at exit would be lost silently
-// after the whole run: its folder is checked before anything starts.
-static bool screenshotFolderWritable(const std::string& path, std::string& error) {
-  std::filesystem::path dir = std::filesystem::path(path).parent_path();
-  if (dir.empty()) dir = ".";
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
-    error = "cannot write the screenshot " + path + ": no folder " + dir.string();
-    return false;
-  }
-  if (::access(dir.c_str(), W_OK) != 0) {
-    error = "cannot write the screenshot " + path + ": the folder " + dir.string() + " is not writable";
-    return false;
-  }
-  return true;
 }
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {

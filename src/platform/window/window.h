@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,9 @@ struct WindowOptions {
   // folder is made when needed); empty: F12 does nothing.
   std::string snapshotDir;
   std::string title = "Ragdoll Ring";
+  // The window's icon, a PNG in memory (the program carries the game's
+  // own); empty: the desktop's default.
+  std::span<const unsigned char> iconPng;
   // Screenshot runs draw this many frames per second of the fixed clock
   // whatever the machine's speed, so a frame count always shows the same moment.
   int fps = 60;

@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
+#include "platform/core/std_compat.h"
 #include "platform/log/log.h"
 
 namespace rr {
@@ -15,9 +16,9 @@ double decimalSeconds(double s) {
   float f = static_cast<float>(s);
   if (static_cast<double>(f) != s || !std::isfinite(f)) return s;
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  char* end = shortestFloat(buf, f);
   double d = s;
-  std::from_chars(buf, r.ptr, d);
+  readDecimal(buf, end, d);
   return d;
 }
 

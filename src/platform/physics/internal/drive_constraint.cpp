@@ -36,147 +36,99 @@ void DriveConstraint::getInfo1(btConstraintInfo1* info) {
   info->nub = 0;
 }
 
-void DriveConstraint::anchorRows(btConstraintInfo2* info) const {
+void DriveConstraint::anchorRows(btScalar fps, btScalar erp, JointRow* out) const {
   // Rows 0-2: the child's pivot follows the parent's, with the world's ERP.
-  const int rs = info->rowskip;
   const btTransform& ta = m_rbA.getCenterOfMassTransform();
   const btTransform& tb = m_rbB.getCenterOfMassTransform();
-  info->m_J1linearAxis[0] = 1;
-  info->m_J1linearAxis[rs + 1] = 1;
-  info->m_J1linearAxis[2 * rs + 2] = 1;
-  btVector3 a1 = ta.getBasis() * pivotA_;
-  btVector3 a1neg = -a1;
-  a1neg.getSkewSymmetricMatrix(reinterpret_cast<btVector3*>(info->m_J1angularAxis),
-                               reinterpret_cast<btVector3*>(info->m_J1angularAxis + rs),
-                               reinterpret_cast<btVector3*>(info->m_J1angularAxis + 2 * rs));
-  info->m_J2linearAxis[0] = -1;
-  info->m_J2linearAxis[rs + 1] = -1;
-  info->m_J2linearAxis[2 * rs + 2] = -1;
-  btVector3 a2 = tb.getBasis() * pivotB_;
-  a2.getSkewSymmetricMatrix(reinterpret_cast<btVector3*>(info->m_J2angularAxis),
-                            reinterpret_cast<btVector3*>(info->m_J2angularAxis + rs),
-                            reinterpret_cast<btVector3*>(info->m_J2angularAxis + 2 * rs));
-  const btScalar k = info->fps * info->erp;
-  for (int j = 0; j < 3; ++j)
-    info->m_constraintError[j * rs] = k * (a2[j] + tb.getOrigin()[j] - a1[j] - ta.getOrigin()[j]);
+  const btVector3 a1 = ta.getBasis() * pivotA_;
+  const btVector3 a2 = tb.getBasis() * pivotB_;
+  btVector3 s1[3], s2[3];
+  (-a1).getSkewSymmetricMatrix(&s1[0], &s1[1], &s1[2]);
+  a2.getSkewSymmetricMatrix(&s2[0], &s2[1], &s2[2]);
+  const btScalar k = fps * erp;
+  for (int j = 0; j < 3; ++j) {
+    JointRow& r = out[j];
+    r.linear.setValue(j == 0, j == 1, j == 2);
+    r.angularA = s1[j];
+    r.angularB = s2[j];
+    r.error = k * (a2[j] + tb.getOrigin()[j] - a1[j] - ta.getOrigin()[j]);
+    r.cfm = 0;
+    r.lower = -SIMD_INFINITY;
+    r.upper = SIMD_INFINITY;
+  }
 }
 
-void DriveConstraint::getInfo2(btConstraintInfo2* info) {
-  if (anchored_) anchorRows(info);
-  const btScalar h = btScalar(1) / info->fps;
-  btQuaternion jc = m_rbA.getOrientation() * childFrame_;
-  btQuaternion parentRot = world_ ? btQuaternion::getIdentity() : m_rbB.getOrientation();
-  btQuaternion jt = parentRot * parentFrame_ * target_;
-  btVector3 e = rotationVector(jc * jt.inverse());
-  btVector3 wRel = m_rbA.getAngularVelocity();
-  if (!world_) wRel -= m_rbB.getAngularVelocity();
-  const btMatrix3x3& invA = m_rbA.getInvInertiaTensorWorld();
-  btMatrix3x3 basis(jt);
-
+int DriveConstraint::rows(btScalar fps, btScalar erp, const btQuaternion& childRotation,
+                          const btQuaternion& parentRotation, JointRow* out) {
+  if (anchored_) anchorRows(fps, erp, out);
+  const btScalar h = btScalar(1) / fps;
   int row = anchored_ ? 3 : 0;
   uint32_t layout = anchored_ ? 1 : 0;
-  for (int axis = 0; axis < 3; ++axis) {
-    const DriveParams& p = axis == 0 ? x_ : yz_;
-    if (!active(p)) continue;
-    btVector3 n = basis.getColumn(axis);
-    const int s = row * info->rowskip;
-    info->m_J1angularAxis[s + 0] = n.x();
-    info->m_J1angularAxis[s + 1] = n.y();
-    info->m_J1angularAxis[s + 2] = n.z();
-    if (info->m_J2angularAxis) {
-      info->m_J2angularAxis[s + 0] = -n.x();
-      info->m_J2angularAxis[s + 1] = -n.y();
-      info->m_J2angularAxis[s + 2] = -n.z();
+  if (active(x_) || active(yz_)) {
+    btQuaternion jc = childRotation * childFrame_;
+    btQuaternion parentRot = world_ ? btQuaternion::getIdentity() : parentRotation;
+    btQuaternion jt = parentRot * parentFrame_ * target_;
+    btVector3 e = rotationVector(jc * jt.inverse());
+    btVector3 wRel = m_rbA.getAngularVelocity();
+    if (!world_) wRel -= m_rbB.getAngularVelocity();
+    const btMatrix3x3& invA = m_rbA.getInvInertiaTensorWorld();
+    btMatrix3x3 basis(jt);
+    for (int axis = 0; axis < 3; ++axis) {
+      const DriveParams& p = axis == 0 ? x_ : yz_;
+      if (!active(p)) continue;
+      JointRow& r = out[row++];
+      const btVector3 n = basis.getColumn(axis);
+      r.linear.setZero();
+      r.angularA = n;
+      r.angularB = -n;
+      btScalar a = n.dot(invA * n);
+      if (!world_) a += n.dot(m_rbB.getInvInertiaTensorWorld() * n);
+      const btScalar en = n.dot(e);
+      const btScalar limit = p.maxForce * h;
+      const btScalar g = h * h * p.spring + h * p.damper;
+      if (g * a >= btScalar(2)) {
+        const btScalar erpDrive = h * p.spring / (h * p.spring + p.damper);
+        r.error = -erpDrive * en / h;
+        r.cfm = btScalar(1) / (g * a);
+        r.lower = -limit;
+        r.upper = limit;
+        layout |= 1u << (1 + 2 * axis);
+      } else {
+        btScalar impulse = h * (-p.spring * en - p.damper * n.dot(wRel));
+        impulse = std::clamp(impulse, -limit, limit);
+        r.error = 0;
+        r.cfm = 0;
+        r.lower = impulse;
+        r.upper = impulse;
+        layout |= 2u << (1 + 2 * axis);
+      }
     }
-    btScalar a = n.dot(invA * n);
-    if (!world_) a += n.dot(m_rbB.getInvInertiaTensorWorld() * n);
-    const btScalar en = n.dot(e);
-    const btScalar limit = p.maxForce * h;
-    const btScalar g = h * h * p.spring + h * p.damper;
-    if (g * a >= btScalar(2)) {
-      const btScalar erp = h * p.spring / (h * p.spring + p.damper);
-      info->m_constraintError[s] = -erp * en / h;
-      info->cfm[s] = btScalar(1) / (g * a);
-      info->m_lowerLimit[s] = -limit;
-      info->m_upperLimit[s] = limit;
-      layout |= 1u << (1 + 2 * axis);
-    } else {
-      btScalar impulse = h * (-p.spring * en - p.damper * n.dot(wRel));
-      impulse = std::clamp(impulse, -limit, limit);
-      info->m_constraintError[s] = 0;
-      info->cfm[s] = 0;
-      info->m_lowerLimit[s] = impulse;
-      info->m_upperLimit[s] = impulse;
-      layout |= 2u << (1 + 2 * axis);
-    }
-    ++row;
   }
   if (layout != layout_) {
     layout_ = layout;
     keptStep_ = 0;  // the kept impulses belong to other rows
   }
+  return row;
 }
 
-// ---- solver ----------------------------------------------------------------
-
-namespace {
-
-void applyRowImpulse(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row, btScalar impulse) {
-  // As the solver applies a row's impulse in its iterations.
-  a.internalApplyImpulse(row.m_contactNormal1 * a.internalGetInvMass(), row.m_angularComponentA, impulse);
-  b.internalApplyImpulse(row.m_contactNormal2 * b.internalGetInvMass(), row.m_angularComponentB, impulse);
-}
-
-}  // namespace
-
-void DriveSolver::prepareSolve(int numBodies, int numManifolds) {
-  btSequentialImpulseConstraintSolver::prepareSolve(numBodies, numManifolds);
-  ++step_;  // once per internal step, before its islands are solved
-}
-
-void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) {
-  btSequentialImpulseConstraintSolver::convertJoints(constraints, numConstraints, info);
-  const bool warm = (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0;
-  btConstraintArray& pool = m_tmpSolverNonContactConstraintPool;
-  owners_.clear();
-  int read = 0, write = 0;
-  for (int i = 0; i < numConstraints; ++i) {
-    const int rows = m_tmpConstraintSizesPool[i].m_numConstraintRows;
-    DriveConstraint* drive = DriveConstraint::of(constraints[i]);
-    for (int r = 0; r < rows; ++r, ++read) {
-      btSolverConstraint& row = pool[read];
-      btSolverBody& a = m_tmpSolverBodyPool[row.m_solverBodyIdA];
-      btSolverBody& b = m_tmpSolverBodyPool[row.m_solverBodyIdB];
-      if (row.m_lowerLimit == row.m_upperLimit) {
-        // Fixed impulse: what the iterations would clamp the row to at once.
-        if (row.m_lowerLimit != 0) applyRowImpulse(a, b, row, row.m_lowerLimit);
-        continue;
-      }
-      if (drive && warm) {
-        btScalar start = drive->keptImpulse(r, step_, info.m_timeStep) * info.m_warmstartingFactor;
-        start = std::clamp(start, row.m_lowerLimit, row.m_upperLimit);
-        if (start != 0) {
-          row.m_appliedImpulse = start;
-          applyRowImpulse(a, b, row, start);
-        }
-      }
-      if (write != read) pool[write] = row;
-      owners_.push_back({drive, r});
-      ++write;
+void DriveConstraint::getInfo2(btConstraintInfo2* info) {
+  // The same rows for Bullet's own solvers.
+  JointRow rows_[kMaxRows];
+  const int n = rows(info->fps, info->erp, rows_);
+  for (int j = 0; j < n; ++j) {
+    const JointRow& r = rows_[j];
+    const int s = j * info->rowskip;
+    for (int k = 0; k < 3; ++k) {
+      info->m_J1linearAxis[s + k] = r.linear[k];
+      info->m_J1angularAxis[s + k] = r.angularA[k];
+      if (info->m_J2linearAxis) info->m_J2linearAxis[s + k] = -r.linear[k];
+      if (info->m_J2angularAxis) info->m_J2angularAxis[s + k] = r.angularB[k];
     }
+    info->m_constraintError[s] = r.error;
+    info->cfm[s] = r.cfm;
+    info->m_lowerLimit[s] = r.lower;
+    info->m_upperLimit[s] = r.upper;
   }
-  pool.resizeNoInitialize(write);
-}
-
-btScalar DriveSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
-                                                    const btContactSolverInfo& info) {
-  const btConstraintArray& pool = m_tmpSolverNonContactConstraintPool;
-  const size_t n = std::min(owners_.size(), size_t(pool.size()));
-  for (size_t j = 0; j < n; ++j)
-    if (DriveConstraint* d = owners_[j].drive)
-      d->keepImpulse(owners_[j].row, pool[int(j)].m_appliedImpulse, step_, info.m_timeStep);
-  owners_.clear();
-  return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
 }
 
 }  // namespace rr::physics

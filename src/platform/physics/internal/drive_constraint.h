@@ -17,6 +17,18 @@
 
 namespace rr::physics {
 
+// One row of a joint as its constraint gives it to the solver: the
+// Jacobian's parts (the parent's linear part is the child's, negated), the
+// row's error as a velocity, its constraint force mixing and impulse bounds.
+// Bounds that are equal make a fixed impulse (applied once, not solved).
+struct JointRow {
+  btVector3 linear{0, 0, 0};  // the child's linear part
+  btVector3 angularA{0, 0, 0}, angularB{0, 0, 0};
+  btScalar error = 0;
+  btScalar cfm = 0;
+  btScalar lower = -SIMD_INFINITY, upper = SIMD_INFINITY;
+};
+
 struct DriveParams {
   btScalar spring = 0;
   btScalar damper = 0;
@@ -37,13 +49,13 @@ struct DriveParams {
 // Axis 0 (the joint's x) takes the X drive, axes 1 and 2 the YZ drive.
 //
 // The constraint keeps each row's impulse of the last internal step it was
-// solved in, for DriveSolver's warm start. A change of its row set (anchor
+// solved in, for BatchSolver's warm start. A change of its row set (anchor
 // on or off, a drive switched on or off, a row turning from implicit to
 // explicit or back) drops them: a kept impulse belongs to its row.
 class DriveConstraint final : public btTypedConstraint {
  public:
   static constexpr int kMaxRows = 6;
-  // Marks our constraints among Bullet's, for DriveSolver.
+  // Marks our constraints among Bullet's, for BatchSolver.
   static constexpr int kUserType = 0x52524456;
   static DriveConstraint* of(btTypedConstraint* c) {
     return c->getConstraintType() == MAX_CONSTRAINT_TYPE && c->getUserConstraintType() == kUserType
@@ -81,12 +93,22 @@ class DriveConstraint final : public btTypedConstraint {
   // Rotation vector (world) from the target frame to the child's joint frame.
   btVector3 rotationError() const;
 
+  // This step's rows, for an internal step of 1 / fps and the anchor's error
+  // reduction erp: the anchor's three (if anchored), then one for each axis
+  // whose drive is on. Returns how many (at most kMaxRows).
+  int rows(btScalar fps, btScalar erp, JointRow* out) {
+    return rows(fps, erp, m_rbA.getOrientation(), m_rbB.getOrientation(), out);
+  }
+  // The same, with the bodies' orientations given (a solver that has them).
+  int rows(btScalar fps, btScalar erp, const btQuaternion& childRotation, const btQuaternion& parentRotation,
+           JointRow* out);
+
   void getInfo1(btConstraintInfo1* info) override;
   void getInfo2(btConstraintInfo2* info) override;
   void setParam(int, btScalar, int) override {}
   btScalar getParam(int, int) const override { return 0; }
 
-  // Warm starting (DriveSolver): the impulse row `row` ended internal step
+  // Warm starting (BatchSolver): the impulse row `row` ended internal step
   // `step` with, rescaled to an internal step of length h; 0 when the row was
   // not solved in the step before `step` or the rows changed since.
   btScalar keptImpulse(int row, uint64_t step, btScalar h) const {
@@ -106,7 +128,7 @@ class DriveConstraint final : public btTypedConstraint {
 
  private:
   static bool active(const DriveParams& p) { return p.spring > 0 || p.damper > 0; }
-  void anchorRows(btConstraintInfo2* info) const;
+  void anchorRows(btScalar fps, btScalar erp, JointRow* out) const;
   btQuaternion childFrame_, parentFrame_;
   btVector3 pivotA_{0, 0, 0}, pivotB_{0, 0, 0};
   bool anchored_ = false;
@@ -119,36 +141,6 @@ class DriveConstraint final : public btTypedConstraint {
   btScalar keptRows_[kMaxRows] = {};
   uint64_t keptStep_ = 0;  // internal step the kept impulses ended (0: none)
   btScalar keptH_ = 1;
-};
-
-// Bullet's sequential impulse solver with two changes for constraint rows,
-// used by every world of the game (and the benchmark's bare one):
-//  - warm starting of DriveConstraint rows: each row starts from its impulse
-//    of the last internal step, times the solver's warm-starting factor
-//    (m_warmstartingFactor, 0.85 as for contacts; on with
-//    SOLVER_USE_WARMSTARTING), clamped to the row's bounds. A standing body
-//    holds nearly the same joint impulses from step to step, so the
-//    iterations start close to the answer: one internal step of 10
-//    iterations holds the fighters as two of 20 did from rest.
-//  - a row whose bounds are equal has a fixed impulse (the explicit
-//    soft-spring rows): applied once before the iterations instead of being
-//    solved again in each of them.
-class DriveSolver final : public btSequentialImpulseConstraintSolver {
- public:
-  void prepareSolve(int numBodies, int numManifolds) override;
-
- protected:
-  void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
-  btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
-                                         const btContactSolverInfo& info) override;
-
- private:
-  struct RowOwner {
-    DriveConstraint* drive;
-    int row;
-  };
-  std::vector<RowOwner> owners_;  // per row of the non-contact pool
-  uint64_t step_ = 0;             // internal steps solved
 };
 
 // Rotation vector (axis times angle, shortest arc) of a unit quaternion.

@@ -1,42 +1,21 @@
+// The Bullet world behind the physics components: its making, the
+// components' registration, the layer matrix, and the physics step (what
+// game code moved goes in, the step, the new poses go back out). Bodies,
+// joints, contacts and the parents' poses are in files of their own
+// (bodies.cpp, joints.cpp, contacts.cpp, poses.cpp).
 #include "platform/physics/internal/world.h"
-
-#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "platform/core/time.h"
 #include "platform/log/log.h"
-
-namespace rr {
-
-btTransform RigidBody::Impl::poseFromObject() const {
-  const Transform& t = owner->transform();
-  btQuaternion r = physics::bt(t.rotation());
-  return btTransform(r, physics::bt(t.position()) + quatRotate(r, com));
-}
-
-}  // namespace rr
 
 namespace rr::physics {
 
 namespace {
 
 World* gWorld = nullptr;
-
-// Content friction and bounciness combine as their average.
-btScalar averageFriction(const btCollisionObject* a, const btCollisionObject* b) {
-  return (a->getFriction() + b->getFriction()) * btScalar(0.5);
-}
-btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
-  return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
-}
-
-uint64_t pairKey(uint32_t a, uint32_t b) {
-  if (a > b) std::swap(a, b);
-  return (uint64_t(a) << 32) | b;
-}
 
 // Layers, joint groups and "at least one side moves" decide which pairs the
 // broadphase keeps.
@@ -58,173 +37,9 @@ class LayerFilter final : public btOverlapFilterCallback {
   const World& world_;
 };
 
-// Solid static colliders hold friction anchors: a resting contact stays
-// where it began, so feet that carry a trembling body do not creep across the
-// floor. Triggers never do (an anchored point that is never pushed is never
-// refreshed, and a trigger entry would flicker).
-int staticFlags(bool trigger) {
-  return trigger ? btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE
-                 : btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_HAS_FRICTION_ANCHOR;
-}
-
-// A collision object's user index 2 tells whether a component hears its
-// trigger entries (see World::refreshListeners); -1, Bullet's default, counts
-// as heard until the world has looked.
-void setHeard(btCollisionObject* o, bool on) {
-  if (o) o->setUserIndex2(on ? 1 : 0);
-}
-bool heard(const btCollisionObject* o) { return o->getUserIndex2() != 0; }
-
-bool hearsTriggers(const SceneObject& o) {
-  for (auto& c : o.components())
-    if (c->handlesTriggers()) return true;
-  return false;
-}
-
-btQuaternion unitOrIdentity(Quat q) {
-  Quat n = q.normalized();
-  if (!n.isFinite()) return btQuaternion::getIdentity();
-  return bt(n);
-}
-
-DriveParams params(const JointDrive& d) {
-  DriveParams p;
-  p.spring = std::isfinite(d.positionSpring) ? std::max(0.0f, d.positionSpring) : 0.0f;
-  p.damper = std::isfinite(d.positionDamper) ? std::max(0.0f, d.positionDamper) : 0.0f;
-  p.maxForce = std::isnan(d.maximumForce) ? 0.0f : std::max(0.0f, d.maximumForce);
-  return p;
-}
-
-// Rotation from the object's frame to the joint frame given by axis and
-// secondary axis (x along axis, y as close to the secondary axis as allowed).
-btQuaternion jointFrame(Vec3 axis, Vec3 secondary) {
-  btVector3 x = bt(axis);
-  if (x.length2() < 1e-12f) x = btVector3(1, 0, 0);
-  x.normalize();
-  btVector3 y = bt(secondary);
-  btVector3 z = x.cross(y);
-  if (z.length2() < 1e-12f) {
-    // Secondary axis along the axis: take any perpendicular.
-    y = std::fabs(x.x()) < 0.9f ? btVector3(1, 0, 0) : btVector3(0, 1, 0);
-    z = x.cross(y);
-  }
-  z.normalize();
-  y = z.cross(x);
-  btMatrix3x3 m(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
-  btQuaternion q;
-  m.getRotation(q);
-  return q.normalized();
-}
-
 }  // namespace
 
 World* activeWorld() { return gWorld; }
-
-ParentPose ParentPose::of(const Transform* t) {
-  ParentPose p;
-  if (t) {
-    p.position = t->position();
-    p.rotation = t->rotation();
-    p.scale = t->lossyScale();
-  }
-  return p;
-}
-
-void ParentPose::finish() const {
-  inverse = rotation.inverse().normalized();
-  toLocal.setRotation(bt(inverse));
-  auto inv = [](float s) { return s != 0 ? 1 / s : 0.0f; };
-  invScale = {inv(scale.x), inv(scale.y), inv(scale.z)};
-  finished = true;
-}
-
-Vec3 ParentPose::localPosition(Vec3 p) const {
-  if (!finished) finish();
-  return rr::scale(rrv(toLocal * bt(p - position)), invScale);
-}
-
-// Both unit: the product is unit to rounding, and the next step writes it
-// afresh from the body, so nothing builds up.
-Quat ParentPose::localRotation(Quat r) const {
-  if (!finished) finish();
-  return inverse * r;
-}
-
-const ParentPose& ParentPoses::lookUp(const Transform* t) {
-  for (size_t i = 0; i < list_.size(); ++i)
-    if (list_[i].first == t) {
-      last_ = i;
-      return list_[i].second;
-    }
-  ParentPose p;
-  if (!t->parent()) {
-    p = ParentPose::of(t);
-  } else {
-    // As Transform::position, rotation and lossyScale, from the parent's
-    // (a copy: the list may grow below).
-    const ParentPose up = of(t->parent());
-    p.position = up.position + up.rotation * scale(up.scale, t->localPosition);
-    p.rotation = (up.rotation * t->localRotation.normalized()).normalized();
-    p.scale = scale(up.scale, t->localScale);
-  }
-  list_.emplace_back(t, p);
-  last_ = list_.size() - 1;
-  return list_.back().second;
-}
-
-void ParentPoses::forget(const Transform& t) {
-  auto under = [&t](const Transform* k) {
-    for (; k; k = k->parent())
-      if (k == &t) return true;
-    return false;
-  };
-  auto gone = [&](const auto& e) { return under(e.first); };
-  list_.erase(std::remove_if(list_.begin(), list_.end(), gone), list_.end());
-  last_ = kNone;
-}
-
-void configureDispatcher(btCollisionDispatcher& d) {
-  // Contacts are kept up to 2 cm apart for every pair (not a fraction of the
-  // smaller shape): a touch counts while closer than kContactOffset, so a fist
-  // pressed on a head does not end and begin again on every tremble.
-  d.setDispatcherFlags(d.getDispatcherFlags() & ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
-  gCalculateCombinedFrictionCallback = averageFriction;
-  gCalculateCombinedRestitutionCallback = averageRestitution;
-}
-
-std::unique_ptr<btCollisionShape> makeShape(ColliderShape shape, Vec3 size, float radius, float height, int direction,
-                                            Vec3 scale) {
-  Vec3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
-  const float minSize = 1e-3f;
-  switch (shape) {
-    case ColliderShape::Box: {
-      btVector3 half(std::max(minSize, std::fabs(size.x) * s.x) * 0.5f,
-                     std::max(minSize, std::fabs(size.y) * s.y) * 0.5f,
-                     std::max(minSize, std::fabs(size.z) * s.z) * 0.5f);
-      auto box = std::make_unique<btBoxShape>(half);
-      // The margin lies inside the box; keep it well inside thin boxes.
-      btScalar smallest = std::min({half.x(), half.y(), half.z()});
-      box->setMargin(std::min(btScalar(0.04), smallest * btScalar(0.25)));
-      return box;
-    }
-    case ColliderShape::Sphere: {
-      float r = std::max(minSize, std::fabs(radius) * std::max({s.x, s.y, s.z}));
-      return std::make_unique<btSphereShape>(r);
-    }
-    case ColliderShape::Capsule: {
-      int d = std::clamp(direction, 0, 2);
-      float along = d == 0 ? s.x : (d == 1 ? s.y : s.z);
-      float across = d == 0 ? std::max(s.y, s.z) : (d == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
-      float r = std::max(minSize, std::fabs(radius) * across);
-      float h = std::max(2 * r, std::fabs(height) * along);
-      float cyl = std::max(0.0f, h - 2 * r);
-      if (d == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
-      if (d == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
-      return std::make_unique<btCapsuleShape>(r, cyl);
-    }
-  }
-  return std::make_unique<btSphereShape>(0.5f);
-}
 
 World::World(const PhysicsSettings& settings) : settings_(settings) {
   // Bullet's pools of contact manifolds and pair algorithms: a fight keeps
@@ -241,9 +56,8 @@ World::World(const PhysicsSettings& settings) : settings_(settings) {
   filter_ = std::make_unique<LayerFilter>(*this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   dispatcher_->setNearCallback(&World::nearCallback);
-  solver_ = std::make_unique<DriveSolver>();
-  dynamics_ =
-      std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  solver_ = std::make_unique<BatchSolver>();
+  dynamics_ = std::make_unique<Dynamics>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   dynamics_->setGravity(bt(settings.gravity));
   dynamics_->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
   dynamics_->setInternalTickCallback(&World::postTick, this, false);
@@ -418,7 +232,7 @@ void World::pushed(RigidBody::Impl* b) {
   pushed_.push_back(b);
 }
 
-// ---- building --------------------------------------------------------------
+// ---- layers and steps ------------------------------------------------------
 
 void World::updateLayerMatrix() {
   if (matrixSeen_ == Engine::get().layerGeneration() && !ignoreMask_.empty()) return;
@@ -448,307 +262,6 @@ int World::internalStepsFor(float timeScale) const {
   if (timeScale > 1 && std::isfinite(timeScale))
     return std::max(base, int(std::ceil(double(base) * double(timeScale))));
   return base;
-}
-
-void World::attachColliders() {
-  topologyDirty_ = false;
-  listenersDirty_ = true;
-  std::vector<std::vector<Collider::Impl*>> lists(bodies_.size());
-  std::unordered_map<const RigidBody::Impl*, size_t> index;
-  for (size_t i = 0; i < bodies_.size(); ++i) index[bodies_[i]] = i;
-  for (auto* c : colliders_) {
-    RigidBody::Impl* found = nullptr;
-    for (Transform* t = &c->owner->transform(); t && !found; t = t->parent()) {
-      if (auto* rb = t->object().getComponent<RigidBody>())
-        if (rb->impl() && rb->impl()->world == this) found = rb->impl();
-    }
-    if (found != c->body && c->inWorld) extractStatic(c);
-    c->body = found;
-    if (found) lists[index[found]].push_back(c);
-  }
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    if (lists[i] != bodies_[i]->colliders) {
-      bodies_[i]->colliders = std::move(lists[i]);
-      bodies_[i]->shapeDirty = true;
-    }
-  }
-}
-
-void World::rebuildBody(RigidBody::Impl* b) {
-  if (b->inWorld) extractBody(b);
-  listenersDirty_ = true;
-  b->shapeDirty = false;
-  RigidBody& rb = *b->owner;
-  const double mass = std::max(1e-4, double(rb.mass));
-
-  // Mass spread over the colliders by volume; centre and inertia from them
-  // (the inertia keeps the diagonal in the object's axes).
-  double total = 0;
-  btVector3 com(0, 0, 0);
-  std::vector<btTransform> poses;
-  for (auto* c : b->colliders) {
-    if (c->shapeDirty || !c->shape) c->buildShape();
-    poses.push_back(c->poseIn(*b));
-    double v = c->volume();
-    total += v;
-    com += poses.back().getOrigin() * btScalar(v);
-  }
-  if (total > 0) com /= btScalar(total);
-  btVector3 inertia(0, 0, 0);
-  if (total > 0) {
-    for (size_t i = 0; i < b->colliders.size(); ++i) {
-      Collider::Impl* c = b->colliders[i];
-      double m = mass * c->volume() / total;
-      btVector3 d = poses[i].getOrigin() - com;
-      btVector3 own = c->localInertia(m);
-      btMatrix3x3 r = poses[i].getBasis();
-      btMatrix3x3 tensor = r.scaled(own) * r.transpose();
-      inertia += btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
-      inertia += btVector3(btScalar(m * (d.y() * d.y() + d.z() * d.z())), btScalar(m * (d.x() * d.x() + d.z() * d.z())),
-                           btScalar(m * (d.x() * d.x() + d.y() * d.y())));
-    }
-  } else {
-    inertia.setValue(btScalar(mass * 0.1), btScalar(mass * 0.1), btScalar(mass * 0.1));
-  }
-  b->com = com;
-  b->inertia = inertia;
-
-  std::vector<Collider::Impl*> solids, triggers;
-  for (auto* c : b->colliders) (c->owner->isTrigger() ? triggers : solids).push_back(c);
-  b->allTriggers = solids.empty() && !triggers.empty();
-  const auto& own = b->allTriggers ? triggers : solids;
-
-  auto compoundOf = [&](const std::vector<Collider::Impl*>& list) {
-    auto shape = std::make_unique<btCompoundShape>(false, int(list.size()));
-    for (auto* c : list) {
-      size_t i = size_t(std::find(b->colliders.begin(), b->colliders.end(), c) - b->colliders.begin());
-      btTransform local = poses[i];
-      local.setOrigin(local.getOrigin() - com);
-      shape->addChildShape(local, c->shape.get());
-    }
-    return shape;
-  };
-
-  std::unique_ptr<btCompoundShape> oldSolid = std::move(b->solidShape);
-  btCollisionShape* shape = b->emptyShape.get();
-  auto plain = [&](Collider::Impl* c) {
-    size_t i = size_t(std::find(b->colliders.begin(), b->colliders.end(), c) - b->colliders.begin());
-    return b->colliders.size() == 1 && poses[i].getBasis() == btMatrix3x3::getIdentity();
-  };
-  if (own.size() == 1 && plain(own[0])) {
-    shape = own[0]->shape.get();  // the only collider: its centre is the centre of mass
-  } else if (!own.empty()) {
-    b->solidShape = compoundOf(own);
-    shape = b->solidShape.get();
-  }
-  b->body->setCollisionShape(shape);
-
-  b->follower.reset();
-  b->triggerShape.reset();
-  if (!b->allTriggers && !triggers.empty()) {
-    b->triggerShape = compoundOf(triggers);
-    b->follower = std::make_unique<btCollisionObject>();
-    b->follower->setCollisionShape(b->triggerShape.get());
-    b->follower->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    b->follower->setActivationState(DISABLE_DEACTIVATION);
-    b->follower->setUserPointer(&b->filter);
-  }
-  oldSolid.reset();
-
-  int flags = b->body->getCollisionFlags() &
-              ~(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
-  if (b->allTriggers || own.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  if (rb.isKinematic) {
-    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    b->body->setMassProps(0, btVector3(0, 0, 0));
-    b->body->setActivationState(DISABLE_DEACTIVATION);
-  } else {
-    b->body->setMassProps(btScalar(mass), inertia);
-    if (b->body->getActivationState() == DISABLE_DEACTIVATION) b->body->forceActivationState(ACTIVE_TAG);
-  }
-  b->body->setCollisionFlags(flags);
-  b->body->updateInertiaTensor();
-  const Collider* first = !own.empty() ? own[0]->owner : nullptr;
-  b->body->setFriction(first ? first->friction : 0.6f);
-  b->body->setRestitution(first ? first->bounciness : 0.0f);
-  b->body->setDamping(btScalar(1 - std::exp(-std::max(0.0f, rb.drag))),
-                      btScalar(1 - std::exp(-std::max(0.0f, rb.angularDrag))));
-  if (rb.useGravity) {
-    b->body->setFlags(b->body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-    b->body->setGravity(dynamics_->getGravity());
-  } else {
-    b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    b->body->setGravity(btVector3(0, 0, 0));
-  }
-  b->body->setSleepingThresholds(0.1f, 0.1f);
-  // The centre of mass may have moved inside the object: place the body by
-  // its object, keeping the velocity.
-  btTransform pose = b->poseFromObject();
-  b->body->setWorldTransform(pose);
-  b->body->setInterpolationWorldTransform(pose);
-  // A changed shape is a new situation: a resting body looks again.
-  if (!rb.isKinematic) b->body->activate(true);
-}
-
-void World::insertBody(RigidBody::Impl* b) {
-  if (b->inWorld) return;
-  listenersDirty_ = true;
-  b->filter.layer = b->owner->object().layer();
-  dynamics_->addRigidBody(b->body.get());
-  if (b->follower) {
-    b->follower->setWorldTransform(b->body->getWorldTransform());
-    dynamics_->addCollisionObject(b->follower.get());
-  }
-  b->inWorld = true;
-}
-
-void World::wakeTouching(const btCollisionObject* gone) {
-  const int count = dispatcher_->getNumManifolds();
-  for (int i = 0; i < count; ++i) {
-    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    const btCollisionObject* other = m->getBody0() == gone   ? m->getBody1()
-                                     : m->getBody1() == gone ? m->getBody0()
-                                                             : nullptr;
-    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
-  }
-}
-
-void World::forgetContacts(RigidBody::Impl* b) {
-  // Contact points (and friction anchors) of the old place are stale; the
-  // next step finds the touches anew. Touching pairs stay touching.
-  if (!b->inWorld) return;
-  btOverlappingPairCache* pairs = broadphase_->getOverlappingPairCache();
-  pairs->cleanProxyFromPairs(b->body->getBroadphaseHandle(), dispatcher_.get());
-  if (b->follower) pairs->cleanProxyFromPairs(b->follower->getBroadphaseHandle(), dispatcher_.get());
-}
-
-void World::extractBody(RigidBody::Impl* b) {
-  if (!b->inWorld) return;
-  listenersDirty_ = true;
-  wakeTouching(b->body.get());
-  if (b->follower) dynamics_->removeCollisionObject(b->follower.get());
-  dynamics_->removeRigidBody(b->body.get());
-  b->inWorld = false;
-  pending_ = true;
-}
-
-void World::insertStatic(Collider::Impl* c) {
-  if (c->inWorld || c->body) return;
-  listenersDirty_ = true;
-  if (c->shapeDirty || !c->shape) c->buildShape();
-  if (!c->staticObject) c->staticObject = std::make_unique<btCollisionObject>();
-  auto* o = c->staticObject.get();
-  o->setCollisionShape(c->shape.get());
-  Transform& t = c->owner->transform();
-  c->placed.keep(t, ParentPose::of(t.parent()));
-  btQuaternion r = bt(t.rotation());
-  o->setWorldTransform(btTransform(r, bt(t.position()) + quatRotate(r, c->centerOffset())));
-  o->setCollisionFlags(staticFlags(c->owner->isTrigger()));
-  o->setFriction(c->owner->friction);
-  o->setRestitution(c->owner->bounciness);
-  o->setActivationState(ISLAND_SLEEPING);
-  c->filter.dynamic = false;
-  c->filter.group = 0;
-  c->filter.layer = c->owner->object().layer();
-  o->setUserPointer(&c->filter);
-  dynamics_->addCollisionObject(o);
-  c->inWorld = true;
-  staticsDirty_ = true;
-}
-
-void World::extractStatic(Collider::Impl* c) {
-  if (!c->inWorld) return;
-  wakeTouching(c->staticObject.get());
-  dynamics_->removeCollisionObject(c->staticObject.get());
-  c->inWorld = false;
-  staticsDirty_ = true;
-  pending_ = true;
-}
-
-void World::buildJoint(ConfigurableJoint::Impl* j) {
-  ConfigurableJoint& cj = *j->owner;
-  RigidBody* own = cj.object().getComponent<RigidBody>();
-  if (!own || !own->impl() || own->impl()->world != this) return;
-  RigidBody::Impl* child = own->impl();
-  RigidBody::Impl* parent = nullptr;
-  if (cj.connectedBody) {
-    parent = cj.connectedBody->impl();
-    if (!parent || parent->world != this || parent == child) return;
-  }
-  j->child = child;
-  j->parent = parent;
-
-  const btTransform& xc = child->body->getWorldTransform();
-  btQuaternion fc = jointFrame(cj.axis, cj.secondaryAxis);
-  btQuaternion start = unitOrIdentity(cj.startRotation);
-  btQuaternion jointWorld = xc.getRotation() * fc * start.inverse();
-  btQuaternion fp = parent ? parent->body->getWorldTransform().getRotation().inverse() * jointWorld : jointWorld;
-  j->drive = std::make_unique<DriveConstraint>(*child->body, parent ? parent->body.get() : nullptr, fc.normalized(),
-                                               fp.normalized());
-  j->target = cj.targetRotation();
-  j->targetSet = true;
-  j->drive->setTarget(unitOrIdentity(j->target));
-  j->driveX = cj.angularXDrive;
-  j->driveYZ = cj.angularYZDrive;
-  j->drive->setDrives(params(j->driveX), params(j->driveYZ));
-
-  if (cj.lockPosition) {
-    Vec3 s = cj.transform().lossyScale();
-    btVector3 pivotA = bt(scale(cj.anchor, s)) - child->com;
-    btVector3 world = xc * pivotA;
-    btVector3 pivotB = parent ? parent->body->getWorldTransform().inverse() * world : world;
-    j->drive->setAnchor(pivotA, pivotB);
-  }
-  dynamics_->addConstraint(j->drive.get(), false);
-  buildLineLimit(j);
-  groupsDirty_ = true;
-}
-
-void World::buildLineLimit(ConfigurableJoint::Impl* j) {
-  const ConfigurableJoint& cj = *j->owner;
-  if (j->parent || !(cj.linearLimit >= 0) || !std::isfinite(cj.linearLimit) || !cj.linearLimitAxis.isFinite() ||
-      cj.linearLimitAxis.sqrMagnitude() == 0)
-    return;
-  btVector3 pivot = bt(scale(cj.anchor, cj.transform().lossyScale())) - j->child->com;
-  j->line = std::make_unique<LineLimit>(*j->child->body, pivot, bt(cj.linearLimitAxis), cj.linearLimit);
-  dynamics_->addConstraint(j->line.get(), false);
-}
-
-void World::teardownJoint(ConfigurableJoint::Impl* j) {
-  if (j->line) dynamics_->removeConstraint(j->line.get());
-  j->line.reset();
-  if (j->drive) {
-    dynamics_->removeConstraint(j->drive.get());
-    groupsDirty_ = true;
-  }
-  j->drive.reset();
-  j->child = j->parent = nullptr;
-  jointsDirty_ = true;
-  pending_ = true;
-}
-
-void World::regroup() {
-  groupsDirty_ = false;
-  std::unordered_map<const RigidBody::Impl*, size_t> index;
-  for (size_t i = 0; i < bodies_.size(); ++i) index[bodies_[i]] = i;
-  std::vector<size_t> up(bodies_.size());
-  std::iota(up.begin(), up.end(), size_t(0));
-  auto root = [&](size_t i) {
-    while (up[i] != i) i = up[i] = up[up[i]];
-    return i;
-  };
-  for (auto* j : joints_) {
-    if (!j->built() || !j->parent) continue;
-    size_t a = root(index[j->child]), b = root(index[j->parent]);
-    if (a != b) up[std::max(a, b)] = std::min(a, b);
-  }
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    RigidBody::Impl* b = bodies_[i];
-    uint32_t g = bodies_[root(i)]->id;
-    if (g == b->filter.group) continue;
-    b->filter.group = g;
-    if (b->inWorld) extractBody(b);  // re-inserted below, so pairs are filtered anew
-  }
 }
 
 void World::sync() {
@@ -833,6 +346,7 @@ void World::followObjects() {
     btQuaternion q = bt(t.rotation());
     btVector3 at = bt(t.position()) + quatRotate(q, c->centerOffset());
     c->staticObject->setWorldTransform(btTransform(q, at));
+    dynamics_->updateSingleAabb(c->staticObject.get());  // its bounds follow now (see Dynamics)
   }
 }
 
@@ -880,22 +394,7 @@ void World::step(float dt) {
   sync();
   if (listenersDirty_ || componentsSeen_ != Engine::get().componentGeneration()) refreshListeners();
   followObjects();
-  for (auto* j : joints_) {
-    if (!j->built()) continue;
-    const ConfigurableJoint& cj = *j->owner;
-    const Quat target = cj.targetRotation();
-    if (!j->targetSet || !Same{}(target, j->target)) {
-      j->target = target;
-      j->targetSet = true;
-      j->drive->setTarget(unitOrIdentity(target));
-    }
-    auto drive = [](const JointDrive& d) { return Vec3{d.positionSpring, d.positionDamper, d.maximumForce}; };
-    if (!Same{}(drive(cj.angularXDrive), drive(j->driveX))(drive(cj.angularYZDrive), drive(j->driveYZ))) {
-      j->driveX = cj.angularXDrive;
-      j->driveYZ = cj.angularYZDrive;
-      j->drive->setDrives(params(j->driveX), params(j->driveYZ));
-    }
-  }
+  handOverDrives();
   const int n = internalStepsFor(Time::timeScale());
   const btScalar h = btScalar(dt) / btScalar(n);
   for (int i = 0; i < n; ++i) {
@@ -953,173 +452,11 @@ void World::endInterpolation() {
   }
 }
 
-// ---- trigger listeners -----------------------------------------------------
-
-// A trigger entry is told to the components of both colliders' objects and
-// of their bodies' objects. Where none of them handles trigger entries, the
-// pair's narrowphase is skipped: in a fight the fighters stand in the ring's
-// "GetBRing" and "Out" volumes, and those pairs were a third of the step.
-// A component counts while it is on the object, enabled or not, so enabling
-// one finds the pair's touches already known and tells nothing twice.
-void World::refreshListeners() {
-  listenersDirty_ = false;
-  componentsSeen_ = Engine::get().componentGeneration();
-  followers_.clear();
-  for (auto* b : bodies_) {
-    if (b->follower && b->inWorld) followers_.push_back(b);
-    const bool own = hearsTriggers(b->owner->object());
-    bool solids = own, triggers = own;
-    for (auto* c : b->colliders) {
-      bool& side = c->owner->isTrigger() ? triggers : solids;
-      if (!side) side = hearsTriggers(c->owner->object());
-    }
-    setHeard(b->body.get(), b->allTriggers ? triggers : solids);
-    setHeard(b->follower.get(), triggers);
-  }
-  for (auto* c : colliders_)
-    if (!c->body) setHeard(c->staticObject.get(), hearsTriggers(c->owner->object()));
-}
-
-void World::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-  auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-  auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
-  if (trigger && !heard(o0) && !heard(o1)) {
-    // Nobody hears it: no narrowphase, and what an earlier one found goes,
-    // so the pair is not touching for the notices.
-    if (pair.m_algorithm) {
-      pair.m_algorithm->~btCollisionAlgorithm();
-      dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
-      pair.m_algorithm = nullptr;
-    }
-    return;
-  }
-  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-}
-
-// ---- contacts --------------------------------------------------------------
-
-Collider::Impl* World::colliderAt(const btCollisionObject* obj, int index) const {
-  const btCollisionShape* shape = obj->getCollisionShape();
-  if (!shape) return nullptr;
-  if (shape->isCompound()) {
-    auto* compound = static_cast<const btCompoundShape*>(shape);
-    if (index < 0 || index >= compound->getNumChildShapes()) return nullptr;
-    return static_cast<Collider::Impl*>(compound->getChildShape(index)->getUserPointer());
-  }
-  return static_cast<Collider::Impl*>(shape->getUserPointer());
-}
-
-void World::forgetPairs(uint32_t id) {
-  auto involved = [id](uint64_t k) { return uint32_t(k >> 32) == id || uint32_t(k) == id; };
-  touching_.erase(std::remove_if(touching_.begin(), touching_.end(), involved), touching_.end());
-}
-
-void World::scanContacts() {
-  touchingNow_.clear();
-  if (!newThisScan_.empty()) newThisScan_.clear();
-  auto side = [](const Collider::Impl* c) { return c->body ? c->body->id : c->id; };
-  const int count = dispatcher_->getNumManifolds();
-  for (int i = 0; i < count; ++i) {
-    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    const int points = m->getNumContacts();
-    if (points == 0) continue;
-    const btCollisionObject* o0 = m->getBody0();
-    const btCollisionObject* o1 = m->getBody1();
-    // A manifold's points mostly share their pair of colliders (always, but
-    // for compound bodies): the pair and whether it was touching already
-    // are looked up again only when the points' shape indices change.
-    int index0 = 0, index1 = 0;
-    bool looked = false, known = false;
-    Collider::Impl *c0 = nullptr, *c1 = nullptr;
-    uint64_t key = 0;
-    for (int k = 0; k < points; ++k) {
-      const btManifoldPoint& p = m->getContactPoint(k);
-      if (!looked || p.m_index0 != index0 || p.m_index1 != index1) {
-        looked = true;
-        index0 = p.m_index0;
-        index1 = p.m_index1;
-        c0 = colliderAt(o0, index0);
-        c1 = colliderAt(o1, index1);
-        key = c0 && c1 ? pairKey(c0->id, c1->id) : 0;
-        known = false;
-      }
-      if (!c0 || !c1 || c0 == c1) continue;
-      const bool trigger = c0->trigger || c1->trigger;
-      if (p.getDistance() > (trigger ? btScalar(0) : kContactOffset)) continue;
-      if (known) continue;  // this step's touch of the pair is counted
-      touchingNow_.push_back(key);
-      if (std::binary_search(touching_.begin(), touching_.end(), key)) {
-        known = true;
-        continue;
-      }
-      Vec3 point = rrv((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
-      Vec3 normal = rrv(p.m_normalWorldOnB);  // from body 1 towards body 0
-      auto it = newThisScan_.find(key);
-      if (it == newThisScan_.end()) {
-        newThisScan_[key] = notices_.size();
-        // The bodies' first new pair of this step (few notices a step: a scan
-        // of the ones so far is cheaper than a set).
-        const uint64_t bodies = pairKey(side(c0), side(c1));
-        bool began = true;
-        for (size_t j = 0; began && j < notices_.size(); ++j)
-          began = !(notices_[j].bodiesBegan && notices_[j].trigger == trigger &&
-                    pairKey(side(notices_[j].a), side(notices_[j].b)) == bodies);
-        notices_.push_back(Notice{c0, c1, c0->id, c1->id, trigger, began, {ContactPoint{point, normal}}});
-      } else {
-        Notice& n = notices_[it->second];
-        n.contactsForA.push_back(ContactPoint{point, n.a == c0 ? normal : -normal});
-      }
-    }
-  }
-  std::sort(touchingNow_.begin(), touchingNow_.end());
-  touchingNow_.erase(std::unique(touchingNow_.begin(), touchingNow_.end()), touchingNow_.end());
-  touching_.swap(touchingNow_);
-}
-
-namespace {
-
-// Tells the components of the collider's own object of every new touching
-// pair, and those of its body's object (the same object when the collider
-// sits on it) once a step for each other body it begins to touch.
-void deliver(Collider::Impl* self, Collider::Impl* other, bool trigger, bool bodiesBegan,
-             const std::vector<ContactPoint>& contacts) {
-  Collision col;
-  col.other = &other->owner->object();
-  col.otherCollider = other->owner;
-  col.otherBody = other->body ? other->body->owner : nullptr;
-  col.thisCollider = self->owner;
-  col.contacts = contacts;
-  SceneObject* own = &self->owner->object();
-  SceneObject* bodyObject = self->body ? &self->body->owner->object() : own;
-  SceneObject* targets[2] = {bodyObject == own ? nullptr : own, bodiesBegan ? bodyObject : nullptr};
-  for (SceneObject* obj : targets) {
-    if (!obj) continue;
-    std::vector<Component*> comps;
-    comps.reserve(obj->components().size());
-    for (auto& c : obj->components()) comps.push_back(c.get());
-    for (Component* c : comps) {
-      if (!c->isActiveAndEnabled()) continue;
-      if (trigger) c->onTriggerEnter(*other->owner);
-      else c->onContactBegin(col);
-    }
-  }
-}
-
-}  // namespace
-
-void World::dispatchNotices() {
-  if (notices_.empty()) return;
-  std::vector<Notice> list;
-  list.swap(notices_);
-  for (Notice& n : list) {
-    auto live = [this](Collider::Impl* c, uint32_t id) { return c->world == this && c->id == id; };
-    if (!live(n.a, n.idA) || !live(n.b, n.idB)) continue;
-    deliver(n.a, n.b, n.trigger, n.bodiesBegan, n.contactsForA);
-    if (!live(n.a, n.idA) || !live(n.b, n.idB)) continue;
-    std::vector<ContactPoint> forB = n.contactsForA;
-    for (auto& cp : forB) cp.normal = -cp.normal;
-    deliver(n.b, n.a, n.trigger, n.bodiesBegan, forB);
+void Dynamics::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && o->isStaticObject()) continue;
+    if (getForceUpdateAllAabbs() || o->isActive()) updateSingleAabb(o);
   }
 }
 

@@ -1,6 +1,8 @@
 // The Bullet world behind the physics components. Internal to the physics
-// layer: it names Bullet types, so only platform/physics/*.cpp (and the
-// physics benchmark) include it.
+// layer: it names Bullet types, so only platform/physics/ (and the physics
+// benchmark) include it. The world's parts are defined in world.cpp (making,
+// registration, the step), bodies.cpp, joints.cpp, contacts.cpp and
+// poses.cpp.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/physics/internal/batch_solver.h"
 #include "platform/physics/internal/drive_constraint.h"
 #include "platform/physics/internal/line_limit.h"
 #include "platform/physics/physics.h"
@@ -252,6 +255,16 @@ struct Notice {
   std::vector<ContactPoint> contactsForA;  // normals point from b towards a
 };
 
+// Bullet's world with one change: the bounds of static colliders are worked
+// out when the world places them (when added, and when game code moves
+// them: World::followObjects), not at every step; nothing else moves them.
+// Bodies, sleeping or not, and trigger followers are updated as Bullet does.
+class Dynamics final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
 class World final : public PhysicsHooks {
  public:
   explicit World(const PhysicsSettings& settings);
@@ -277,7 +290,7 @@ class World final : public PhysicsHooks {
 
   // Builds what is pending (shapes, bodies, joints) so the world is ready.
   void sync();
-  btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+  Dynamics& dynamics() { return *dynamics_; }
   const std::vector<RigidBody::Impl*>& bodies() const { return bodies_; }
   const std::vector<Collider::Impl*>& colliders() const { return colliders_; }
   const std::vector<ConfigurableJoint::Impl*>& joints() const { return joints_; }
@@ -292,6 +305,7 @@ class World final : public PhysicsHooks {
   static void postTick(btDynamicsWorld* w, btScalar h);
   void attachColliders();
   void rebuildBody(RigidBody::Impl* b);
+  void handOverDrives();  // changed joint targets and drives, before a step
   void buildJoint(ConfigurableJoint::Impl* j);
   void buildLineLimit(ConfigurableJoint::Impl* j);  // a joint's band, when content asks for one
   void teardownJoint(ConfigurableJoint::Impl* j);
@@ -318,8 +332,8 @@ class World final : public PhysicsHooks {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<btConstraintSolver> solver_;
+  std::unique_ptr<Dynamics> dynamics_;
 
   std::vector<RigidBody::Impl*> bodies_;
   std::vector<Collider::Impl*> colliders_;
@@ -361,5 +375,7 @@ void setActiveWorld(World* w);
 // Shapes of the content as Bullet shapes, shared with the benchmark's bare world.
 std::unique_ptr<btCollisionShape> makeShape(ColliderShape shape, Vec3 size, float radius, float height, int direction,
                                             Vec3 scale);
+// Collision flags of a static collider's object, solid or trigger.
+int staticFlags(bool trigger);
 
 }  // namespace rr::physics

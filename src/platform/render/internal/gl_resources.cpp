@@ -12,9 +12,37 @@
 #include "platform/render/internal/renderer.h"
 #include "platform/render/internal/shaders.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace rr::gfx {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// A browser's canvas, asked for with no alpha (SDL's default), is RGB8, and
+// WebGL resolves a multisampled picture only into the same format.
+constexpr GLenum kMsaaColorFormat = GL_RGB8;
+
+// Whether the browser draws WebGL in software (it tells, where it will, the
+// renderer under its WebGL: SwiftShader, llvmpipe).
+EM_JS(int, softwareWebGl, (), {
+  try {
+    var gl = GLctx;
+    var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)).toLowerCase() : "";
+    var names = [ "swiftshader", "llvmpipe", "softpipe", "software" ];
+    for (var i = 0; i < names.length; ++i)
+      if (name.indexOf(names[i]) >= 0) return 1;
+    return 0;
+  } catch (e) {
+    return 0;
+  }
+});
+#else
+constexpr GLenum kMsaaColorFormat = GL_RGBA8;
+#endif
 
 GLuint compileStage(GLenum stage, const std::string& src, std::string& error) {
   GLuint s = glCreateShader(stage);
@@ -398,6 +426,11 @@ bool GlResources::init(std::string& error) {
   std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
                   renderer.find("swrast") != std::string::npos;
+#ifdef __EMSCRIPTEN__
+  // WebGL names no renderer ("WebKit WebGL"); the browser may still tell
+  // the one underneath (Chromium's SwiftShader when there is no GPU).
+  software = software || softwareWebGl();
+#endif
   int want = software ? 0 : 4;
   if (const char* env = std::getenv("RR_MSAA")) want = std::atoi(env);
   msaaSamples_ = std::clamp(want, 0, static_cast<int>(maxSamples));
@@ -441,7 +474,7 @@ bool GlResources::ensureMsaa(int w, int h) {
   destroyMsaa();
   glGenRenderbuffers(1, &msaaColor_);
   glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_RGBA8, w, h);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, kMsaaColorFormat, w, h);
   glGenRenderbuffers(1, &msaaDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_DEPTH_COMPONENT24, w, h);

@@ -9,21 +9,20 @@
 #pragma once
 
 #include "fighter/fighter_body.h"
+#include "fighter/hit_detector.h"
 #include "platform/core/reflect.h"
 #include "platform/core/sequence.h"
 #include "platform/render/components.h"
 
 namespace rr {
 
-class botimpactContact;  // its hit detectors on head and torso
-
 class botController : public FighterBody {
  public:
   botController() : FighterBody(/*standsLeftArm=*/false) {}
 
   // ---- references of the computer fighter ---------------------------------
-  botimpactContact* bodyimpact = nullptr;
-  botimpactContact* headimpact = nullptr;
+  HitDetector* bodyimpact = nullptr;  // its hit detectors on torso and head (botimpactContact)
+  HitDetector* headimpact = nullptr;
   ParticleSystem* stunparticle = nullptr;  // shown while the energy is exhausted
 
   // ---- energy: one counter ------------------------------------------------
@@ -76,6 +75,8 @@ class botController : public FighterBody {
 
  private:
   void driveArm(ConfigurableJoint* upper, ConfigurableJoint* lower, Quat upperPose, Quat lowerPose);
+  void throwFist(RigidBody* fist);
+  bool aboveLimit_ = false;  // the counter has been above its limit since it last raised it
 };
 
 }  // namespace rr

@@ -1,8 +1,9 @@
 // The shared state of a fight: the fields of the match controller that the
 // fighters, hit detectors, the bot brain, the cameras and the menu read and
-// write, and the two health operations the hit detectors call. Those
-// components include only this header; the controller's own behaviour
-// (countdown, energy refills, rounds and wiring) lives with `gamecontrol`.
+// write, the two health operations the hit detectors call and the Escape
+// handler the game controllers call. Those components include only this
+// header; the controller's own behaviour (countdown, energy refills, rounds,
+// pause and wiring) lives with `gamecontrol` in match/.
 //
 // There is at most one match controller in a loaded scene; a fighter finds it
 // at its creation step and keeps it in its `gamecontrol` field. Every field
@@ -40,6 +41,13 @@ class MatchState : public Component {
   // health is then at or below 0 the fight is decided before this returns.
   virtual void reduceRedHealth(float reduce) = 0;
   virtual void reduceBlueHealth(float reduce) = 0;
+  // Whether an exhausted fighter's energy is refilled here. A scene without
+  // a match (the Sandbox) refills nothing, so its fighters are never
+  // exhausted: they would stay stunned for good.
+  virtual bool refillsEnergy() const { return true; }
+  // What the Escape key does, and a game controller's Start with it: pauses
+  // a running fight and continues a paused one (nothing without a match).
+  virtual void escapePressed() {}
 
   static void reflect(Reflect<MatchState>& r) {
     r.field("whatPlayer", &MatchState::whatPlayer)
