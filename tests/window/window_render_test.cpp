@@ -152,6 +152,42 @@ TEST_F(RenderTest, TheSunCastsAShadowOnTheFloor) {
   EXPECT_NEAR(brightness(-1.5f), brightness(1.5f), 0.1 * brightness(1.5f));
 }
 
+// The shadow map is drawn again only where casters moved, came or went: a
+// caster that starts moving while another stops, and one switched off, leave
+// the picture a renderer drawing the whole map at once makes. (The two tall
+// boxes at the sides hold the sun's box still while the rest move between
+// them.)
+TEST_F(RenderTest, ShadowsRedrawnWhereCastersChangedMatchAWholeRedraw) {
+  camera({0, 5, -7}, Quat::euler(35, 0, 0), 50);
+  sun({70, 30, 0}, true);
+  mesh("Floor", "box", {0, -0.05f, 0}, {0.8f, 0.8f, 0.8f, 1}).size = {8, 0.1f, 8};
+  mesh("Left", "box", {-2, 1, 0}, {0.9f, 0.2f, 0.2f, 1}).size = {1, 2, 2};
+  mesh("Right", "box", {2, 1, 0}, {0.2f, 0.9f, 0.2f, 1}).size = {1, 2, 2};
+  MeshRenderer& a = mesh("A", "sphere", {-0.5f, 1, 0.5f}, {0.9f, 0.9f, 0.2f, 1});
+  MeshRenderer& b = mesh("B", "sphere", {0.5f, 1.2f, -0.5f}, {0.2f, 0.2f, 0.9f, 1});
+  a.size = b.size = {0.6f, 0.6f, 0.6f};
+  frame();
+  auto redrawnWhole = [&] {
+    window.reset();
+    WindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.offscreen = true;
+    std::string err;
+    window = Window::open(o, err);
+    EXPECT_TRUE(window) << err;
+    return window ? frame() : Image{};
+  };
+  a.transform().localPosition = {-0.3f, 1, 0.3f};  // A moves, B stands
+  frame();
+  b.transform().localPosition = {0.3f, 1.1f, -0.2f};  // B moves, A stops
+  Image moved = frame();
+  EXPECT_TRUE(moved.rgba == redrawnWhole().rgba) << "after one caster stopped and another moved";
+  a.object().setActive(false);
+  Image gone = frame();
+  EXPECT_TRUE(gone.rgba == redrawnWhole().rgba) << "after a caster went";
+}
+
 // The fight's way with its spot lights: in the scene from the start, their
 // objects switched on later. The program for what they light is built on
 // the scene's first frame, and a spot that does not reach an item adds

@@ -832,7 +832,11 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, Pas
   // The centre moves in steps of whole texels, about half a metre, so the
   // shadows' edges stay put while a fighter moves about inside the box.
   const float step = texel * std::ceil(0.5f / texel);
-  Vec3 cl{std::round((x0 + x1) * 0.5f / step) * step, std::round((y0 + y1) * 0.5f / step) * step, middle.z};
+  // Along the light the centre moves in half metres too (the box reaches
+  // three times around everything drawn that way, so a quarter of a metre
+  // leaves nothing out): a fighter walking about moves it no more.
+  Vec3 cl{std::round((x0 + x1) * 0.5f / step) * step, std::round((y0 + y1) * 0.5f / step) * step,
+          std::round(middle.z * 2) * 0.5f};
   Mat4 proj = Mat4::ortho(cl.x - radius, cl.x + radius, cl.y - radius, cl.y + radius, cl.z - 3 * depthRadius,
                           cl.z + 3 * depthRadius);
   shadow.lightVP = proj * lv;
@@ -849,48 +853,46 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, Pas
   toTexels.at(2, 3) = 0.5f - 0.0008f;
   shadow.texelVP = toTexels * shadow.lightVP;
 
-  // The casters; still ones are where they were in the last frame.
+  // The casters. Only the texels of those that moved, came or went since
+  // the last frame are drawn again (where each was and where it is): a
+  // fighter that stops or starts moving leaves the rest of the map as it is.
   std::vector<size_t>& casters = scratch.order;
   casters.clear();
   for (size_t i = 0; i < frame.items.size(); ++i)
     if (casts(frame.items[i])) casters.push_back(i);
   shadow.casters = static_cast<int>(casters.size());
   shadow.casterItems = casters;
-  scratch.still.assign(casters.size(), 0);
   scratch.rects.resize(casters.size());
-  uint64_t signature = hashFloats(0x5AD0, shadow.lightVP.m, 16);
-  TexelRect moving;
+  const uint64_t signature = hashFloats(0x5AD0, shadow.lightVP.m, 16);
+  TexelRect changed;
   std::unordered_map<uint64_t, ShadowMap::Seen> seen;
   seen.reserve(casters.size());
   for (size_t c = 0; c < casters.size(); ++c) {
     const DrawItem& it = frame.items[casters[c]];
-    auto last = shadow.lastPose.find(it.id);
-    bool still = last != shadow.lastPose.end() && last->second.mesh == it.mesh &&
-                 std::memcmp(last->second.model.m, it.model.m, sizeof it.model.m) == 0;
-    scratch.still[c] = still;
     scratch.rects[c] = texelsOf(shadow.lightVP, it.lo, it.hi);
     casterFootprint(shadow.lightVP, it, scratch.rects[c], shadow.casterRects);
-    if (still) {
-      signature = mix(signature, it.id);
-      signature = hashFloats(signature, it.model.m, 16);
+    auto last = shadow.lastPose.find(it.id);
+    if (last == shadow.lastPose.end()) {
+      changed = unite(changed, scratch.rects[c]);
     } else {
-      moving = unite(moving, scratch.rects[c]);
+      if (!(last->second.mesh == it.mesh) || std::memcmp(last->second.model.m, it.model.m, sizeof it.model.m) != 0)
+        changed = unite(changed, unite(last->second.rect, scratch.rects[c]));
+      shadow.lastPose.erase(last);
     }
-    seen[it.id] = {it.mesh, it.model};
+    seen[it.id] = {it.mesh, it.model, scratch.rects[c]};
   }
+  for (const auto& gone : shadow.lastPose) changed = unite(changed, gone.second.rect);
   shadow.lastPose.swap(seen);
   for (size_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& it = frame.items[i];
     shadow.receives[i] = !it.unlit && mayReceive(texelsOf(shadow.lightVP, it.lo, it.hi), shadow.casterRects);
   }
 
-  // Everything when the still casters or the box changed; else only the
-  // texels where casters moved (last frame's places and this frame's).
-  bool whole = !shadow.valid || signature != shadow.stillSignature;
-  TexelRect redraw = whole ? TexelRect{0, 0, kShadowSize, kShadowSize} : unite(moving, shadow.moving);
+  // Everything when the sun's box changed.
+  bool whole = !shadow.valid || signature != shadow.boxSignature;
+  TexelRect redraw = whole ? TexelRect{0, 0, kShadowSize, kShadowSize} : changed;
   shadow.valid = true;
-  shadow.stillSignature = signature;
-  shadow.moving = moving;
+  shadow.boxSignature = signature;
   if (redraw.empty()) return;
 
   std::vector<size_t> drawn;

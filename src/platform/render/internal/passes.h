@@ -7,8 +7,8 @@
 // lights, texture and face culling) are drawn as instances of one draw.
 // The opaque ones go nearest first, so what lies behind them is not shaded
 // at all; the sky fills only what no opaque mesh covers. The shadow map is
-// drawn whole only when the still casters or the sun's box change; other
-// frames clear and redraw just the texels where casters moved.
+// drawn whole only when the sun's box changes; other frames clear and
+// redraw just the texels where casters moved, came or went.
 //
 // A software renderer pays for every pixel a program shades, lit by a spot
 // or not, so the lights cost only where they can show: a big box (a floor)
@@ -72,12 +72,12 @@ struct ShadowMap {
   float texelWorld = 0.02f;  // world size of a shadow-map texel
   int casters = 0;           // 0: the frame has no shadows
 
-  bool valid = false;           // the map holds the casters of the last frame at lightVP
-  uint64_t stillSignature = 0;  // of the still casters and the sun's box it was drawn with
-  TexelRect moving;             // where last frame's moving casters are in it
+  bool valid = false;         // the map holds the casters of the last frame at lightVP
+  uint64_t boxSignature = 0;  // of the sun's box it was drawn with
   struct Seen {
     MeshKey mesh;
     Mat4 model;
+    TexelRect rect;  // where it lies in the map
   };
   std::unordered_map<uint64_t, Seen> lastPose;  // each caster's pose in the last frame
   // Per item of the frame: whether a caster's shadow can fall on some of it
@@ -93,8 +93,8 @@ struct ShadowMap {
 // the spot lights and only those a shadow can fall on read the shadow map:
 // one run of cells for each way of lighting them, drawn from the cells'
 // index buffer.
-constexpr float kCellMetres = 1.0f;
-constexpr int kMaxCells = 12;  // along one side of the box
+constexpr float kCellMetres = 0.5f;
+constexpr int kMaxCells = 24;  // along one side of the box
 struct CellRun {
   MeshKey mesh;  // the box's CellBox
   uint32_t firstIndex = 0, count = 0;
@@ -122,7 +122,6 @@ struct PassScratch {
   std::vector<float> particles;
   std::vector<size_t> order;
   std::vector<TexelRect> rects;
-  std::vector<char> still;
   CellDraws cells;
   std::vector<size_t> itemOf;  // the item of each instance of the opaque groups
 };
