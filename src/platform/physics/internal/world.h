@@ -255,14 +255,22 @@ struct Notice {
   std::vector<ContactPoint> contactsForA;  // normals point from b towards a
 };
 
-// Bullet's world with one change: the bounds of static colliders are worked
-// out when the world places them (when added, and when game code moves
-// them: World::followObjects), not at every step; nothing else moves them.
-// Bodies, sleeping or not, and trigger followers are updated as Bullet does.
+// Bullet's world with two changes:
+// - the bounds of static colliders are worked out when the world places
+//   them (when added, and when game code moves them: World::followObjects),
+//   not at every step; nothing else moves them. Bodies, sleeping or not,
+//   and trigger followers are updated as Bullet does;
+// - the search for continuous-collision sweeps before the solver is left
+//   out while no body asks for one (none of ours does): Bullet would work
+//   out every awake body's next pose there only to compare its motion with
+//   a threshold of 0. The hit fractions it resets are reset all the same.
 class Dynamics final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override;
+
+ protected:
+  void createPredictiveContacts(btScalar timeStep) override;
 };
 
 class World final : public PhysicsHooks {
