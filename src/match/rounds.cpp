@@ -1,6 +1,8 @@
 // Health, the decision of a fight, the next fight and the end of the match.
 // The match lives in the stored preferences between fights: each fight is a
 // fresh load of the fight scene.
+#include <algorithm>
+
 #include "fighter/fighter_body.h"
 #include "frame/names.h"
 #include "match/gamecontrol.h"
@@ -13,7 +15,6 @@
 namespace rr {
 
 namespace {
-constexpr int kWinsForMatch = 5;
 constexpr float kNextFightSeconds = 3;  // after a knock-out
 constexpr float kWinnerSeconds = 1.5f;  // after the knock-out that wins the match
 constexpr float kBarPerHealth = 0.01f;  // 100 fills a bar
@@ -56,12 +57,13 @@ void gamecontrol::fightWon(Side winner) {
   if (winText) winText->setText(red ? "Red wins!" : "Blue wins!");
   show(red ? RedScores : BlueScores);
   int& score = red ? score1int : score2int;
-  score += 1;
+  // The match record starts no fight with a side at five; held there all
+  // the same, so no sixth win is ever shown or stored.
+  score = std::min(score + 1, matchrecord::kWinsForMatch);
   matchrecord::setWins(winner, score);
   endFight = true;
   (red ? isp1win : isp2win) = true;
-  // A store left at five (a match whose winner scene never came) still ends the match.
-  if (score >= kWinsForMatch) winall = true;
+  if (score == matchrecord::kWinsForMatch) winall = true;
   if (!winall) scheduleNextFight();
   showStar(red ? StarfullRed : StarfullBlue, score);
   if (winall) {
