@@ -1,6 +1,7 @@
 #include "autoplay/autoplay_brain.h"
 
 #include "fighter/TovController.h"
+#include "frame/bounds.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 #include "touch/buttonmanager.h"
@@ -115,22 +116,39 @@ void AutoplayBrain::reflect(Reflect<AutoplayBrain>& r) {
       .field("opponent", &T::opponent)
       .field("buttons", &T::buttons)
       .field("closeIn", &T::closeIn)
+      .range(0, GameLimits::kFarthestLook)
       .field("tooClose", &T::tooClose)
+      .range(0, GameLimits::kFarthestLook)
       .field("reach", &T::reach)
+      .range(0, GameLimits::kFarthestLook)
       .field("holdMin", &T::holdMin)
+      .range(0, GameLimits::kLongestWait)
       .field("holdMax", &T::holdMax)
+      .range(0, GameLimits::kLongestWait)
       .field("pauseMin", &T::pauseMin)
+      .range(0, GameLimits::kLongestWait)
       .field("pauseMax", &T::pauseMax)
+      .range(0, GameLimits::kLongestWait)
       .field("engageMin", &T::engageMin)
+      .range(0, GameLimits::kLongestWait)
       .field("engageMax", &T::engageMax)
+      .range(0, GameLimits::kLongestWait)
       .field("restMin", &T::restMin)
+      .range(0, GameLimits::kLongestWait)
       .field("restMax", &T::restMax)
+      .range(0, GameLimits::kLongestWait)
       .field("standOff", &T::standOff)
+      .range(0, GameLimits::kFarthestLook)
       .field("tiredBelow", &T::tiredBelow)
+      .range(0, GameLimits::kMostEnergy)
       .field("restedAbove", &T::restedAbove)
+      .range(0, GameLimits::kMostEnergy)
       .field("airborneAbove", &T::airborneAbove)
+      .range(0, GameLimits::kFarthestLook)
       .field("ringHalf", &T::ringHalf)
-      .field("ropeMargin", &T::ropeMargin);
+      .range(0, GameLimits::kFarthestLook)
+      .field("ropeMargin", &T::ropeMargin)
+      .range(0, GameLimits::kFarthestLook);
 }
 
 }  // namespace rr

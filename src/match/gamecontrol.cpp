@@ -8,6 +8,7 @@
 #include "fighter/TovController.h"
 #include "fighter/botController.h"
 #include "frame/prefkeys.h"
+#include "matchstate/match_record.h"
 #include "matchstate/settings_form.h"
 #include "platform/audio/audio.h"
 #include "platform/core/time.h"
@@ -102,12 +103,16 @@ void gamecontrol::reflect(Reflect<gamecontrol>& r) {
   r.inherit<MatchState>()
       .field("endFight", &T::endFight)
       .field("score1int", &T::score1int)
+      .range(0, matchrecord::kWinsForMatch)
       .field("score2int", &T::score2int)
+      .range(0, matchrecord::kWinsForMatch)
       .field("startBool", &T::startBool)
       .field("setRagdoll", &T::setRagdoll)
       .field("ispause", &T::ispause)
       .field("musicVolume", &T::musicVolume)
+      .range(prefkeys::whatmusic.lo, prefkeys::whatmusic.hi)
       .field("charactersMass", &T::charactersMass)
+      .range(prefkeys::whatmass.lo, prefkeys::whatmass.hi)
       .field("isWebGL", &T::isWebGL)
       .field("menubool", &T::menubool)
       .field("isbot", &T::isbot)
