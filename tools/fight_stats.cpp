@@ -6,9 +6,19 @@
 // finite. `./do stats` runs it.
 //
 //   fight_stats [--matches N] [--scene NAME]... [--jobs J] [--seed S]
-//               [--limit SECONDS] [--keep DIR] [--program PATH] [--json]
-//               [--read DIR] [-- GAME OPTIONS]
+//               [--limit SECONDS] [--level easy|normal|hard]
+//               [--red autoplay|hold|tap|inout|still] [--keep DIR]
+//               [--program PATH] [--json] [--read DIR] [-- GAME OPTIONS]
 //
+// --level plays the computer fighter at that level (the game's --level).
+// --red chooses who plays Red in the one-player scene: the autoplay brain
+// (the default), or a scripted player on the keys: "hold" holds walk-in and
+// one punch down, "tap" walks in tapping its punches three times a second
+// (the arms in turn, 0.1 s each), "inout" steps in for 1.6 s and back for
+// 0.8 s while tapping so, "still" stands still. A scripted Red plays only
+// "3_singlePlayer" (the default scene then), each game on a store of its
+// own, and its limit is 900 s unless --limit says otherwise (the key
+// script of a longer one would not fit on a command line).
 // --read DIR reads the streams (*.events) already in DIR instead of playing;
 // GAME OPTIONS after -- go to every game (a --set to try a tuning value).
 #include <fcntl.h>
@@ -37,11 +47,14 @@ using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 // What the play-feel goals measure (see docs/recordings-and-stats.md).
-constexpr double kUprightHead = 1.3;  // m: a head above this is standing
-constexpr double kNear = 4;           // m between the bodies: near each other
-constexpr double kRunaway = 50;       // m from the ring's centre: a body that flew off
-constexpr double kStartSeconds = 2;   // the fighters start 2 s after a fight scene loads
-constexpr double kSwapped = 0.1;      // m: Red's torso this far past Blue's
+constexpr double kUprightHead = 1.3;    // m: a head above this is standing
+constexpr double kNear = 4;             // m between the bodies: near each other
+constexpr double kRunaway = 50;         // m from the ring's centre: a body that flew off
+constexpr double kStartSeconds = 2;     // the fighters start 2 s after a fight scene loads
+constexpr double kSwapped = 0.1;        // m: Red's torso this far past Blue's
+constexpr double kSwappedTooLong = 5;   // s: a swap that lasts longer is a fight stuck
+constexpr double kLongFight = 60;       // s: a fight this long is counted apart
+constexpr double kScriptedLimit = 900;  // s: a scripted Red's default limit
 
 struct Options {
   int matches = 20;
@@ -49,6 +62,9 @@ struct Options {
   int jobs = 0;
   long long seed = 1;
   double limit = 1800;
+  bool limitGiven = false;
+  std::string level;  // "" the stored level (NORMAL), or easy|normal|hard
+  std::string red = "autoplay";
   std::string keep, program, read;
   bool asJson = false;
   std::vector<std::string> gameArgs;
@@ -67,6 +83,7 @@ struct Sample {
 struct SideFigures {
   double uprightSamples = 0, samples = 0;
   int punches = 0;
+  int stuns = 0;  // exhausted ("stun" lines)
   int fightsWon = 0, matchesWon = 0;
 };
 
@@ -79,7 +96,9 @@ struct Figures {
   SideFigures red, blue;
   double runningSeconds = 0, nearSeconds = 0;
   long long badStates = 0, thrownStates = 0;
-  int swappedFights = 0;
+  int swappedFights = 0, swappedTooLong = 0;
+  int longFights = 0;                 // decided after more than a minute
+  std::map<std::string, int> breaks;  // the referee's, by reason
   double simulated = 0, processWall = 0, batchWall = 0;
 };
 
@@ -105,16 +124,22 @@ void closeFight(std::vector<Sample>& samples, double from, double to, Figures& f
   }
   int both = 0, near = 0;
   bool swapped = false;
+  double swappedSince = -1, longestSwap = 0;
   for (auto& [t, m] : moments) {
     if (!m.first || !m.second) continue;
     ++both;
     const double dx = m.first->bx - m.second->bx, dy = m.first->by - m.second->by, dz = m.first->bz - m.second->bz;
     near += std::sqrt(dx * dx + dy * dy + dz * dz) < kNear;
     // Red's torso clearly on Blue's side of the ring: neither can punch the other.
-    swapped = swapped || dx > kSwapped;
+    const bool now = dx > kSwapped;
+    swapped = swapped || now;
+    if (now && swappedSince < 0) swappedSince = m.first->t;
+    if (!now) swappedSince = -1;
+    if (swappedSince >= 0) longestSwap = std::max(longestSwap, m.first->t - swappedSince);
   }
   if (both > 0) f.nearSeconds += (to - from) * near / both;
   f.swappedFights += swapped;
+  f.swappedTooLong += longestSwap > kSwappedTooLong;
   samples.clear();
 }
 
@@ -162,6 +187,10 @@ bool readStream(const std::string& path, Figures& f, std::string& problem) {
       if (!inFight || bad) continue;
       samples.push_back({t, name == "Tov_BodyP1", e["head"][1].get<double>(), e["body"][0].get<double>(),
                          e["body"][1].get<double>(), e["body"][2].get<double>(), bad});
+    } else if (ev == "break") {
+      f.breaks[e.value("reason", "?")] += 1;
+    } else if (ev == "stun") {
+      (e.value("side", "") == "red" ? f.red : f.blue).stuns += 1;
     } else if (ev == "hit") {
       // A counted punch on one side is the other side's.
       (e.value("side", "") == "red" ? f.blue : f.red).punches += 1;
@@ -169,6 +198,7 @@ bool readStream(const std::string& path, Figures& f, std::string& problem) {
       ++f.fights;
       const double duration = e.value("duration", 0.0);
       f.durations.push_back(duration);
+      f.longFights += duration > kLongFight;
       (e.value("winner", "") == "red" ? f.red : f.blue).fightsWon += 1;
       closeFight(samples, t - duration, t, f);
       inFight = false;
@@ -215,20 +245,54 @@ struct Job {
   Clock::time_point started;
 };
 
+// Red's taps three times a second from `from` to `to`, the arms in turn,
+// each 0.1 s down.
+void taps(std::string& keys, double from, double to) {
+  int n = 0;
+  for (double t = from; t < to; t += 1.0 / 3, ++n) {
+    char b[48];
+    std::snprintf(b, sizeof b, ",%s@%.3f-%.3f", n % 2 ? "w" : "s", t, t + 0.1);
+    keys += b;
+  }
+}
+
+// The key script of a scripted Red over `seconds` of game time ("" for one
+// that stands still).
+std::string redKeys(const std::string& red, double seconds) {
+  char b[64];
+  std::string keys;
+  if (red == "hold") {
+    std::snprintf(b, sizeof b, "c@0-%.0f,w@0-%.0f", seconds, seconds);
+    keys = b;
+  } else if (red == "tap") {
+    std::snprintf(b, sizeof b, "c@0-%.0f", seconds);
+    keys = b;
+    taps(keys, 0, seconds);
+  } else if (red == "inout") {
+    for (double t = 0; t < seconds; t += 2.4) {
+      std::snprintf(b, sizeof b, "%sc@%.2f-%.2f,z@%.2f-%.2f", keys.empty() ? "" : ",", t, t + 1.6, t + 1.6, t + 2.4);
+      keys += b;
+    }
+    taps(keys, 0, seconds);
+  }
+  return keys;
+}
+
 pid_t spawn(const Options& o, const Job& j) {
-  std::vector<std::string> args = {o.program,
-                                   "--headless",
-                                   "--scene",
-                                   j.scene,
-                                   "--autoplay",
-                                   "--until",
-                                   "winner",
-                                   "--seed",
-                                   std::to_string(j.seed),
-                                   "--seconds",
-                                   std::to_string(o.limit),
-                                   "--events",
-                                   j.events};
+  std::vector<std::string> args = {o.program,   "--headless",
+                                   "--scene",   j.scene,
+                                   "--until",   "winner",
+                                   "--seed",    std::to_string(j.seed),
+                                   "--seconds", std::to_string(o.limit),
+                                   "--events",  j.events};
+  if (o.red == "autoplay") {
+    args.push_back("--autoplay");
+  } else {
+    // A person's game on a store of its own: an empty store plays one player.
+    args.insert(args.end(), {"--data-dir", j.events + ".prefs"});
+    if (std::string keys = redKeys(o.red, o.limit); !keys.empty()) args.insert(args.end(), {"--keys", keys});
+  }
+  if (!o.level.empty()) args.insert(args.end(), {"--level", o.level});
   args.insert(args.end(), o.gameArgs.begin(), o.gameArgs.end());
   pid_t pid = fork();
   if (pid == 0) {
@@ -313,8 +377,13 @@ json report(const std::string& scene, const Figures& f, const Options& o) {
                {"uprightShare", ratio(s[i]->uprightSamples, s[i]->samples)},
                {"punches", s[i]->punches},
                {"punchesPerMinute", ratio(s[i]->punches * 60.0, f.runningSeconds)},
-               {"punchesPer5sNear", ratio(s[i]->punches * 5.0, f.nearSeconds)}};
+               {"punchesPer5sNear", ratio(s[i]->punches * 5.0, f.nearSeconds)},
+               {"stuns", s[i]->stuns},
+               {"stunsPerMinute", ratio(s[i]->stuns * 60.0, f.runningSeconds)}};
   }
+  json breaks = json::object();
+  for (const char* c : {"swapped", "stalled"}) breaks[c] = 0;
+  for (auto& [c, n] : f.breaks) breaks[c] = n;
   json kos = json::object();
   for (const char* c : {"health", "floor", "out"}) kos[c] = 0;
   for (auto& [c, n] : f.kos) kos[c] = n;
@@ -340,6 +409,11 @@ json report(const std::string& scene, const Figures& f, const Options& o) {
       {"badStates", f.badStates},
       {"thrownStates", f.thrownStates},
       {"swappedFights", f.swappedFights},
+      {"swappedFightsOver5s", f.swappedTooLong},
+      {"breaks", breaks},
+      {"fightsOver60s", f.longFights},
+      {"level", o.level.empty() ? "stored" : o.level},
+      {"redPlayer", o.red},
       {"wallSeconds", f.batchWall},
       {"simulatedSeconds", f.simulated},
       {"simulatedPerWall", ratio(f.simulated, f.batchWall)},
@@ -361,8 +435,9 @@ void printTable(const json& r) {
                 num(r["blue"][key].get<double>() * scale, fmt).c_str());
   };
   auto d = [](const json& v) { return v.is_number() ? v.get<double>() : NAN; };
-  std::printf("%s: %d matches (%d won within the limit), %d fights\n", r["scene"].get<std::string>().c_str(),
-              r["matches"].get<int>(), r["matchesFinished"].get<int>(), r["fights"].get<int>());
+  std::printf("%s: %d matches (%d won within the limit), %d fights; computer fighter %s, Red %s\n",
+              r["scene"].get<std::string>().c_str(), r["matches"].get<int>(), r["matchesFinished"].get<int>(),
+              r["fights"].get<int>(), r["level"].get<std::string>().c_str(), r["redPlayer"].get<std::string>().c_str());
   std::printf("  %-34s %10s %10s\n", "", "red", "blue");
   sideRow("matches won", "matchesWon", "%.0f");
   sideRow("fights won", "fightsWon", "%.0f");
@@ -374,17 +449,23 @@ void printTable(const json& r) {
               num(d(r["blue"]["punchesPerMinute"]), "%.2f").c_str());
   std::printf("  %-34s %10s %10s\n", "counted punches / 5 s near", num(d(r["red"]["punchesPer5sNear"]), "%.2f").c_str(),
               num(d(r["blue"]["punchesPer5sNear"]), "%.2f").c_str());
+  std::printf("  %-34s %10s %10s\n", "stuns (exhausted) / min running",
+              num(d(r["red"]["stunsPerMinute"]), "%.2f").c_str(), num(d(r["blue"]["stunsPerMinute"]), "%.2f").c_str());
   const json& k = r["knockouts"];
   std::printf("  knock-outs: health %d, floor %d, out of ring %d\n", k["health"].get<int>(), k["floor"].get<int>(),
               k["out"].get<int>());
   const json& fs = r["fightSeconds"];
-  std::printf("  fight duration (game s): median %s, p10 %s, p90 %s\n", num(d(fs["median"]), "%.1f").c_str(),
-              num(d(fs["p10"]), "%.1f").c_str(), num(d(fs["p90"]), "%.1f").c_str());
+  std::printf("  fight duration (game s): median %s, p10 %s, p90 %s; %d fights over 60 s\n",
+              num(d(fs["median"]), "%.1f").c_str(), num(d(fs["p10"]), "%.1f").c_str(),
+              num(d(fs["p90"]), "%.1f").c_str(), r["fightsOver60s"].get<int>());
   std::printf("  running fight time %s s, near (bodies < 4 m) %s s\n", num(d(r["runningSeconds"]), "%.0f").c_str(),
               num(d(r["nearSeconds"]), "%.0f").c_str());
   std::printf("  non-finite or runaway states: %lld (and %lld samples of a knocked-out loser thrown beyond 50 m)\n",
               r["badStates"].get<long long>(), r["thrownStates"].get<long long>());
-  std::printf("  fights where the fighters swapped sides: %d\n", r["swappedFights"].get<int>());
+  std::printf("  fights where the fighters swapped sides: %d (swapped for more than 5 s: %d)\n",
+              r["swappedFights"].get<int>(), r["swappedFightsOver5s"].get<int>());
+  std::printf("  the referee's breaks: %d with the sides swapped, %d with no counted punch for a while\n",
+              r["breaks"]["swapped"].get<int>(), r["breaks"]["stalled"].get<int>());
   if (r["jobs"].get<int>() > 0)
     std::printf("  wall %s s on %d jobs; simulated %s game s: %sx wall, %sx a process's wall\n",
                 num(d(r["wallSeconds"]), "%.1f").c_str(), r["jobs"].get<int>(),
@@ -401,6 +482,7 @@ void printTable(const json& r) {
   std::fprintf(stderr,
                "fight_stats: %s\n"
                "usage: fight_stats [--matches N] [--scene NAME]... [--jobs J] [--seed S] [--limit SECONDS]\n"
+               "                   [--level easy|normal|hard] [--red autoplay|hold|tap|inout|still]\n"
                "                   [--keep DIR] [--program PATH] [--json] [--read DIR] [-- GAME OPTIONS]\n",
                why.c_str());
   std::exit(2);
@@ -436,6 +518,14 @@ int main(int argc, char** argv) {
       o.seed = wholeNumber(a, value(), 0);
     } else if (a == "--limit") {
       o.limit = static_cast<double>(wholeNumber(a, value(), 1));
+      o.limitGiven = true;
+    } else if (a == "--level") {
+      o.level = value();
+      if (o.level != "easy" && o.level != "normal" && o.level != "hard") usage("--level needs easy, normal or hard");
+    } else if (a == "--red") {
+      o.red = value();
+      if (o.red != "autoplay" && o.red != "hold" && o.red != "tap" && o.red != "inout" && o.red != "still")
+        usage("--red needs autoplay, hold, tap, inout or still");
     } else if (a == "--keep") {
       o.keep = value();
     } else if (a == "--program") {
@@ -448,7 +538,13 @@ int main(int argc, char** argv) {
       usage("unknown option '" + a + "'");
     }
   }
-  if (o.scenes.empty()) o.scenes = {"2_twoPlayer", "3_singlePlayer"};
+  const bool scripted = o.red != "autoplay";
+  if (o.scenes.empty())
+    o.scenes = scripted ? std::vector<std::string>{"3_singlePlayer"}
+                        : std::vector<std::string>{"2_twoPlayer", "3_singlePlayer"};
+  for (const std::string& sc : o.scenes)
+    if (scripted && sc != "3_singlePlayer") usage("a scripted Red (--red " + o.red + ") plays only 3_singlePlayer");
+  if (scripted && !o.limitGiven) o.limit = kScriptedLimit;
   if (o.jobs <= 0) o.jobs = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
   if (o.program.empty()) o.program = selfDir() + "/../ragdoll-ring";
 

@@ -29,7 +29,8 @@ root=${1%/}
 #   frame       names code and content share, stored preference keys
 #   matchstate  the match state, the two sides, the match record, and what
 #               the fighters and the match ask of the components around them
-#   fighter     the fighter body, the player and the computer fighter, limb contacts
+#   fighter     the fighter body, the player and the computer fighter, limb
+#               contacts, what the brains that jab share
 #   combat ...  what works on the fighters: hit detectors, the computer
 #               fighter's brain, cameras, the on-screen buttons and HUD bars,
 #               scenery, sounds

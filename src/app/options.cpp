@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "matchstate/bot_level.h"
 #include "platform/core/reflect.h"
 #include "platform/input/input.h"
 
@@ -35,12 +36,15 @@ const char* usageText() {
          "  --events FILE          one JSON event per line (- for stdout): \"ev\", \"frame\", \"t\"\n"
          "                         (game time) and the event's fields; the last line is \"exit\"\n"
          "  --screenshot FILE      save the last rendered frame as PNG at exit\n"
-         "  --ads demo|none        advertising service (default demo)\n"
+         "  --ads none|demo        advertising service (default none: no advertisements; demo\n"
+         "                         shows a demo banner and full-screen cards, for testing it)\n"
          "  --size WxH             window size (default 1280x720)\n"
          "  --verbose              print informational log lines\n"
          "  --autoplay             computer brains steer the fighters a person would; started in a\n"
          "                         fight scene, the run plays a fresh match of that scene's mode\n"
          "                         (stored preferences stay in memory unless --data-dir is given)\n"
+         "  --level easy|normal|hard   the computer fighter's level, stored as the menu's choice\n"
+         "                         is (in memory only when the run keeps its preferences there)\n"
          "  --until winner|fight   end the run (status 0) when \"WinnerScene\" loads, or after the\n"
          "                         first decided fight; status 1 when --seconds or --frames end it first\n"
          "  --record FILE          write what is needed to play the run again (inputs by tick);\n"
@@ -140,7 +144,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
       o.screenshot = v;
     } else if (a == "--ads") {
-      if (!value(v) || (v != "demo" && v != "none")) return fail("--ads needs demo or none");
+      if (!value(v) || (v != "demo" && v != "none")) return fail("--ads needs none or demo");
       o.ads = v;
     } else if (a == "--size") {
       size_t x = 0;
@@ -152,6 +156,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.height = static_cast<int>(h);
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--level") {
+      if (!value(v) || !botlevel::parse(v)) return fail("--level needs easy, normal or hard");
+      o.level = v;
     } else if (a == "--until") {
       if (!value(v) || (v != "winner" && v != "fight")) return fail("--until needs winner or fight");
       o.until = v;

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "app/options.h"
+#include "matchstate/bot_level.h"
 #include "platform/input/input.h"
 
 #include "platform/core/std_compat.h"
@@ -182,6 +183,7 @@ std::string recordingHeader(const Recording& r) {
   if (!r.keys.empty()) s += "keys " + escape(r.keys) + "\n";
   s += "ads " + escape(r.ads) + "\n";
   s += std::string("autoplay ") + (r.autoplay ? "1" : "0") + "\n";
+  if (!r.level.empty()) s += "level " + escape(r.level) + "\n";
   size_t start = 0;
   while (start < r.prefs.size()) {
     size_t nl = r.prefs.find('\n', start);
@@ -280,7 +282,7 @@ std::string parseRecording(std::string_view text, Recording& out) {
     return "its check sum does not match its contents: the file is damaged";
 
   bool inputs = false, ended = false, haveHash = false, haveScene = false, haveSeed = false;
-  bool haveDir = false, haveKeys = false, haveAds = false, haveAutoplay = false;
+  bool haveDir = false, haveKeys = false, haveAds = false, haveAutoplay = false, haveLevel = false;
   uint64_t lastTick = 0;
   std::string s;
   for (size_t i = 2; i + 1 < lines.size(); ++i) {
@@ -323,6 +325,9 @@ std::string parseRecording(std::string_view text, Recording& out) {
       if (!(err = once(haveAutoplay)).empty()) return err;
       if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) return where + "autoplay must be 0 or 1";
       out.autoplay = w[1] == "1";
+    } else if (k == "level") {
+      if (!(err = once(haveLevel)).empty() || !(err = oneString(out.level)).empty()) return err;
+      if (!botlevel::parse(out.level)) return where + "level must be easy, normal or hard";
     } else if (k == "set" || k == "pref") {
       if (inputs) return where + std::string(k) + " after the first input";
       if (!(err = oneString(s)).empty()) return err;

@@ -13,6 +13,7 @@
 //   scene 2_twoPlayer                the run's options (content-dir, set,
 //   seed 7                           keys, ads, autoplay as given)
 //   autoplay 1
+//   level hard                       --level, when it was given
 //   pref int%09whatplayer%092        a line of the preferences store at the start
 //   size 0 1280 720                  the UI's screen size (tick 0: before the first scene)
 //   key 181 down c                   a key queued for tick 181
@@ -68,8 +69,9 @@ struct Recording {
   std::string contentDir;  // empty: the program's own content
   std::vector<std::string> sets;
   std::string keys;
-  std::string ads = "demo";
+  std::string ads = "none";
   bool autoplay = false;
+  std::string level;  // --level as given ("" none)
   // The stored preferences at the start, in the store's file form.
   std::string prefs;
   std::vector<RecordedInput> inputs;  // in the order they were queued

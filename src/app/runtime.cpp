@@ -21,6 +21,8 @@
 #include "controls/key_bindings.h"
 #include "frame/names.h"
 #include "match/gamecontrol.h"
+#include "matchstate/bot_level.h"
+#include "matchstate/match_record.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/device.h"
 #include "platform/content/loader.h"
@@ -204,7 +206,8 @@ struct Runtime::Impl : FrameHooks, Input::QueueListener, UiSystem::InputListener
     updateAudioDevice();  // sources' volume and mute, listener volume
   }
   bool drawsScene() const override { return window != nullptr; }
-  bool quitRequested() override { return window && window->quitRequested(); }
+  // The window closed, or the game asked to close (QUIT).
+  bool quitRequested() override { return (window && window->quitRequested()) || Engine::get().quitRequested(); }
 };
 
 Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
@@ -219,6 +222,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     opts_.keys = recorded.keys;
     opts_.ads = recorded.ads;
     opts_.autoplay = recorded.autoplay;
+    opts_.level = recorded.level;
     opts_.headless = true;
     opts_.fps = 60;  // one tick a frame: each tick's inputs go in before it
     opts_.seconds.reset();
@@ -304,6 +308,11 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   // Nothing reaches the store before the options and the first scene have
   // been accepted: a run refused at its start leaves it as it was.
   Prefs::get().holdWrites();
+  // The level chosen for the run, stored as the menu stores it (held back
+  // with the rest); a recording holds the option, and its replay stores it
+  // the same way.
+  if (!opts_.level.empty())
+    if (auto level = botlevel::parse(opts_.level)) botlevel::store(*level);
 
   try {
     impl_->build = impl_->lib.loadBuild();
@@ -366,7 +375,10 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
   if (!impl_->lib.hasScene(first))
     throw OptionError(recordedFrom + "--scene " + clipText(first) + ": no such scene (no " + clipText(dir, 300) +
                       "/scenes/" + clipText(first) + ".json)");
+  // A fight scene named on the command line plays the mode it is made for
+  // (the menu's path stores the mode before it loads one).
   if (opts_.autoplay) autoplay::startMatch(first);
+  else if (!opts_.scene.empty()) matchrecord::startInScene(first);
 
   if (!opts_.recordPath.empty()) {
     Recording header;
@@ -379,6 +391,7 @@ Runtime::Runtime(RunOptions options) : opts_(std::move(options)) {
     header.keys = opts_.keys;
     header.ads = opts_.ads;
     header.autoplay = opts_.autoplay;
+    header.level = opts_.level;
     header.prefs = prefsAtStart;
     std::string why;
     if (!im->recorder.open(opts_.recordPath, header, why)) throw std::runtime_error(why);

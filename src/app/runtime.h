@@ -31,12 +31,15 @@ struct RunOptions {
   std::string eventsPath;         // "" none, "-" stdout
   std::string contentDir;         // empty: the source tree's content/
   std::string screenshot;         // PNG written at exit (window runs)
-  std::string ads = "demo";       // advertising service: demo | none
+  std::string ads = "none";       // advertising service: none | demo
   int width = 1280, height = 720;
   bool verbose = false;
   // Computer brains steer the fighters a person would; a run that starts in
   // a fight scene plays a fresh match of that scene's mode.
   bool autoplay = false;
+  // "easy", "normal" or "hard": the computer fighter's level, stored at the
+  // start as the menu stores its choice ("" leaves the stored level).
+  std::string level;
   std::string until;       // "" | "winner" | "fight": end the run there (status 0)
   std::string recordPath;  // write a recording of the run here
   std::string replayPath;  // play this recording again (its options replace the above)

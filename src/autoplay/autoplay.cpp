@@ -15,14 +15,8 @@ namespace {
 constexpr const char* kPrefab = "autoplay";
 }
 
-int fightSceneMode(std::string_view scene) {
-  if (scene == names::kSceneTwoPlayer) return 2;
-  if (scene == names::kSceneSinglePlayer) return 1;
-  return 0;
-}
-
 void startMatch(std::string_view scene) {
-  const int mode = fightSceneMode(scene);
+  const int mode = matchrecord::modeOfScene(scene);
   if (mode == 0) return;
   matchrecord::clear();
   matchrecord::setMode(mode);

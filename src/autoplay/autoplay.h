@@ -18,13 +18,10 @@ class Engine;
 
 namespace autoplay {
 
-// The mode a fight scene plays: 2 for "2_twoPlayer", 1 for "3_singlePlayer",
-// 0 for any other scene.
-int fightSceneMode(std::string_view scene);
-
 // A run that starts in a fight scene starts a fresh match of the scene's
-// mode, as the menu's play buttons do: fight number and scores 0, the mode
-// stored. Nothing happens for another scene.
+// mode (matchrecord::modeOfScene), as the menu's play buttons do: fight
+// number and scores 0, the mode stored, whatever was stored before. Nothing
+// happens for another scene.
 void startMatch(std::string_view scene);
 
 // Gives each fighter a person would steer in the loaded (not yet live)

@@ -46,8 +46,8 @@ void AutoplayBrain::setWalk(int dir) {
 
 void AutoplayBrain::releaseAll() {
   setWalk(0);
-  if (arm_ >= 0) press(arm_ == 0 ? PunchLeft : PunchRight, false);
-  arm_ = -1;
+  setArm(-1);
+  letGoOfJab();
 }
 
 void AutoplayBrain::onFrame() {
@@ -66,17 +66,22 @@ void AutoplayBrain::onFrame() {
   const float room = ringHalf + self * facing - ropeMargin;
   const float energy = fighter->playerint == 2 ? fighter->punchint2 : fighter->punchint;
 
-  // Tired: energy low, or a refill holds the arms; rested again above the mark.
-  if (energy < tiredBelow || !fighter->canPunch) tired_ = true;
-  else if (energy > restedAbove) tired_ = false;
-
-  // Spells of attack and rest.
+  // Spells of attack and rest; an attack may be one of mashing.
   if (!(restMax > 0)) {
     engaged_ = true;
   } else if ((phaseLeft_ -= dt) <= 0) {
     engaged_ = !engaged_;
     phaseLeft_ = engaged_ ? random().range(engageMin, engageMax) : random().range(restMin, restMax);
+    if (engaged_ && mashChance > 0) mashing_ = random().range(0.0f, 1.0f) < mashChance;
   }
+  const bool mash = engaged_ && mashing_;
+
+  // Tired: energy low (a mashing fighter does not look), or a refill holds
+  // the arms; rested again above the mark.
+  if ((energy < tiredBelow && !mash) || !fighter->canPunch) tired_ = true;
+  else if (energy > restedAbove) tired_ = false;
+  // Exhausted, it has learnt its lesson for this spell.
+  if (!fighter->canPunch) mashing_ = false;
 
   // Feet. An opponent behind (thrown over, or slipped past) cannot be
   // punched: back into it, and keep shoving until one of the two falls or
@@ -91,44 +96,25 @@ void AutoplayBrain::onFrame() {
   else if (gap < tooClose && room > 0) walk = -1;
   setWalk(walk);
 
-  // Fists: one jab at a time, arms in turn.
-  if (arm_ >= 0) {
-    holdLeft_ -= dt;
-    if (holdLeft_ <= 0 || tired_ || !engaged_) {
-      press(arm_ == 0 ? PunchLeft : PunchRight, false);
-      arm_ = -1;
-      pauseLeft_ = random().range(pauseMin, pauseMax);
-    }
-  } else {
-    pauseLeft_ -= dt;
-    if (pauseLeft_ <= 0 && engaged_ && !tired_ && gap >= 0 && gap < reach) {
-      arm_ = nextLeft_ ? 0 : 1;
-      nextLeft_ = !nextLeft_;
-      press(arm_ == 0 ? PunchLeft : PunchRight, true);
-      holdLeft_ = random().range(holdMin, holdMax);
-    }
-  }
+  // Fists: one jab at a time, arms in turn; mashing, the punch stays down
+  // while the opponent is in reach.
+  const bool inReach = gap >= 0 && gap < reach;
+  setArm(stepJabs(dt, engaged_ && !tired_ && inReach, tired_ || !engaged_, mash && inReach && !tired_));
+}
+
+void AutoplayBrain::setArm(int arm) {
+  if (arm == arm_) return;
+  if (arm_ >= 0) press(arm_ == 0 ? PunchLeft : PunchRight, false);
+  arm_ = arm;
+  if (arm_ >= 0) press(arm_ == 0 ? PunchLeft : PunchRight, true);
 }
 
 void AutoplayBrain::reflect(Reflect<AutoplayBrain>& r) {
   using T = AutoplayBrain;
-  r.field("fighter", &T::fighter)
+  r.inherit<JabbingBrain>()
+      .field("fighter", &T::fighter)
       .field("opponent", &T::opponent)
       .field("buttons", &T::buttons)
-      .field("closeIn", &T::closeIn)
-      .range(0, GameLimits::kFarthestLook)
-      .field("tooClose", &T::tooClose)
-      .range(0, GameLimits::kFarthestLook)
-      .field("reach", &T::reach)
-      .range(0, GameLimits::kFarthestLook)
-      .field("holdMin", &T::holdMin)
-      .range(0, GameLimits::kLongestWait)
-      .field("holdMax", &T::holdMax)
-      .range(0, GameLimits::kLongestWait)
-      .field("pauseMin", &T::pauseMin)
-      .range(0, GameLimits::kLongestWait)
-      .field("pauseMax", &T::pauseMax)
-      .range(0, GameLimits::kLongestWait)
       .field("engageMin", &T::engageMin)
       .range(0, GameLimits::kLongestWait)
       .field("engageMax", &T::engageMax)
@@ -137,18 +123,8 @@ void AutoplayBrain::reflect(Reflect<AutoplayBrain>& r) {
       .range(0, GameLimits::kLongestWait)
       .field("restMax", &T::restMax)
       .range(0, GameLimits::kLongestWait)
-      .field("standOff", &T::standOff)
-      .range(0, GameLimits::kFarthestLook)
-      .field("tiredBelow", &T::tiredBelow)
-      .range(0, GameLimits::kMostEnergy)
-      .field("restedAbove", &T::restedAbove)
-      .range(0, GameLimits::kMostEnergy)
-      .field("airborneAbove", &T::airborneAbove)
-      .range(0, GameLimits::kFarthestLook)
-      .field("ringHalf", &T::ringHalf)
-      .range(0, GameLimits::kFarthestLook)
-      .field("ropeMargin", &T::ropeMargin)
-      .range(0, GameLimits::kFarthestLook);
+      .field("mashChance", &T::mashChance)
+      .range(0, 1);
 }
 
 }  // namespace rr

@@ -6,14 +6,15 @@
 // it closes in, punches in short jabs with alternating arms while the
 // opponent is within reach, stands off now and then for a rest between
 // attacks, backs off when its energy runs low (or a refill holds its arms)
-// until it has recovered, and keeps off its own ropes. Every
+// until it has recovered, and keeps off its own ropes; now and then it
+// mashes a spell away, holding a punch down until it is exhausted. Every
 // choice that varies draws from the engine's seeded random(), so a seed
 // plays the same fight again; nothing is allocated per frame.
 //
 // Its tuning is content: the "autoplay" prefab (see content/prefabs/README.md).
 #pragma once
 
-#include "platform/core/object.h"
+#include "fighter/jabbing_brain.h"
 #include "platform/core/reflect.h"
 
 namespace rr {
@@ -21,35 +22,23 @@ namespace rr {
 class TovController;
 class buttonmanager;
 
-class AutoplayBrain : public Component {
+class AutoplayBrain : public JabbingBrain {
  public:
   // ---- set by the code that attaches the brain ------------------------------
   TovController* fighter = nullptr;  // the fighter it steers
   Transform* opponent = nullptr;     // the other fighter's torso
   buttonmanager* buttons = nullptr;  // the scene's button router, if any
 
-  // ---- tuning (content) ---------------------------------------------------------
-  // Distances between the two torsos along the ring, in metres.
-  float closeIn = 0.9f;   // walk in while farther apart than this
-  float tooClose = 0.5f;  // step back while nearer than this
-  float reach = 1.1f;     // punch only while this near
-  // A jab: held this long (s), then the next one after a pause (s).
-  float holdMin = 0.1f, holdMax = 0.2f;
-  float pauseMin = 0.2f, pauseMax = 0.5f;
+  // ---- tuning (content; the distances, jabs, energy and ring are JabbingBrain's) ----
   // Rounds of attack and rest: engaged for engageMin..engageMax seconds
   // (closing in and jabbing), then standing off at standOff metres for
   // restMin..restMax seconds without punching. restMax 0: always engaged.
   float engageMin = 0, engageMax = 0;
   float restMin = 0, restMax = 0;
-  float standOff = 1.4f;
-  // Energy (0..99): back off below tiredBelow, come back above restedAbove.
-  float tiredBelow = 20, restedAbove = 50;
-  // The opponent's torso higher than this (m) is off its feet (a standing
-  // torso is at about 1.33 m): the brain gives way until it has landed.
-  float airborneAbove = 1.6f;
-  // The ring's ropes stand this far from its centre along the ring; the
-  // fighter does not back off nearer than ropeMargin to its own.
-  float ringHalf = 3.0f, ropeMargin = 0.9f;
+  // The chance that a spell of attack is one of mashing, as a careless
+  // player does: a punch held down while in reach, heedless of the energy
+  // bar, until the fighter is exhausted or the spell ends.
+  float mashChance = 0;
 
   void onFrame() override;
   static void reflect(Reflect<AutoplayBrain>& r);
@@ -60,21 +49,21 @@ class AutoplayBrain : public Component {
   int armHeld() const { return arm_; }
   bool tired() const { return tired_; }
   bool resting() const { return !engaged_; }
+  bool mashing() const { return engaged_ && mashing_; }
 
  private:
   enum Action { Forward, Back, PunchLeft, PunchRight };
   void press(Action a, bool down);
   void setWalk(int dir);
   void releaseAll();
+  void setArm(int arm);
 
   int walk_ = 0;
-  int arm_ = -1;
-  bool nextLeft_ = true;
+  int arm_ = -1;  // the arm held: -1 none, 0 left, 1 right
   bool tired_ = false;
   bool engaged_ = false;
-  float phaseLeft_ = 0;  // seconds the engaged or resting spell still lasts
-  float holdLeft_ = 0;   // seconds the held jab still lasts
-  float pauseLeft_ = 0;  // seconds before the next jab may start
+  bool mashing_ = false;  // this spell of attack is one of mashing
+  float phaseLeft_ = 0;   // seconds the engaged or resting spell still lasts
 };
 
 }  // namespace rr

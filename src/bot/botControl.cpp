@@ -19,7 +19,11 @@ void botControl::onStart() {
   gmcontrol = g ? g->getComponent<MatchState>() : nullptr;
 }
 
-void botControl::startFight() { startSequence(waitForStart()); }
+void botControl::startFight() {
+  if (started_) return;
+  started_ = true;
+  startSequence(waitForStart());
+}
 
 Sequence botControl::waitForStart() {
   co_await seconds(kStartStep);
@@ -97,7 +101,7 @@ Sequence botControl::waitForPunch() {
     playMoveSound();
     co_await seconds(attacktime);
     if (bot) arm == 1 ? bot->attackL2PressUp() : bot->attackR2PressUp();
-    if (bot && bot->startBool) {
+    if (fightGoesOn()) {
       punchSequence = startSequence(waitForPunch());
     } else {
       // The fight is over: both loops end, and a walk under way lets go of its button.
@@ -108,8 +112,12 @@ Sequence botControl::waitForPunch() {
   }
   // Apart now (also right after an attack): the loop goes on, so an attack
   // that ends apart leaves one more punch loop running.
-  if (gmcontrol && !gmcontrol->botyakin && bot && bot->startBool) punchSequence = startSequence(waitForPunch());
+  if (gmcontrol && !gmcontrol->botyakin && fightGoesOn()) punchSequence = startSequence(waitForPunch());
 }
+
+// A paused fight holds its fighters too (startBool clear) for the tenth of a
+// second before game time stops: it goes on, where a decided one is over.
+bool botControl::fightGoesOn() const { return bot && (bot->startBool || MatchState::isGamePaused); }
 
 // ---- reflection -----------------------------------------------------------------
 

@@ -12,7 +12,8 @@
 // An attack that ends with the fighters apart starts one more punch loop
 // beside the others, so a fight that keeps coming apart gets ever busier.
 // A punch loop that finds the fight over ends; an attack that ends after the
-// fight is over stops both loops.
+// fight is over stops both loops. A pause is not the end of the fight: the
+// loops wait in game time, stand still with it and go on after a continue.
 #pragma once
 
 #include <vector>
@@ -45,13 +46,15 @@ class botControl : public Component {
 
   void onStart() override;  // finds the match controller on "GameControl"
 
-  // The fight starts, or continues after a pause: one more position loop and
-  // one more punch loop.
+  // The fight starts: one position loop and one punch loop. Called again
+  // when the fight continues after a pause, it starts nothing more: the
+  // loops wait in game time, which stood still, and go on by themselves.
   void startFight();
 
   static void reflect(Reflect<botControl>& r);
 
  private:
+  bool started_ = false;  // startFight has started the loops
   bool incorotR = false;  // a right (left) walk has ended once
   bool incorotL = false;
   SequenceHandle forceSequence;  // the position check last stored
@@ -77,6 +80,7 @@ class botControl : public Component {
   void releaseWalk(bool right);
   Sequence walk(bool right);
   void playMoveSound();
+  bool fightGoesOn() const;
 };
 
 }  // namespace rr

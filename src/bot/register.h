@@ -1,9 +1,9 @@
-// The computer fighter's brain, registered under the name content uses.
+// The computer fighter's brains, registered under the names content uses.
 #pragma once
 
 namespace rr {
 
-// Registers botControl.
+// Registers botControl (EASY) and BoxerBrain (NORMAL, HARD).
 void registerBotComponents();
 
 }  // namespace rr

@@ -85,9 +85,9 @@ void ImpactDetector::deadHitBlue() { deadHit(Side::Blue, "floor"); }
 void ImpactDetector::healthRedControl() { healthControl(Side::Red); }
 void ImpactDetector::healthBlueControl() { healthControl(Side::Blue); }
 
-void ImpactDetector::reduce(Side side, float amount, const char* cause, const char* hitPart) {
+bool ImpactDetector::reduce(Side side, float amount, const char* cause, const char* hitPart) {
   FighterBody* f = struck();
-  if (!f || !f->gamecontrol) return;
+  if (!f || !f->gamecontrol) return false;
   MatchState& m = *f->gamecontrol;
   const bool red = side == Side::Red;
   if (hitPart) {
@@ -100,7 +100,9 @@ void ImpactDetector::reduce(Side side, float amount, const char* cause, const ch
   const bool wasRunning = f->startBool;
   if (red) m.reduceRedHealth(amount);
   else m.reduceBlueHealth(amount);
-  if (wasRunning && !f->startBool) events::emit("ko", {{"loser", sideName(side)}, {"cause", cause}});
+  const bool knockedOut = wasRunning && !f->startBool;
+  if (knockedOut) events::emit("ko", {{"loser", sideName(side)}, {"cause", cause}});
+  return knockedOut;
 }
 
 void ImpactDetector::takeHit(Side side) {
@@ -110,7 +112,7 @@ void ImpactDetector::takeHit(Side side) {
       ImpactSource->play();
     }
   }
-  reduce(side, healthFloat, "health", head ? "head" : "body");
+  const bool knockedOut = reduce(side, healthFloat, "health", head ? "head" : "body");
   SceneObject* effect = nullptr;
   if (punchParticle) {
     Engine& e = Engine::get();
@@ -118,7 +120,11 @@ void ImpactDetector::takeHit(Side side) {
     effect = rules_.effectAtContact ? &e.instantiate(*punchParticle, hitPosition, rotation, &object().transform())
                                     : &e.instantiate(*punchParticle, transform().position(), rotation);
   }
-  playFeedback(effects().punch[indexOf(side)]);
+  // The punch that empties the bar is a knock-out: the side's knock-out set
+  // (where the detector has one) instead of a punch's.
+  const Effects fx = effects();
+  FeedbackEffects* knockOut = fx.knockOut[indexOf(side)];
+  playFeedback(knockedOut && knockOut ? knockOut : fx.punch[indexOf(side)]);
   push(forcepunchfloat, 1);
   if (effect) Engine::get().destroy(effect, kPunchEffectSeconds);
   healthControl(side);

@@ -75,10 +75,12 @@ class ImpactDetector : public HitDetector {
   };
   // The effects a detector plays, from its own fields (any may be empty).
   struct Effects {
-    FeedbackEffects* punch[2];     // a counted punch on Red, on Blue
-    FeedbackEffects* knockOut[2];  // a knock-out hit (floor, out) on Red, on Blue
-    FeedbackEffects* thrown;       // the knock-out throw
-    SceneObject* blood;            // copied at the contact point of a knock-out hit
+    FeedbackEffects* punch[2];  // a counted punch on Red, on Blue
+    // A knock-out hit (floor, out) on Red, on Blue, and the punch that
+    // empties the side's bar.
+    FeedbackEffects* knockOut[2];
+    FeedbackEffects* thrown;  // the knock-out throw
+    SceneObject* blood;       // copied at the contact point of a knock-out hit
   };
 
   explicit ImpactDetector(Rules rules) : rules_(rules) {}
@@ -103,8 +105,8 @@ class ImpactDetector : public HitDetector {
   void hitSound();
   // Lowers the side's health. A counted punch (`hitPart` "head" or "body")
   // writes its hit line first; a knock-out line follows when this decided
-  // the fight.
-  void reduce(Side side, float amount, const char* cause, const char* hitPart);
+  // the fight, and then it returns true.
+  bool reduce(Side side, float amount, const char* cause, const char* hitPart);
 };
 
 }  // namespace rr

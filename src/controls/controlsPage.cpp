@@ -17,7 +17,9 @@ void show(SceneObject* o, bool on) {
 }
 }  // namespace
 
-void controlsPage::onStart() {
+void controlsPage::onStart() { reload(); }
+
+void controlsPage::reload() {
   setRumbleEnabled(prefkeys::vibrationOnOffInt.read() == 1);
   showVibration();
   refresh();
@@ -66,6 +68,8 @@ void controlsPage::onFrame() {
 void controlsPage::wait(int index) {
   waiting_ = index;
   keys::setCapturing(index >= 0);
+  // The key pressed is the binding's, not a move through the menu.
+  UiSystem::get().setKeyNavigation(index < 0);
 }
 
 void controlsPage::onDestroy() { wait(-1); }
@@ -144,6 +148,7 @@ void controlsPage::reflect(Reflect<controlsPage>& r) {
       .method("resetKeys", &T::resetKeys)
       .method("vibrateOff", &T::vibrateOff)
       .method("vibrateOn", &T::vibrateOn)
+      .method("reload", &T::reload)
       .method("chooseBack1", &T::chooseBack1)
       .method("chooseForward1", &T::chooseForward1)
       .method("choosePunchLeft1", &T::choosePunchLeft1)

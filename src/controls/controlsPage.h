@@ -44,6 +44,9 @@ class controlsPage : public Component {
   void resetKeys();
   void vibrateOff();
   void vibrateOn();
+  // Shows the stored vibration setting and keys again and applies the
+  // vibration (after every stored preference was erased).
+  void reload();
   // Waits for the key of binding `index` (0..7, as keyTexts).
   void choose(int index);
   int waitingFor() const { return waiting_; }

@@ -148,8 +148,10 @@ void TovController::startSlot(SlotId id) {
 }
 
 void TovController::throwFist(RigidBody* fist) {
-  // Every slot is held back by the first counter's limit, Blue's too.
-  if (!punchlimitbool) throwFistNow(fist);
+  // Every slot is held back by the first counter's limit, Blue's too, and
+  // by a refill (canPunch clear): an exhausted fighter throws no punch
+  // until its bar is full again.
+  if (!punchlimitbool && canPunch) throwFistNow(fist);
 }
 
 void TovController::PlayerPunch() {
@@ -256,19 +258,22 @@ void TovController::onFrame() {
 
 void TovController::raiseLimit(bool second) {
   (second ? punchlimitbool2 : punchlimitbool) = true;
-  // Tells the match controller to start this side's refill.
-  if (gamecontrol) (second ? gamecontrol->sliderbool2 : gamecontrol->sliderbool1) = true;
-  signalExhausted(StunParticle);
+  // Tells the match controller to start this side's refill: Red's counter
+  // is the first, Blue's the second.
+  (second ? gamecontrol->sliderbool2 : gamecontrol->sliderbool1) = true;
+  signalExhausted(StunParticle, second ? Side::Blue : Side::Red);
 }
 
 void TovController::EnergyUpkeep() {
   if (punchint <= 0) punchint = 0;
   if (punchint2 <= 0) punchint2 = 0;
-  // Exact 32-bit equality: a counter that steps past its limit never raises it.
-  // Every fighter tests both counters, also the one it never spends.
-  if (!menubool) {
-    if (punchint == targetPunchlimit) raiseLimit(false);
-    if (punchint2 == targetPunchlimit2) raiseLimit(true);
+  // A counter that punching brings down to its limit or below it raises the
+  // limit (the steps of 1, 0.2 and 0.25 seldom land on it exactly). Every
+  // fighter tests both counters; the one it never spends only climbs, so it
+  // never comes down to its limit. Only where a match refills the energy.
+  if (!menubool && gamecontrol && gamecontrol->refillsEnergy()) {
+    if (comesDownToLimit(punchint, targetPunchlimit, aboveLimit_)) raiseLimit(false);
+    if (comesDownToLimit(punchint2, targetPunchlimit2, aboveLimit2_)) raiseLimit(true);
   }
   // Regeneration is per frame, not per second; it settles just above 99.
   const float regen = canPunch ? 0.2f : 0.25f;

@@ -127,6 +127,8 @@ class TovController : public FighterBody {
   void armsOff();
   void armsOn();
   void raiseLimit(bool second);
+  // Each counter has been above its limit since it last raised it.
+  bool aboveLimit_ = false, aboveLimit2_ = false;
 };
 
 }  // namespace rr

@@ -17,13 +17,14 @@ void botController::PlayerSetup() {
 // ---- frame step ---------------------------------------------------------------
 
 void botController::onFrame() {
-  // 1-3. Energy: clamp, the exact limit (32-bit equality, as the player
-  // fighter's), regeneration per frame whether or not it may punch.
+  // 1-3. Energy: clamp, the limit (a counter that comes down to it or
+  // below, as the player fighter's), regeneration per frame whether or not
+  // it may punch.
   if (punchint2 <= 0) punchint2 = 0;
-  if (punchint2 == targetPunchlimit2) {
+  if (gamecontrol && gamecontrol->refillsEnergy() && comesDownToLimit(punchint2, targetPunchlimit2, aboveLimit_)) {
     punchlimitbool2 = true;
-    signalExhausted(stunparticle);
-    if (gamecontrol) gamecontrol->sliderboolBot = true;  // the match controller refills it
+    signalExhausted(stunparticle, Side::Blue);
+    gamecontrol->sliderboolBot = true;  // the match controller refills it
   }
   if (punchint2 < 99) punchint2 += kRegeneration;
 
@@ -92,7 +93,7 @@ void botController::armReset() {
     slerpStep(joint6, guardLowerLeft(), f * 0.1f);
   }
   // 3. Starts and fist throws. A held attack engages its arm on every frame;
-  // the throw is not held back by any energy flag.
+  // the throw waits for a full bar (no limit raised, no refill under way).
   if (playerint != 2) return;
   if (attackl2) {
     armLockL = false;
@@ -103,13 +104,18 @@ void botController::armReset() {
     inPunchR = true;
   }
   if (firstattackl2) {
-    throwFistNow(LeftHand);
+    throwFist(LeftHand);
     firstattackl2 = false;
   }
   if (firstattackr2) {
-    throwFistNow(RightHand);
+    throwFist(RightHand);
     firstattackr2 = false;
   }
+}
+
+// An exhausted fighter throws no punch until its bar is full again.
+void botController::throwFist(RigidBody* fist) {
+  if (!punchlimitbool2 && canPunch) throwFistNow(fist);
 }
 
 // Arm returns wait in real time: the game speed and a pause do not stretch them.

@@ -75,6 +75,8 @@ class botController : public FighterBody {
 
  private:
   void driveArm(ConfigurableJoint* upper, ConfigurableJoint* lower, Quat upperPose, Quat lowerPose);
+  void throwFist(RigidBody* fist);
+  bool aboveLimit_ = false;  // the counter has been above its limit since it last raised it
 };
 
 }  // namespace rr

@@ -9,6 +9,7 @@
 #include "platform/content/loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/log/events.h"
 #include "platform/math/mathf.h"
 #include "platform/render/components.h"
 
@@ -42,9 +43,30 @@ void FighterBody::lerpStep(ConfigurableJoint* j, Quat q, float f) {
 
 // ---- creation and setup -------------------------------------------------------
 
+namespace {
+// Every rigid body of an object and of the objects under it.
+void collectBodies(SceneObject& o, std::vector<RigidBody*>& out) {
+  if (auto* b = o.getComponent<RigidBody>()) out.push_back(b);
+  for (Transform* c : o.transform().children()) collectBodies(c->object(), out);
+}
+}  // namespace
+
 void FighterBody::onCreate() {
   gamecontrol = Engine::get().findComponent<MatchState>();
   PlayerSetup();
+  // Where every part stands as the scene starts, for backToStart.
+  std::vector<RigidBody*> bodies;
+  collectBodies(object(), bodies);
+  startPose_.clear();
+  for (RigidBody* b : bodies) startPose_.push_back({b, b->position(), b->rotation()});
+}
+
+void FighterBody::backToStart() {
+  for (const PartPose& p : startPose_) {
+    p.body->teleport(p.position, p.rotation);
+    p.body->setVelocity({});
+    p.body->setAngularVelocity({});
+  }
 }
 
 void FighterBody::PlayerSetup() {
@@ -297,7 +319,18 @@ void FighterBody::playSwing() {
   emptySource->play();
 }
 
-void FighterBody::signalExhausted(ParticleSystem* stun) {
+bool FighterBody::comesDownToLimit(float counter, float limit, bool& above) {
+  if (counter > limit) {
+    above = true;
+    return false;
+  }
+  if (!above) return false;
+  above = false;
+  return true;
+}
+
+void FighterBody::signalExhausted(ParticleSystem* stun, Side side) {
+  events::emit("stun", {{"side", sideName(side)}});
   if (energySource) {
     energySource->clip = energyLow;
     energySource->play();

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "matchstate/side.h"
 #include "platform/audio/audio.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
@@ -185,6 +186,9 @@ class FighterBody : public Component {
   void Walking2();
 
   void setTriggersOff();
+  // Every part back where it stood as the scene started, at rest: the
+  // referee's break that parts two fighters who cannot fight on.
+  void backToStart();
 
   // Part p of Tov_Parts, or nullptr before setup or when content left it out.
   SceneObject* part(Part p) const {
@@ -216,8 +220,16 @@ class FighterBody : public Component {
   void throwFistNow(RigidBody* fist);
   // The swing sound: a clip picked at random from emptClips on emptySource.
   void playSwing();
-  // Exhausted: the energy-low sound and the stun effect.
-  void signalExhausted(ParticleSystem* stun);
+  // The energy limit both fighters keep: a counter that comes down to its
+  // limit or below it raises the limit, once; it must climb above the limit
+  // again (the refill puts it at 99) before it can raise it anew. A counter
+  // that has not yet been above it (every fight starts at 0) raises nothing.
+  // `above` is the counter's own "has been above" mark. True when the limit
+  // is raised now.
+  static bool comesDownToLimit(float counter, float limit, bool& above);
+  // Exhausted: the energy-low sound, the stun effect and the "stun" event
+  // line naming the exhausted side.
+  void signalExhausted(ParticleSystem* stun, Side side);
   // Arm drives of an energy refill: upper arms limp, forearms posed; and back.
   void armDrivesOff();
   void armDrivesOn();
@@ -227,6 +239,12 @@ class FighterBody : public Component {
  private:
   void stepLegs(bool facingMinusX);
   bool standsLeftArm_;
+  struct PartPose {
+    RigidBody* body;
+    Vec3 position;
+    Quat rotation;
+  };
+  std::vector<PartPose> startPose_;  // every rigid body of the fighter, at creation
 };
 
 }  // namespace rr

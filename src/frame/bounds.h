@@ -17,8 +17,8 @@ struct GameLimits {
   // figures), so a wait of a minute is one that never comes in a fight.
   static constexpr float kLongestWait = 60;
   // 1/s: rates of the clamped glides and turns (slerp, lerp): at 60 one
-  // tick covers the whole way at normal speed, at 600 at the slowest speed
-  // the store allows (0.1); past that every rate is the same.
+  // tick covers the whole way at normal speed, at 120 at the slowest speed
+  // (0.5); past that every rate is the same.
   static constexpr float kFastestRate = 1000;
   // A fighter's energy counters and every threshold on them: the counters
   // regenerate to just above 99 (the bars show 0 to 99).

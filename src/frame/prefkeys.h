@@ -7,6 +7,9 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -84,15 +87,19 @@ inline constexpr IntPref soundOnOffInt{"soundOnOffInt", 1, kAnyInt, kAnyIntTop};
 // the range is full volume).
 inline constexpr float kMusicVolumePerSetting = 0.0015f;  // the default 50 plays at 0.075
 inline constexpr FloatPref whatmusic{"whatmusic", 50, 0, 1 / kMusicVolumePerSetting};
-// Game speed: the time scale; physics step = time scale × 0.02 s. Zero
-// would freeze the game for good; above 4 a physics step (0.08 s) is too
-// long for the fighters' joints.
-inline constexpr FloatPref whatspeed{"whatspeed", 1, 0.1f, 4};
+// Game speed: the time scale; physics step = time scale × 0.02 s. Only
+// the settings' range, 0.5 to 1.5: far below it the game crawls (zero
+// would freeze it for good), far above it no fight can be decided (at 4 a
+// physics step of 0.08 s is too long for the fighters' joints).
+inline constexpr FloatPref whatspeed{"whatspeed", 1, 0.5f, 1.5f};
 // Fighter mass setting; each fighter's massforce = 2 ÷ value, so it must
 // stay clear of zero.
 inline constexpr FloatPref whatmass{"whatmass", 3, 0.1f, 100};
 
 // The game's own settings, beside the nine above.
+// The computer fighter's level, chosen after ONE PLAYER: 1 EASY, 2 NORMAL,
+// 3 HARD. A first launch plays NORMAL.
+inline constexpr IntPref whatlevel{"whatlevel", 2, 1, 3};
 // 1 game controllers rumble when their fighter is struck, 0 never.
 inline constexpr IntPref vibrationOnOffInt{"vibrationOnOffInt", 1, 0, 1};
 // The keys each player walks and punches with (the settings' controls page);
@@ -107,6 +114,48 @@ inline constexpr KeyPref keyBack2{"keyBack2", "left"};
 inline constexpr KeyPref keyForward2{"keyForward2", "right"};
 inline constexpr KeyPref keyPunchLeft2{"keyPunchLeft2", "down"};
 inline constexpr KeyPref keyPunchRight2{"keyPunchRight2", "up"};
+
+// The score of the last match won, Red's and Blue's, for the winner scene
+// (the match's own counters start again before it loads).
+inline constexpr IntPref finalscore1int{"finalscore1int", 0, 0, 5};
+inline constexpr IntPref finalscore2int{"finalscore2int", 0, 0, 5};
+
+// ---- whose each key is ---------------------------------------------------------
+// Every key above, with whose it is. This is the one list: a key added to
+// the store goes here too.
+//   Player  the player's settings: they last from launch to launch (a new
+//           launch's PLAY on the intro keeps them) and only ERASE ALL DATA
+//           clears them.
+//   Match   what carries one match from fight to fight; every PLAY on the
+//           intro starts afresh.
+//   Run     the game speed: the running game's only (1 again at every quit
+//           and at every PLAY on the intro).
+enum class Owner { Player, Match, Run };
+using AnyPref = std::variant<const IntPref*, const FloatPref*, const KeyPref*>;
+struct StoredKey {
+  AnyPref pref;
+  Owner owner;
+  constexpr const char* key() const {
+    return std::visit([](auto* p) { return p->key; }, pref);
+  }
+};
+inline constexpr StoredKey kStoredKeys[] = {
+    {&whatplayer, Owner::Match},      {&roundint, Owner::Match},        {&score1int, Owner::Match},
+    {&score2int, Owner::Match},       {&Whowin, Owner::Match},          {&finalscore1int, Owner::Match},
+    {&finalscore2int, Owner::Match},  {&whatspeed, Owner::Run},         {&soundOnOffInt, Owner::Player},
+    {&whatmusic, Owner::Player},      {&whatmass, Owner::Player},       {&vibrationOnOffInt, Owner::Player},
+    {&keyBack1, Owner::Player},       {&keyForward1, Owner::Player},    {&keyPunchLeft1, Owner::Player},
+    {&keyPunchRight1, Owner::Player}, {&keyBack2, Owner::Player},       {&keyForward2, Owner::Player},
+    {&keyPunchLeft2, Owner::Player},  {&keyPunchRight2, Owner::Player}, {&whatlevel, Owner::Player},
+};
+
+// The keys of the player's settings.
+inline std::vector<std::string> playerSettings() {
+  std::vector<std::string> out;
+  for (const StoredKey& k : kStoredKeys)
+    if (k.owner == Owner::Player) out.emplace_back(k.key());
+  return out;
+}
 }  // namespace prefkeys
 
 }  // namespace rr

@@ -1,8 +1,5 @@
 #include "frontend/introscript.h"
 
-#include <optional>
-#include <vector>
-
 #include "frame/names.h"
 #include "frame/prefkeys.h"
 #include "platform/core/engine.h"
@@ -14,20 +11,10 @@ namespace {
 constexpr float kPanelSeconds = 0.4f;  // between the panels
 constexpr float kLogoSeconds = 3.1f;   // the logo's sound, then the menu
 
-// Every stored key goes but the player's own settings: a launch starts a
-// fresh match (mode, fight number, scores, winner at their defaults) and at
-// normal speed, and keeps the sound, music and mass the player chose.
-void eraseAllButSettings() {
-  Prefs& p = Prefs::get();
-  const std::optional<int> sound =
-      p.hasKey(prefkeys::soundOnOffInt.key) ? std::optional<int>(prefkeys::soundOnOffInt.read()) : std::nullopt;
-  std::vector<std::pair<const FloatPref*, float>> kept;
-  for (const FloatPref* f : {&prefkeys::whatmusic, &prefkeys::whatmass})
-    if (p.hasKey(f->key)) kept.emplace_back(f, p.getFloat(f->key, f->def));
-  p.deleteAll();
-  if (sound) prefkeys::soundOnOffInt.write(*sound);
-  for (auto& [f, v] : kept) f->write(v);
-}
+// Every stored key goes but the player's own settings (frame/prefkeys.h
+// says which those are): a launch starts a fresh match at normal speed and
+// keeps the sound, music, mass, vibration and keys the player chose.
+void eraseAllButSettings() { Prefs::get().deleteAllBut(prefkeys::playerSettings()); }
 }  // namespace
 
 void introscript::playbuttob() {

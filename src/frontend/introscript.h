@@ -1,8 +1,8 @@
 // The intro scene, first of the build order: its play button wipes what is
 // left of an earlier match from the stored preferences, and the game speed
-// (the player's sound, music and mass settings stay), shows four panels 0.4 s apart with a
-// sound each, plays the logo sound and 3.1 s later loads the main menu
-// (build position 1).
+// (every one of the player's settings stays), shows four panels 0.4 s apart
+// with a sound each, plays the logo sound and 3.1 s later loads the main
+// menu (build position 1).
 #pragma once
 
 #include "platform/audio/audio.h"

@@ -1,6 +1,7 @@
 #include "frontend/menuControl.h"
 
 #include <algorithm>
+#include <string>
 
 #include "fighter/TovController.h"
 #include "frame/names.h"
@@ -14,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/render/components.h"
 #include "platform/services/ads.h"
+#include "platform/ui/ui.h"
 
 namespace rr {
 
@@ -37,6 +39,7 @@ Sequence menuControl::firstFrame() {
     if (tov1) tov1->startBool = true;
     if (tov2) tov2->startBool = true;
     settingspanel = Engine::get().findComponent<::rr::settingsPanel>();
+    show(quitButton, Engine::canQuit());
     campos = posreset;
     startSequence(waitForStart());
     startSequence(waitforshake());
@@ -50,6 +53,7 @@ Sequence menuControl::firstFrame() {
     if (tov1) tov1->startBool = true;
     if (tov2) tov2->startBool = true;
     whatplayerwin = matchrecord::winner();
+    showFinalScore();
     invoke(names::kWaitforInterstitial, kInterstitialSeconds);
     if (whatplayerwin == 2) BlueWin();
     if (whatplayerwin == 1) RedWin();
@@ -94,6 +98,7 @@ Sequence menuControl::waitforshake() {
 Sequence menuControl::waitForSingleLoad() {
   show(loadingPanel, true);
   show(cpu, true);
+  if (levelText) levelText->setText(botlevel::displayName(botlevel::stored()));
   co_await seconds(kLoadingSeconds);
   AdService::get().showInterstitial();
   Engine::get().loadScene(names::kSceneSinglePlayer);
@@ -122,6 +127,7 @@ void menuControl::backToMenuButton() {
   if (isloading) return;
   show(howToPlayPanel, false);
   show(scenePanel, false);
+  show(levelPanel, false);
   show(menuPanel, true);
   campos = posreset;
 }
@@ -173,6 +179,42 @@ void menuControl::startMatch(int mode) {
 void menuControl::singlePlayerButton() { startMatch(1); }
 void menuControl::twoPlayerButton() { startMatch(2); }
 
+// The level panel in place of the play panel, the stored level marked.
+void menuControl::levelButton() {
+  if (isloading) return;
+  show(scenePanel, false);
+  show(levelPanel, true);
+  markLevel();
+}
+
+// The stored level ticked; a player on the keys or a pad finds the focus
+// ring on it, so that Enter plays the level last played.
+void menuControl::markLevel() {
+  const auto chosen = static_cast<size_t>(botlevel::stored()) - 1;
+  for (size_t i = 0; i < levelMarks.size(); ++i) show(levelMarks[i], i == chosen);
+  UiSystem& ui = UiSystem::get();
+  if (chosen < levelMarks.size() && levelMarks[chosen] && ui.focusShown())
+    if (Transform* button = levelMarks[chosen]->transform().parent()) ui.setFocus(&button->object());
+}
+
+// The level is a player setting: stored before the match starts, it stays
+// for PLAY AGAIN and for the next launch.
+void menuControl::startAtLevel(BotLevel level) {
+  if (isloading) return;
+  botlevel::store(level);
+  show(levelPanel, false);
+  singlePlayerButton();
+}
+void menuControl::easyButton() { startAtLevel(BotLevel::Easy); }
+void menuControl::normalButton() { startAtLevel(BotLevel::Normal); }
+void menuControl::hardButton() { startAtLevel(BotLevel::Hard); }
+
+void menuControl::backToPlayButton() {
+  if (isloading) return;
+  show(levelPanel, false);
+  show(scenePanel, true);
+}
+
 // ---- controls of every scene -------------------------------------------------
 
 void menuControl::goToMenu() { Engine::get().loadScene(names::kSceneMainMenu); }
@@ -181,6 +223,20 @@ void menuControl::GoToLevel() {
   if (whatplayer == 1) Engine::get().loadScene(names::kSceneSinglePlayer);
   if (whatplayer == 2) Engine::get().loadScene(names::kSceneTwoPlayer);
 }
+
+// "final score 5 – 3", the winner's wins first, when the stored score is a
+// match the stored winner finished.
+void menuControl::showFinalScore() {
+  if (whatplayerwin != 1 && whatplayerwin != 2) return;
+  const Side winner = whatplayerwin == 1 ? Side::Red : Side::Blue;
+  const int won = matchrecord::finalWins(winner), lost = matchrecord::finalWins(otherSide(winner));
+  if (won != matchrecord::kWinsForMatch || lost >= matchrecord::kWinsForMatch) return;
+  const std::string line = "final score " + std::to_string(won) + " \u2013 " + std::to_string(lost);
+  for (UiText* t : scoreTexts)
+    if (t) t->setText(line);
+}
+
+void menuControl::quitGame() { Engine::get().requestQuit(); }
 
 void menuControl::RedWin() {
   if (campos && pos1) campos->setRotation(pos1->rotation());
@@ -217,6 +273,9 @@ void menuControl::reflect(Reflect<menuControl>& r) {
       .field("settingspanel", &T::settingspanel)
       .field("player2", &T::player2)
       .field("cpu", &T::cpu)
+      .field("levelText", &T::levelText)
+      .field("levelPanel", &T::levelPanel)
+      .field("levelMarks", &T::levelMarks)
       .field("tov1", &T::tov1)
       .field("tov2", &T::tov2)
       .field("dontdest", &T::dontdest)
@@ -228,6 +287,8 @@ void menuControl::reflect(Reflect<menuControl>& r) {
       .field("loadingPanel", &T::loadingPanel)
       .field("WinnerPanel1", &T::WinnerPanel1)
       .field("Winnerpanel2", &T::Winnerpanel2)
+      .field("scoreTexts", &T::scoreTexts)
+      .field("quitButton", &T::quitButton)
       .method("playButton", &T::playButton)
       .method("backToMenuButton", &T::backToMenuButton)
       .method("backToSceneButton", &T::backToSceneButton)
@@ -236,11 +297,17 @@ void menuControl::reflect(Reflect<menuControl>& r) {
       .method("settingsBackButton", &T::settingsBackButton)
       .method("singlePlayerButton", &T::singlePlayerButton)
       .method("twoPlayerButton", &T::twoPlayerButton)
+      .method("levelButton", &T::levelButton)
+      .method("easyButton", &T::easyButton)
+      .method("normalButton", &T::normalButton)
+      .method("hardButton", &T::hardButton)
+      .method("backToPlayButton", &T::backToPlayButton)
       .method("goToMenu", &T::goToMenu)
       .method("GoToLevel", &T::GoToLevel)
       .method("RedWin", &T::RedWin)
       .method("BlueWin", &T::BlueWin)
-      .method("waitforInterstitial", &T::waitforInterstitial);
+      .method("waitforInterstitial", &T::waitforInterstitial)
+      .method("quitGame", &T::quitGame);
 }
 
 }  // namespace rr

@@ -61,7 +61,11 @@ void settingsPanel::setMusicVolume(float setting) {
 
 // ---- steps ------------------------------------------------------------------------
 
-void settingsPanel::onStart() { startSequence(firstFrame()); }
+void settingsPanel::onStart() {
+  show(eraseButton, inmenu);
+  show(eraseDialog, false);
+  startSequence(firstFrame());
+}
 
 // Reads the stored settings, puts them on the sliders and the music, and
 // applies the sound state three times, 0.1 s and a frame apart, so that
@@ -104,9 +108,6 @@ void settingsPanel::onFrame() {
   if (masslider) charactersMass = masslider->value();
   if (massText) massText->setNumber(charactersMass, "F2");
 }
-
-// Whatever speed the player chose, the next launch starts at normal speed.
-void settingsPanel::onQuit() { prefkeys::whatspeed.write(1); }
 
 // ---- actions ----------------------------------------------------------------------
 
@@ -158,6 +159,27 @@ void settingsPanel::goMenu() {
 
 void settingsPanel::deleteAll() { Prefs::get().deleteAll(); }
 
+void settingsPanel::askErase() {
+  show(eraseDialog, true);
+  show(eraseAsk, true);
+  show(eraseDone, false);
+  if (eraseText)
+    eraseText->setText(
+        "Erase all data?\nSound, music, speed, mass, vibration and every key go back to their first values.");
+}
+
+void settingsPanel::eraseConfirmed() {
+  deleteAll();
+  getSettings();
+  show(eraseAsk, false);
+  show(eraseDone, true);
+  if (eraseText)
+    eraseText->setText(
+        "All data erased.\nSound, music, speed, mass, vibration and every key are back to their first values.");
+}
+
+void settingsPanel::closeErase() { show(eraseDialog, false); }
+
 void settingsPanel::reflect(Reflect<settingsPanel>& r) {
   using T = settingsPanel;
   r.field("music", &T::music)
@@ -188,12 +210,20 @@ void settingsPanel::reflect(Reflect<settingsPanel>& r) {
       .range(0, kMostShownPerSpeed)
       .field("counter", &T::counter)
       .range(0, 1)
+      .field("eraseButton", &T::eraseButton)
+      .field("eraseDialog", &T::eraseDialog)
+      .field("eraseAsk", &T::eraseAsk)
+      .field("eraseDone", &T::eraseDone)
+      .field("eraseText", &T::eraseText)
       .method("getSettings", &T::getSettings)
       .method("saveSettings", &T::saveSettings)
       .method("soundon", &T::soundon)
       .method("soundoff", &T::soundoff)
       .method("goMenu", &T::goMenu)
-      .method("delete", &T::deleteAll);
+      .method("delete", &T::deleteAll)
+      .method("askErase", &T::askErase)
+      .method("eraseConfirmed", &T::eraseConfirmed)
+      .method("closeErase", &T::closeErase);
 }
 
 }  // namespace rr

@@ -4,11 +4,19 @@
 // speed (the time scale, applied when the panel closes) and the fighters'
 // mass (2 ÷ value, applied by the fight). It reads the stored settings when
 // it opens (`getSettings`) and stores the sliders when it closes
-// (`saveSettings`); the sound buttons store their value at once. Quitting
-// the game stores speed 1, so every launch starts at normal speed.
+// (`saveSettings`); the sound buttons store their value at once. (Quitting
+// the game stores speed 1: the game speed applier, match/timeControl.h,
+// lives through every scene.)
 //
 // The on/off pair is named by what it shows: `soundon` is the action of the
 // control shown while sound is on (it turns sound off), `soundoff` turns it on.
+//
+// ERASE ALL DATA (`eraseButton`, the main menu's panel only: a fight would
+// lose the match it plays) asks first: `askErase` opens `eraseDialog` with
+// the question and its two answers (`eraseAsk`); `eraseConfirmed` erases
+// every stored preference, puts the panel's controls back to the first
+// values and says what it did, with one button to close (`eraseDone`);
+// `closeErase` closes the dialog either way.
 #pragma once
 
 #include <cstdint>
@@ -50,11 +58,15 @@ class settingsPanel : public SettingsForm {
   // Every audio source found so far; entries whose source has gone are kept
   // and skipped.
   std::vector<AudioSource*> allAudios;
-  float counter = 0;  // progress of the first-frame passes
+  float counter = 0;                   // progress of the first-frame passes
+  SceneObject* eraseButton = nullptr;  // ERASE ALL DATA: shown in the menu's panel only
+  SceneObject* eraseDialog = nullptr;  // the question over the panel
+  SceneObject* eraseAsk = nullptr;     // its two answers
+  SceneObject* eraseDone = nullptr;    // the button that closes it once erased
+  UiText* eraseText = nullptr;         // the question, then what was done
 
   void onStart() override;
   void onFrame() override;
-  void onQuit() override;
 
   void getSettings() override;
   void saveSettings() override;
@@ -62,6 +74,9 @@ class settingsPanel : public SettingsForm {
   void soundoff();  // turns sound on
   void goMenu();
   void deleteAll();  // the panel's "delete": erases every stored preference
+  void askErase();
+  void eraseConfirmed();
+  void closeErase();
 
   static void reflect(Reflect<settingsPanel>& r);
 

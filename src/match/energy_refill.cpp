@@ -2,6 +2,7 @@
 // limit. A refill holds the counter at 99 and punching off while the bar
 // climbs one whole unit a frame from where it stood; the frame it reads 99
 // the fists are solid again, punching returns and the restored sound plays.
+// While it runs, that side's panel says "TIRED".
 #include "fighter/TovController.h"
 #include "fighter/botController.h"
 #include "match/gamecontrol.h"
@@ -55,6 +56,11 @@ void refillStep(const Refill& f, UiSlider& bar, bool& refilling, ArmsOff armsOff
   }
 }
 
+// A side's "TIRED" label, shown while its refill runs (touched only when it changes).
+void showTired(SceneObject* label, bool refilling) {
+  if (label && label->activeSelf() != refilling) label->setActive(refilling);
+}
+
 Refill of(TovController& t, bool second) {
   return {second ? t.punchint2 : t.punchint,
           second ? t.punchlimitbool2 : t.punchlimitbool,
@@ -86,6 +92,8 @@ void gamecontrol::energyBars() {
       refillBot();
     }
   }
+  showTired(redTired, sliderbool1);
+  showTired(blueTired, isbot ? sliderboolBot : sliderbool2);
 }
 
 void gamecontrol::refillRed() {

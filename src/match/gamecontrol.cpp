@@ -1,12 +1,14 @@
 #include "match/gamecontrol.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "bot/botControl.h"
 #include "cameras/cameraFollow.h"
 #include "fighter/TovController.h"
 #include "fighter/botController.h"
+#include "frame/bounds.h"
 #include "frame/prefkeys.h"
 #include "matchstate/match_record.h"
 #include "matchstate/settings_form.h"
@@ -60,9 +62,11 @@ void gamecontrol::onFrame() {
       findnewTransform();
     } else if (botBody) {
       const float d = distance(player1Body->transform().position(), botBody->transform().position());
-      if (log::heard(log::Level::Info)) {  // the line is made only for --verbose or a listener
-        char line[32];
-        std::snprintf(line, sizeof line, "%g", static_cast<double>(d));
+      // Once a second of game time, and made only for --verbose or a listener.
+      if (log::heard(log::Level::Info) && Time::timeAsDouble() >= nextDistanceLine_) {
+        nextDistanceLine_ = std::floor(Time::timeAsDouble()) + 1;
+        char line[64];
+        std::snprintf(line, sizeof line, "fighters %.2f m apart", static_cast<double>(d));
         log::info(line);
       }
       if (d < kNear) zoomTowards(kOnePlayerNearFov);
@@ -75,8 +79,11 @@ void gamecontrol::onFrame() {
     }
   }
 
-  // 4. Energy bars and refills.
-  if (!menubool) energyBars();
+  // 4. Energy bars and refills; the referee.
+  if (!menubool) {
+    energyBars();
+    referee();
+  }
 
   // 5. Ragdoll request.
   if (setRagdoll) {
@@ -122,6 +129,7 @@ void gamecontrol::reflect(Reflect<gamecontrol>& r) {
       .field("tovPlayer2", &T::tovPlayer2)
       .field("bot", &T::bot)
       .field("botcontroller", &T::botcontroller)
+      .field("levelBrains", &T::levelBrains)
       .field("mainCam", &T::mainCam)
       .field("settingspanel", &T::settingspanel)
       .field("Rountext", &T::Rountext)
@@ -132,10 +140,17 @@ void gamecontrol::reflect(Reflect<gamecontrol>& r) {
       .field("slider1", &T::slider1)
       .field("slider2", &T::slider2)
       .field("sliderBot", &T::sliderBot)
+      .field("redTired", &T::redTired)
+      .field("blueTired", &T::blueTired)
       .field("twoPlayer1Buttons", &T::twoPlayer1Buttons)
       .field("twoPlayer2Buttons", &T::twoPlayer2Buttons)
       .field("singlePlayerbuttons", &T::singlePlayerbuttons)
       .field("winText", &T::winText)
+      .field("breakText", &T::breakText)
+      .field("breakSwappedAfter", &T::breakSwappedAfter)
+      .range(0, GameLimits::kLongestWait)
+      .field("breakStalledAfter", &T::breakStalledAfter)
+      .range(0, GameLimits::kLongestWait)
       .field("health1Slider", &T::health1Slider)
       .field("health2Slider", &T::health2Slider)
       .field("pausebuttonGame", &T::pausebuttonGame)

@@ -17,6 +17,7 @@
 //   match_start.cpp     first frame, countdown, start of the fighters, wiring
 //   energy_refill.cpp   one refill step of an exhausted fighter
 //   rounds.cpp          health, the fight decision, next fight and winners
+//   referee.cpp         a break that parts fighters who cannot fight on
 //   pause.cpp           pause, continue, the in-fight settings panel, music and mass
 // In a scene without a match (`menubool`) it only clears the pause flag,
 // applies the sound setting and serves the ragdoll request.
@@ -58,6 +59,13 @@ class gamecontrol : public MatchState {
   float musicVolume = 0;    // music and mass settings last applied
   float charactersMass = 0;
 
+  // ---- the referee's breaks (designer; referee.cpp) --------------------------
+  // Seconds on swapped sides, and seconds without a counted punch from
+  // either side, after which the fighters are parted and put back where
+  // they started (0: never).
+  float breakSwappedAfter = 1;
+  float breakStalledAfter = 20;
+
   // ---- mode and platform flags (designer) ----------------------------------
   bool isWebGL = false;   // keyboard build: the on-screen button panel is hidden
   bool menubool = false;  // the scene has no match
@@ -72,7 +80,10 @@ class gamecontrol : public MatchState {
   TovController* tovPlayer1 = nullptr;
   TovController* tovPlayer2 = nullptr;
   botController* bot = nullptr;
-  botControl* botcontroller = nullptr;
+  botControl* botcontroller = nullptr;  // the computer fighter's brain at EASY
+  // The objects of the computer fighter's brains at EASY, NORMAL and HARD
+  // (in that order): a one-player fight shows only the stored level's.
+  std::vector<SceneObject*> levelBrains;
   Camera* mainCam = nullptr;              // its field of view is zoomed
   SettingsForm* settingspanel = nullptr;  // the settings panel over a paused fight
 
@@ -85,10 +96,13 @@ class gamecontrol : public MatchState {
   UiSlider* slider1 = nullptr;  // energy bars: whole numbers 0..99
   UiSlider* slider2 = nullptr;
   UiSlider* sliderBot = nullptr;
+  SceneObject* redTired = nullptr;  // "TIRED" on a side's panel while its refill runs
+  SceneObject* blueTired = nullptr;
   SceneObject* twoPlayer1Buttons = nullptr;  // button groups of the modes
   SceneObject* twoPlayer2Buttons = nullptr;
   SceneObject* singlePlayerbuttons = nullptr;
   UiText* winText = nullptr;         // result line of the fight
+  SceneObject* breakText = nullptr;  // "BREAK!" while the referee parts the fighters
   UiImage* health1Slider = nullptr;  // health bars: fill = health × 0.01
   UiImage* health2Slider = nullptr;
   SceneObject* pausebuttonGame = nullptr;  // the on-screen pause control
@@ -121,6 +135,7 @@ class gamecontrol : public MatchState {
   // ---- steps ----------------------------------------------------------------
   void onStart() override;  // runs the first-frame sequence
   void onFrame() override;
+  void onDestroy() override;
 
   // ---- operations -----------------------------------------------------------
   void findnewTransform();
@@ -138,6 +153,7 @@ class gamecontrol : public MatchState {
   // What Escape does (a pad's Start too): pauses a running fight, continues
   // a paused one, and nothing in between.
   void escapePressed() override;
+  bool refillsEnergy() const override { return !menubool; }
   // The settings panel over a paused fight.
   void openSettingsPanel();
   void closeSettingsPanel();
@@ -156,7 +172,8 @@ class gamecontrol : public MatchState {
  private:
   int Roundint = 1;
   bool winall = false;
-  double fightStartedAt_ = 0;  // game time the fighters started, for the fight's duration
+  double fightStartedAt_ = 0;    // game time the fighters started, for the fight's duration
+  double nextDistanceLine_ = 0;  // game time of the next distance line in the log
 
   SequenceHandle setCor;          // the settings sequence last started by continue
   SequenceHandle pauseSequence_;  // the time stop of the last pause, until it has run
@@ -170,7 +187,10 @@ class gamecontrol : public MatchState {
   Sequence settingsCor();
   void escapeKey();
   void wireMode();
+  void chooseBrain();
+  bool easyBrainPlays() const;
   void setScores();
+  void askForAdvertisements();
   void zoomTowards(float fov);
   void energyBars();
   // One refill step of an exhausted fighter (energy_refill.cpp).
@@ -189,6 +209,13 @@ class gamecontrol : public MatchState {
   void nextFight();
   void toWinnerScene();
   void fightDecided(Side winner);
+  // The referee (referee.cpp): a break when the fight cannot go on.
+  void referee();
+  void callBreak(FighterBody* red, FighterBody* blue, const char* reason);
+  Sequence showBreak();
+  float swappedFor_ = 0;         // seconds the fighters have stood on swapped sides
+  float sinceCountedPunch_ = 0;  // seconds of running fight since the last counted punch
+  SequenceHandle breakShown_;
 };
 
 }  // namespace rr

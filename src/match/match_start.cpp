@@ -1,6 +1,9 @@
 // The start of a fight scene: the first-frame sequence (arena, mode, wiring,
-// stored fight number and stars, countdown), the start of the fighters 2 s
-// in, the blinking spotlights and the rotating messages.
+// the HUD's panels, stored fight number and stars, the advertisements asked
+// for, countdown), the start of the fighters 2 s into the countdown, the
+// blinking spotlights and the rotating messages. A full-screen advertisement
+// on show (asked for here or by the loading scene) holds the countdown and
+// the start until it has closed.
 #include <algorithm>
 #include <string>
 
@@ -9,6 +12,7 @@
 #include "fighter/TovController.h"
 #include "frame/names.h"
 #include "match/gamecontrol.h"
+#include "matchstate/bot_level.h"
 #include "matchstate/match_record.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -21,9 +25,9 @@
 namespace rr {
 
 namespace {
-constexpr float kStartSeconds = 2;    // the fighters move 2 s after the scene starts
-constexpr float kMessageSeconds = 5;  // each message stays up this long
-constexpr int kStars = 5;             // wins that take the match
+constexpr float kStartSeconds = 2;                  // the fighters move 2 s after the scene starts
+constexpr float kMessageSeconds = 5;                // each message stays up this long
+constexpr int kStars = matchrecord::kWinsForMatch;  // a star a win
 
 void show(SceneObject* o, bool on) {
   if (o) o->setActive(on);
@@ -31,7 +35,15 @@ void show(SceneObject* o, bool on) {
 Transform* rootOf(SceneObject* root) { return root ? &root->transform() : nullptr; }
 }  // namespace
 
-void gamecontrol::onStart() { startSequence(firstFrame()); }
+void gamecontrol::onStart() {
+  // Escape is the fight's own (pause, continue), not a menu's back.
+  if (!menubool) UiSystem::get().setEscapeGoesBack(false);
+  startSequence(firstFrame());
+}
+
+void gamecontrol::onDestroy() {
+  if (!menubool) UiSystem::get().setEscapeGoesBack(true);
+}
 
 Sequence gamecontrol::firstFrame() {
   isGamePaused = false;
@@ -41,6 +53,13 @@ Sequence gamecontrol::firstFrame() {
     if (Rountext) Rountext->setText(std::to_string(Roundint));
     whatPlayer = matchrecord::mode();
     wireMode();
+    chooseBrain();
+    // The stored fighter mass from the first physics step on, not only
+    // after a pause.
+    setMass();
+    // The HUD's panels from the countdown's first frame on.
+    show(healthPanel, true);
+    askForAdvertisements();
     startSequence(waitForStart());
     startSequence(messages());
   }
@@ -48,6 +67,10 @@ Sequence gamecontrol::firstFrame() {
   setScores();
   const std::string& scene = Engine::get().activeSceneName();
   if (scene == names::kSceneMainMenu || scene == names::kSceneLoading) co_return;
+
+  // A full-screen advertisement holds the countdown (and the fighters' start)
+  // until it has closed.
+  while (AdService::get().interstitialShown()) co_await nextFrame();
 
   // The countdown: each stage stays up as long as its sound lasts.
   struct Stage {
@@ -87,15 +110,27 @@ void gamecontrol::wireMode() {
   }
 }
 
-// Runs beside the countdown: the fighters start at 2 s whatever the sounds last.
+// The computer fighter's brain of the stored level plays; the other levels'
+// brains stay off for the fight.
+void gamecontrol::chooseBrain() {
+  if (whatPlayer != 1 || levelBrains.empty()) return;
+  const auto chosen = static_cast<size_t>(botlevel::stored()) - 1;
+  for (size_t i = 0; i < levelBrains.size(); ++i) show(levelBrains[i], i == chosen);
+}
+
+// The EASY brain's loops are started by the match; the others steer by themselves.
+bool gamecontrol::easyBrainPlays() const { return botcontroller && botcontroller->object().activeInHierarchy(); }
+
+// Runs beside the countdown: the fighters start 2 s after it begins,
+// whatever the sounds last.
 Sequence gamecontrol::waitForStart() {
   if (isWebGL) show(buttonPanel, false);
+  while (AdService::get().interstitialShown()) co_await nextFrame();
   co_await seconds(kStartSeconds);
-  show(healthPanel, true);
   startBool = true;
   fightStartedAt_ = Time::timeAsDouble();
   setFightersRunning(true);
-  if (whatPlayer == 1 && botcontroller) botcontroller->startFight();
+  if (whatPlayer == 1 && easyBrainPlays()) botcontroller->startFight();
   co_await seconds(0.05f);
   // The spotlights blink, both together, and stay on.
   const float pattern[7] = {0.1f, 0.05f, 0.05f, 0.05f, 0.05f, 0.5f, 0.1f};
@@ -136,15 +171,22 @@ void gamecontrol::setScores() {
   if (Rountext) Rountext->setText(std::to_string(Roundint));
   score1int = matchrecord::wins(Side::Red);
   score2int = matchrecord::wins(Side::Blue);
-  // Stars of the wins so far; every side with one to four wins asks for a
-  // full-screen advertisement.
+  // Stars of the wins so far.
   auto stars = [](const std::vector<SceneObject*>& row, int score) {
     const int shown = std::clamp(score, 0, std::min(kStars, static_cast<int>(row.size())));
     for (int k = 0; k < shown; ++k) show(row[static_cast<size_t>(k)], true);
-    if (score >= 1 && score <= kStars - 1) AdService::get().showInterstitial();
   };
   stars(StarfullRed, score1int);
   stars(StarfullBlue, score2int);
+}
+
+// Every side with one to four wins so far asks for a full-screen
+// advertisement; asked before the start and the countdown, which wait for it.
+void gamecontrol::askForAdvertisements() {
+  for (Side side : {Side::Red, Side::Blue}) {
+    const int wins = matchrecord::wins(side);
+    if (wins >= 1 && wins <= kStars - 1) AdService::get().showInterstitial();
+  }
 }
 
 }  // namespace rr

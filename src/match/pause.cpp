@@ -4,7 +4,8 @@
 // sets the time scale to 1; the controls that continue call setTime after
 // it, which puts back the stored speed and the physics step. The music and
 // mass settings are applied when the panel closes (music) and 0.2 s after
-// the fight continues (both).
+// the fight continues (both); the mass also from the first frame of every
+// fight.
 #include "bot/botControl.h"
 #include "controls/key_bindings.h"
 #include "fighter/fighter_body.h"
@@ -58,8 +59,9 @@ void gamecontrol::continueFight() {
   isGamePaused = false;
   startBool = true;
   setFightersRunning(true);
-  // The computer fighter's brain takes up its loops again.
-  if (whatPlayer == 1 && botcontroller) botcontroller->startFight();
+  // The computer fighter's brain takes up its loops again (the ones it has:
+  // a continue starts no second copy).
+  if (whatPlayer == 1 && easyBrainPlays()) botcontroller->startFight();
   show(pausePanel, false);
   Time::setTimeScale(1);
   if (isWebGL) show(buttonPanel, false);

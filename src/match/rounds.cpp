@@ -34,6 +34,7 @@ void gamecontrol::reduceBlueHealth(float reduce) { reduceHealth(Side::Blue, redu
 void gamecontrol::reduceHealth(Side side, float reduce) {
   float& health = side == Side::Red ? health1float : health2float;
   health = health - reduce;
+  sinceCountedPunch_ = 0;  // the fight goes on: the referee waits again
   if (UiImage* bar = side == Side::Red ? health1Slider : health2Slider) bar->setFillAmount(health * kBarPerHealth);
   checkScore();
 }
@@ -69,6 +70,7 @@ void gamecontrol::fightWon(Side winner) {
   if (winall) {
     invoke(red ? names::kRedwinner : names::kBluewinner, kWinnerSeconds);
     matchrecord::setWinner(winner);
+    matchrecord::setFinalScore(score1int, score2int);  // the winner scene shows it
   }
   fightDecided(winner);
 }

@@ -23,6 +23,9 @@ void timeControl::onStart() {
   fixedtime = Time::fixedDeltaTime();
 }
 
+// A copy on its way out (brought by the scene that quits) stores the same.
+void timeControl::onQuit() { prefkeys::whatspeed.write(1); }
+
 void timeControl::reflect(Reflect<timeControl>& r) {
   r.field("fixedtime", &timeControl::fixedtime)
       .range(prefkeys::whatspeed.lo * kStepPerTimeScale, prefkeys::whatspeed.hi * kStepPerTimeScale)

@@ -3,6 +3,9 @@
 // physics keeps 50 steps a second of real time at any speed. One instance
 // lives from the first scene that holds one to the end of the game; copies
 // that later scenes bring apply the speed once more and remove themselves.
+// Every scene the game shows holds one, and the one that lives on stores
+// speed 1 when the game quits, whichever scene it quits from: every launch
+// starts at normal speed.
 #pragma once
 
 #include "platform/core/object.h"
@@ -27,6 +30,7 @@ class timeControl : public Component {
   static void findtime() { FindTime(); }
 
   void onStart() override;
+  void onQuit() override;
   static void reflect(Reflect<timeControl>& r);
 };
 

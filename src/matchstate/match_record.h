@@ -9,9 +9,14 @@
 // so nothing here is kept between scenes.
 #pragma once
 
+#include <string_view>
+
 #include "matchstate/side.h"
 
 namespace rr::matchrecord {
+
+// Fights a side must win to take the match.
+inline constexpr int kWinsForMatch = 5;
 
 // The stored mode; a value other than 1 or 2 is kept as it is (the game
 // then plays neither mode's fight).
@@ -26,9 +31,6 @@ void clear();
 // match that cannot go on starts a new one first, as for wins).
 int fightNumber();
 void setFightNumber(int n);
-
-// Wins that take the match.
-inline constexpr int kWinsForMatch = 5;
 
 // Fights won by a side in the current match. A match under way has at most
 // kWinsForMatch - 1 wins a side; a stored pair outside that (a side at five
@@ -45,5 +47,19 @@ void setWins(Side side, int wins);
 // left unfinished shows Red in the winner scene's reading.
 int winner();
 void setWinner(Side side);
+
+// The score of the last match won, kept for the winner scene: the match's
+// own counters start again before it loads.
+int finalWins(Side side);
+void setFinalScore(int redWins, int blueWins);
+
+// The mode a fight scene is made for: 1 for "3_singlePlayer", 2 for
+// "2_twoPlayer", 0 for any other scene.
+int modeOfScene(std::string_view scene);
+// A run started in a fight scene by its name plays the mode the scene is
+// made for: when the stored mode is another, a fresh match of the scene's
+// mode starts (fight number and wins 0), as the menu's play buttons do; a
+// stored match of the same mode goes on. Nothing happens for another scene.
+void startInScene(std::string_view scene);
 
 }  // namespace rr::matchrecord

@@ -42,6 +42,10 @@ class MatchState : public Component {
   // health is then at or below 0 the fight is decided before this returns.
   virtual void reduceRedHealth(float reduce) = 0;
   virtual void reduceBlueHealth(float reduce) = 0;
+  // Whether an exhausted fighter's energy is refilled here. A scene without
+  // a match (the Sandbox) refills nothing, so its fighters are never
+  // exhausted: they would stay stunned for good.
+  virtual bool refillsEnergy() const { return true; }
   // What the Escape key does, and a game controller's Start with it: pauses
   // a running fight and continues a paused one (nothing without a match).
   virtual void escapePressed() {}

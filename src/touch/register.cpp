@@ -1,6 +1,7 @@
 #include "touch/register.h"
 
 #include "platform/core/reflect.h"
+#include "touch/OnScreenButtons.h"
 #include "touch/PressHandler.h"
 #include "touch/buttonmanager.h"
 #include "touch/energybar.h"
@@ -13,6 +14,7 @@ void registerTouchComponents() {
   registerComponent<hoverbutton>("hoverbutton");
   registerComponent<energybar>("energybar");
   registerComponent<buttonmanager>("buttonmanager");
+  registerComponent<OnScreenButtons>("OnScreenButtons");
 }
 
 }  // namespace rr

@@ -179,22 +179,23 @@ TEST(BrainPosition, EqualBoundsGiveExactWalks) {
 // Two position loops (a fight continued after a pause starts a second one):
 // a check of the second loop cuts the first loop's walk short. The button of
 // that walk must not stay down, or the fighter would walk off to the ropes.
-TEST(BrainPosition, AWalkCutShortLetsGoOfItsButton) {
+// A fight continued after a pause calls startFight again: the loops that
+// run on (their waits stood still with game time) are the only ones, so the
+// brain attacks and checks its position as often as before.
+TEST(Brain, StartingTheFightAgainStartsNoSecondCopyOfItsLoops) {
   BrainRig rig;
-  rig.setBounds(0.5f, 0.25f, 1.0f);
-  rig.setX(-1.5f);
+  rig.gc->botyakin = true;
+  rig.setBounds(0.3f, 0.2f, 0.4f);
+  rig.setX(0);  // at the centre: the position check repeats every 0.2 s
   rig.start();
-  // Walks of 1 s: 0.5-1.5, then 1.7-2.7.
-  rig.runUntil(1.8);
-  ASSERT_TRUE(rig.bot->right2);
-  rig.setX(0);
-  rig.brain->startFight();  // its first check starts at 2.1 and stops the walk under way
-  rig.runUntil(4);
-  auto right = rig.of("right");
-  ASSERT_GE(right.size(), 4u);
-  EXPECT_FALSE(right.back().down);
-  EXPECT_NEAR(right.back().t, 2.1, 1e-6);
-  EXPECT_FALSE(rig.bot->right2);
+  rig.runUntil(10);
+  const int before = rig.attacks();
+  const size_t sequences = Engine::get().runningSequences();
+  for (int i = 0; i < 3; ++i) rig.brain->startFight();
+  EXPECT_EQ(Engine::get().runningSequences(), sequences);
+  rig.runUntil(20);
+  EXPECT_GE(before, 18);
+  EXPECT_NEAR(rig.attacks() - before, before, 1);
 }
 
 // ---- punch loop -----------------------------------------------------------------

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EnergyCase{"driven_at_99_spends_without_regenerating", true, false, false, 99, 98.5f}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(BotEnergy, RegenerationIsAlwaysPointTwoAndTheExactLimitStartsTheRefill) {
+TEST(BotEnergy, RegenerationIsAlwaysPointTwoAndComingDownToTheLimitStartsTheRefill) {
   BotRig rig;
   botController& b = *rig.bot;
   b.canPunch = false;  // a player fighter would regenerate 0.25 here
@@ -86,11 +86,11 @@ TEST(BotEnergy, RegenerationIsAlwaysPointTwoAndTheExactLimitStartsTheRefill) {
   b.energyLow = low;
   b.stunparticle = Engine::get().createObject("BotStun").addComponent<ParticleSystem>();
   Engine::get().activatePending();
-  b.punchint2 = 10.1f;  // not the limit: nothing
+  b.punchint2 = 10.1f;  // above the limit: nothing
   frame(rig);
   EXPECT_FALSE(b.punchlimitbool2);
   EXPECT_FALSE(rig.gc->sliderboolBot);
-  b.punchint2 = b.targetPunchlimit2;
+  b.punchint2 = 9.7f;  // stepped past it, as the arms' 0.5 a frame does
   frame(rig);
   EXPECT_TRUE(b.punchlimitbool2);
   EXPECT_TRUE(rig.gc->sliderboolBot);
@@ -130,13 +130,28 @@ TEST(BotArms, AHeldAttackKeepsItsArmEngagedEveryFrameAndThrowsTheFistOnce) {
   EXPECT_EQ(Engine::get().runningSequences(), before + 1);
 }
 
-TEST(BotArms, TheFistIsThrownEvenWhileExhausted) {
+// Exhausted, or while the refill holds punching off, a press throws no
+// fist (the arm still answers); with a full bar again it does.
+TEST(BotArms, NoFistIsThrownWhileExhaustedOrRefilling) {
   BotRig rig;
   botController& b = *rig.bot;
+  auto thrown = [&] { return dot(rig.rightHand->velocity(), rig.parts[0]->transform().forward()); };
   b.punchlimitbool2 = true;
   b.attackR2PressDown();
   frame(rig);
-  EXPECT_NEAR(dot(rig.rightHand->velocity(), rig.parts[0]->transform().forward()), b.punchForce, 1e-4f);
+  EXPECT_NEAR(thrown(), 0, 1e-6f);
+  EXPECT_TRUE(b.inPunchR);
+  b.attackR2PressUp();
+  b.punchlimitbool2 = false;
+  b.canPunch = false;  // the refill step
+  b.attackR2PressDown();
+  frame(rig);
+  EXPECT_NEAR(thrown(), 0, 1e-6f);
+  b.attackR2PressUp();
+  b.canPunch = true;
+  b.attackR2PressDown();
+  frame(rig);
+  EXPECT_NEAR(thrown(), b.punchForce, 1e-4f);
 }
 
 // Holds the given attacks, engages them, then lets go as told, frame by frame.

@@ -163,6 +163,54 @@ TEST(Impact, TenDefaultPunchesEmptyABarAndTheTenthKnocksOutAtExactlyZero) {
   EXPECT_EQ(rig.countEvents("\"ev\":\"hit\""), 10);
 }
 
+// A knock-out plays the struck side's knock-out set (the longer rumble)
+// whatever its cause; the counted punches before it play the punch set.
+TEST(Impact, EveryKnockOutPlaysTheKnockOutSetWhateverItsCause) {
+  struct Case {
+    const char* what;
+    bool redLoses;
+    void (*knockOut)(HitRig&);
+    uint64_t punches;
+  } cases[] = {
+      {"ten punches on Blue", false,
+       [](HitRig& r) {
+         r.red->inPunchRight1 = true;
+         for (int i = 0; i < 10; ++i) r.blueBody->onContactBegin(HitRig::touch(*r.redFist));
+       },
+       9},
+      {"ten punches on Red", true,
+       [](HitRig& r) {
+         r.blue->inPunchLeft2 = true;
+         for (int i = 0; i < 10; ++i) r.redHead->onContactBegin(HitRig::touch(*r.blueFist));
+       },
+       9},
+      {"Red's head on the floor", true, [](HitRig& r) { r.redHead->onContactBegin(HitRig::touch(*r.floor)); }, 0},
+      {"Red's head out of the ring", true,
+       [](HitRig& r) { r.redHead->onTriggerEnter(*r.outVolume->getComponent<Collider>()); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HitRig rig;
+    Engine& e = Engine::get();
+    FeedbackEffects* punch[2] = {e.createObject("PunchRed").addComponent<FeedbackEffects>(),
+                                 e.createObject("PunchBlue").addComponent<FeedbackEffects>()};
+    FeedbackEffects* ko[2] = {e.createObject("KnockOutRed").addComponent<FeedbackEffects>(),
+                              e.createObject("KnockOutBlue").addComponent<FeedbackEffects>()};
+    for (ImpactContact* d : {rig.redHead, rig.redBody, rig.blueHead, rig.blueBody}) {
+      d->PunchFeedbacks = punch[0];
+      d->PunchFeedbacks2 = punch[1];
+      d->DeadFeedbacks = ko[0];
+      d->DeadFeedbacks2 = ko[1];
+    }
+    c.knockOut(rig);
+    ASSERT_TRUE(rig.gc->endFight);
+    const int loser = c.redLoses ? 0 : 1;
+    EXPECT_EQ(ko[loser]->playCount(), 1u);
+    EXPECT_EQ(punch[loser]->playCount(), c.punches);
+    EXPECT_EQ(ko[1 - loser]->playCount() + punch[1 - loser]->playCount(), 0u);
+  }
+}
+
 struct ModeCase {
   const char* what;
   int mode;

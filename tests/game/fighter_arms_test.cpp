@@ -217,12 +217,13 @@ TEST(Punch, SwitchesThatTurnArmControlOff) {
   struct Case {
     const char* what;
     std::function<void(TovController&)> set;
-    bool starts, drives;
+    bool starts, drives, throws;
   };
+  // canPunch is clear while a refill runs: the arm answers, no fist flies.
   const Case cases[] = {
-      {"startBool_clear", [](TovController& t) { t.startBool = false; }, false, false},
-      {"useControls_clear", [](TovController& t) { t.useControls = false; }, true, false},
-      {"canPunch_clear", [](TovController& t) { t.canPunch = false; }, true, false},
+      {"startBool_clear", [](TovController& t) { t.startBool = false; }, false, false, false},
+      {"useControls_clear", [](TovController& t) { t.useControls = false; }, true, false, true},
+      {"canPunch_clear", [](TovController& t) { t.canPunch = false; }, true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -235,6 +236,7 @@ TEST(Punch, SwitchesThatTurnArmControlOff) {
     EXPECT_EQ(t.inPunchRight1, c.starts);
     EXPECT_EQ(!rig.target(5).exactlyEquals(contentTarget(5)), c.drives);
     EXPECT_EQ(t.inPunchLeft1, !c.drives);  // not driven means not released either
+    EXPECT_EQ(thrown(rig.rightHand, rig) > 0, c.throws);
   }
 }
 

@@ -1,11 +1,15 @@
-// Energy upkeep of the fighter's frame step: clamp, exact limits, per-frame
+// Energy upkeep of the fighter's frame step: clamp, the limits a counter
+// raises when punching brings it down to them or below, per-frame
 // regeneration, and the frame step's switches.
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sstream>
+#include <string>
 
 #include "fighter_rig.h"
 #include "platform/audio/audio.h"
+#include "platform/log/events.h"
 #include "platform/render/components.h"
 
 namespace rr::test {
@@ -28,43 +32,29 @@ struct EnergyRig : FighterRig {
   }
 };
 
-TEST(Energy, FromZeroByPointTwoPerFrameNeverEqualsTheLimit) {
-  EnergyRig rig;
-  TovController& t = *rig.tov;
-  bool crossed = false;
-  for (int frame = 0; frame < 600; ++frame) {
-    t.onFrame();
-    EXPECT_NE(t.punchint, 10.0f) << frame;
-    crossed = crossed || t.punchint > 10;
+// A counter climbing from 0 (every fight starts there) passes its limit
+// without raising it, at either rate, whether or not it lands on it
+// exactly (by a quarter it equals 10 on the fortieth step).
+TEST(Energy, ACounterClimbingFromZeroNeverRaisesItsLimit) {
+  for (bool canPunch : {true, false}) {
+    SCOPED_TRACE(canPunch ? "0.2 a frame" : "0.25 a frame");
+    EnergyRig rig;
+    TovController& t = *rig.tov;
+    t.canPunch = canPunch;
+    bool crossed = false;
+    for (int frame = 0; frame < 600; ++frame) {
+      t.onFrame();
+      crossed = crossed || t.punchint > 10;
+    }
+    EXPECT_TRUE(crossed);
+    EXPECT_FALSE(t.punchlimitbool || t.punchlimitbool2);
+    EXPECT_FALSE(rig.gc->sliderbool1 || rig.gc->sliderbool2);
+    EXPECT_EQ(rig.energySource->playCount(), 0u);
+    // It settles just above 99 and stays there.
+    EXPECT_GE(t.punchint, 99.0f);
+    EXPECT_LT(t.punchint, 99.3f);
+    EXPECT_EQ(t.punchint, t.punchint2);
   }
-  EXPECT_TRUE(crossed);
-  EXPECT_FALSE(t.punchlimitbool);
-  EXPECT_FALSE(rig.gc->sliderbool1);
-  // It settles just above 99 and stays there.
-  EXPECT_GE(t.punchint, 99.0f);
-  EXPECT_LT(t.punchint, 99.2f);
-  EXPECT_EQ(t.punchint, t.punchint2);
-}
-
-TEST(Energy, FromZeroByAQuarterEqualsTheLimitOnTheFortiethStep) {
-  EnergyRig rig;
-  TovController& t = *rig.tov;
-  t.canPunch = false;
-  for (int frame = 1; frame <= 40; ++frame) {
-    t.onFrame();
-    EXPECT_FALSE(t.punchlimitbool) << frame;
-  }
-  EXPECT_EQ(t.punchint, 10.0f);
-  EXPECT_EQ(rig.energySource->playCount(), 0u);
-  // The next frame's limit test sees the exact value.
-  t.onFrame();
-  EXPECT_TRUE(t.punchlimitbool);
-  EXPECT_TRUE(rig.gc->sliderbool1);
-  EXPECT_TRUE(t.punchlimitbool2);  // the second counter climbed the same way
-  EXPECT_TRUE(rig.gc->sliderbool2);
-  EXPECT_EQ(rig.energySource->clip, rig.low);
-  EXPECT_TRUE(rig.energySource->isPlaying());
-  EXPECT_TRUE(rig.stun->isPlaying());
 }
 
 struct RegenCase {
@@ -102,58 +92,86 @@ INSTANTIATE_TEST_SUITE_P(Counters, RegenerationTest,
 struct LimitCase {
   const char* what;
   int playerint;
-  bool second;  // the counter set to its limit
+  bool second;  // the counter that comes down to its limit
+  float to;     // where it comes down to
 };
 // Test names in CTest show the case, not its bytes.
 void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.what; }
 
-class BothCountersTest : public ::testing::TestWithParam<LimitCase> {};
+class LimitTest : public ::testing::TestWithParam<LimitCase> {};
 
-TEST_P(BothCountersTest, EveryFighterTestsBothCounters) {
+// Punching brings a counter down in steps of 1 less the 0.2 it gets back:
+// it lands on its limit only now and then, and it counts at or below it.
+TEST_P(LimitTest, ACounterComingDownToItsLimitOrBelowRaisesItOnce) {
   const LimitCase& c = GetParam();
   EnergyRig rig({.playerint = c.playerint});
+  std::ostringstream stream;
+  events::setStream(&stream);
   TovController& t = *rig.tov;
   t.targetPunchlimit = 10;
   t.targetPunchlimit2 = 20;
-  (c.second ? t.punchint2 : t.punchint) = c.second ? 20.0f : 10.0f;
+  t.punchint = t.punchint2 = 50;
+  t.onFrame();  // both above their limits
+  (c.second ? t.punchint2 : t.punchint) = c.to;
   t.onFrame();
   EXPECT_EQ(t.punchlimitbool, !c.second);
   EXPECT_EQ(t.punchlimitbool2, c.second);
+  // Red's counter starts Red's refill, the second one Blue's.
   EXPECT_EQ(rig.gc->sliderbool1, !c.second);
   EXPECT_EQ(rig.gc->sliderbool2, c.second);
+  EXPECT_EQ(rig.energySource->clip, rig.low);
+  EXPECT_TRUE(rig.energySource->isPlaying());
   EXPECT_TRUE(rig.stun->isPlaying());
-}
-
-INSTANTIATE_TEST_SUITE_P(RedAndBlue, BothCountersTest,
-                         ::testing::Values(LimitCase{"red_first", 1, false}, LimitCase{"red_second", 1, true},
-                                           LimitCase{"blue_first", 2, false}, LimitCase{"blue_second", 2, true}),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(Energy, ValueBelowTheLimitDoesNotCount) {
-  EnergyRig rig;
-  rig.tov->punchint = 9.99f;
-  rig.tov->onFrame();
-  EXPECT_FALSE(rig.tov->punchlimitbool);
-}
-
-TEST(Energy, MenuFighterNeverRaisesALimit) {
-  EnergyRig rig;
-  rig.tov->menubool = true;
-  rig.tov->punchint = 10;
-  rig.tov->punchint2 = 10;
-  rig.tov->onFrame();
-  EXPECT_FALSE(rig.tov->punchlimitbool || rig.tov->punchlimitbool2);
+  EXPECT_NE(stream.str().find(std::string("\"ev\":\"stun\"")), std::string::npos);
+  EXPECT_NE(stream.str().find(c.second ? "\"side\":\"blue\"" : "\"side\":\"red\""), std::string::npos);
+  // Still below it on the next frames: raised once, not again.
+  rig.gc->sliderbool1 = rig.gc->sliderbool2 = false;
+  for (int i = 0; i < 5; ++i) t.onFrame();
   EXPECT_FALSE(rig.gc->sliderbool1 || rig.gc->sliderbool2);
-  EXPECT_FALSE(rig.stun->isPlaying());
-  EXPECT_FLOAT_EQ(rig.tov->punchint, 10.2f);  // still climbs
+  EXPECT_EQ(rig.energySource->playCount(), 1u);
+  // Refilled above it (the refill sets 99), it can be raised again.
+  (c.second ? t.punchint2 : t.punchint) = 99;
+  t.onFrame();
+  (c.second ? t.punchint2 : t.punchint) = c.to;
+  t.onFrame();
+  EXPECT_EQ(rig.energySource->playCount(), 2u);
+  events::setStream(nullptr);
 }
 
-TEST(Energy, LimitWithoutAMatchControllerStillExhaustsTheFighter) {
-  EnergyRig rig({.withGameControl = false});
-  rig.tov->punchint = 10;
-  rig.tov->onFrame();
-  EXPECT_TRUE(rig.tov->punchlimitbool);
-  EXPECT_TRUE(rig.stun->isPlaying());
+INSTANTIATE_TEST_SUITE_P(
+    RedAndBlue, LimitTest,
+    ::testing::Values(LimitCase{"red_first_exactly_at", 1, false, 10}, LimitCase{"red_first_past", 1, false, 9.4f},
+                      LimitCase{"red_second_far_below", 1, true, 3}, LimitCase{"blue_first_past", 2, false, 9.8f},
+                      LimitCase{"blue_second_exactly_at", 2, true, 20}, LimitCase{"blue_second_at_zero", 2, true, 0}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A menu fighter spends energy freely, and so does a fighter where no match
+// would refill it (no match controller, or a scene without a match such as
+// the Sandbox): it would stay stunned for good.
+TEST(Energy, WithoutAMatchToRefillItNoFighterIsExhausted) {
+  struct Case {
+    const char* what;
+    bool menubool, withGameControl, refills;
+  } cases[] = {{"menu fighter", true, true, true},
+               {"no match controller", false, false, true},
+               {"scene without a match", false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnergyRig rig({.withGameControl = c.withGameControl});
+    if (rig.gc) rig.gc->refills = c.refills;
+    TovController& t = *rig.tov;
+    t.menubool = c.menubool;
+    t.punchint = t.punchint2 = 50;
+    t.onFrame();
+    t.punchint = t.punchint2 = 5;
+    t.onFrame();
+    EXPECT_FALSE(t.punchlimitbool || t.punchlimitbool2);
+    EXPECT_FALSE(rig.stun->isPlaying());
+    if (rig.gc) {
+      EXPECT_FALSE(rig.gc->sliderbool1 || rig.gc->sliderbool2);
+    }
+    EXPECT_FLOAT_EQ(t.punchint, 5.2f);  // still climbs
+  }
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ inline Quat contentTarget(int i) { return Quat{0.01f * i, 0.02f, -0.01f * i, 1};
 class MatchStub : public MatchState {
  public:
   float redTaken = 0, blueTaken = 0;
+  bool refills = true;  // refillsEnergy: a match that refills, or a scene without one
+  bool refillsEnergy() const override { return refills; }
   void reduceRedHealth(float r) override {
     redTaken += r;
     health1float -= r;

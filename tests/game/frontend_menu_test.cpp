@@ -10,6 +10,7 @@
 #include "frontend/menuControl.h"
 #include "frontend/settingsPanel.h"
 #include "frontend_rig.h"
+#include "matchstate/match_record.h"
 #include "platform/render/components.h"
 
 namespace rr::test {
@@ -263,23 +264,32 @@ INSTANTIATE_TEST_SUITE_P(Menu, LoadingScene,
                                            LoadCase{"another_mode_stays_on_screen", 3, "", ""}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST(MenuControl, TheWinnerSceneShowsTheStoredWinnersPanelAndTurnsToItsView) {
+TEST(MenuControl, TheWinnerSceneShowsTheStoredWinnersPanelAndScoreAndTurnsToItsView) {
   struct Case {
     const char* what;
     int stored;  // 0: nothing stored
+    int finalRed, finalBlue;
     bool red, blue;
-  } cases[] = {{"empty store: Red", 0, true, false},
-               {"Red", 1, true, false},
-               {"Blue", 2, false, true},
-               {"neither", 5, false, false}};
+    const char* score;  // the score line shown
+  } cases[] = {{"empty store: Red", 0, 0, 0, true, false, "five fights won"},
+               {"Red", 1, 5, 3, true, false, "final score 5 \u2013 3"},
+               {"Blue", 2, 2, 5, false, true, "final score 5 \u2013 2"},
+               {"a score the winner did not finish", 1, 3, 5, true, false, "five fights won"},
+               {"neither", 5, 5, 3, false, false, "five fights won"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FrontRig rig("WinnerScene");
     if (c.stored) prefkeys::Whowin.write(c.stored);
+    if (c.finalRed || c.finalBlue) matchrecord::setFinalScore(c.finalRed, c.finalBlue);
     menuControl* mc = FrontRig::make("Controller").addComponent<menuControl>();
     mc->iswinner = true;
     mc->WinnerPanel1 = &FrontRig::hidden("RedWon");
     mc->Winnerpanel2 = &FrontRig::hidden("BlueWon");
+    for (const char* panel : {"RedScore", "BlueScore"}) {
+      UiText* t = FrontRig::make(panel).addComponent<UiText>();
+      t->text = "five fights won";
+      mc->scoreTexts.push_back(t);
+    }
     mc->campos = &FrontRig::make("Pivot").transform();
     mc->pos1 = &FrontRig::make("RedTurn").transform();
     mc->pos2 = &FrontRig::make("BlueTurn").transform();
@@ -289,6 +299,7 @@ TEST(MenuControl, TheWinnerSceneShowsTheStoredWinnersPanelAndTurnsToItsView) {
     FrontRig::tick();
     EXPECT_EQ(mc->WinnerPanel1->activeSelf(), c.red);
     EXPECT_EQ(mc->Winnerpanel2->activeSelf(), c.blue);
+    for (UiText* t : mc->scoreTexts) EXPECT_EQ(t->text, c.score);
     const Quat want = c.red ? mc->pos1->rotation() : (c.blue ? mc->pos2->rotation() : Quat{});
     EXPECT_NEAR(std::fabs(dot(mc->campos->rotation(), want)), 1, 1e-5f);
     // The advertisement moment is scheduled and does nothing.

@@ -145,7 +145,7 @@ TEST(SettingsPanel, SlidersMoveTheMusicAtOnceButReachTheStoreOnlyWhenSaved) {
   EXPECT_FLOAT_EQ(p.fightMusic->volume, 80 * 0.0015f);
 }
 
-TEST(SettingsPanel, QuittingStoresSpeedOneAndGoMenuReappliesTheStoredSpeedWithoutSaving) {
+TEST(SettingsPanel, GoMenuReappliesTheStoredSpeedWithoutSaving) {
   Panel p;
   p.sp->pausePanel = &FrontRig::make("PausePanel");
   p.sp->healthPanel = &FrontRig::make("Bars");
@@ -161,8 +161,6 @@ TEST(SettingsPanel, QuittingStoresSpeedOneAndGoMenuReappliesTheStoredSpeedWithou
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.015f);
   EXPECT_FALSE(p.sp->pausePanel->activeSelf() || p.sp->healthPanel->activeSelf());
   EXPECT_FALSE(Prefs::get().hasKey("whatmusic"));  // leaving this way stores no slider
-  Engine::get().quit();                            // the game closes before the menu loads
-  EXPECT_FLOAT_EQ(prefkeys::whatspeed.read(), 1);
   p.tick();
   EXPECT_EQ(p.loads, std::vector<std::string>{"1_mainMenu"});
 }
@@ -192,6 +190,9 @@ TEST(SettingsPanel, StoredSettingsOutOfTheirRangeReadAsTheDefaultsWithAWarning) 
     float stored;
   } cases[] = {{"speed 0 would freeze the game", "whatspeed", 0},
                {"speed far too fast for the physics", "whatspeed", 50},
+               {"speed 4: no fight can be decided", "whatspeed", 4},
+               {"speed just above the settings' range", "whatspeed", 1.51f},
+               {"speed just below the settings' range", "whatspeed", 0.49f},
                {"mass 0 would divide by zero", "whatmass", 0},
                {"music below silence", "whatmusic", -5},
                {"not a number", "whatmass", std::numeric_limits<float>::quiet_NaN()}};

@@ -177,6 +177,7 @@ const std::set<std::string> kUnbounded = {
     "UiButton.disabledColor",
     "UiImage.color",
     "UiText.color",
+    "UiText.outlineColor",
     // The game's: the fighters' drive strengths feed the drives above.
     "TovController.balanceStrength",
     "TovController.limbStrength",

@@ -68,7 +68,8 @@ TEST(Match, TheNearFlagSetsBelowFourClearsAboveFiveAndHoldsBetween) {
     bool after;
   } steps[] = {{6, false},   {4.5f, false}, {4, false},     {3.99f, true},
                {4.5f, true}, {5, true},     {5.01f, false}, {4.01f, false}};
-  // Each frame also writes the distance to the diagnostic log.
+  // The distance goes to the diagnostic log, labelled, once a second of game
+  // time: these frames all fall in the first second.
   std::vector<std::string> lines;
   log::Sink before = log::setSink([&](log::Level l, std::string_view line) {
     if (l == log::Level::Info) lines.emplace_back(line);
@@ -78,8 +79,16 @@ TEST(Match, TheNearFlagSetsBelowFourClearsAboveFiveAndHoldsBetween) {
     rig.gc->onFrame();
     EXPECT_EQ(rig.gc->botyakin, s.after) << "at " << s.d;
   }
+  rig.setDistance(3);
+  Engine::get().runTick();
+  rig.gc->botBody = rig.body2;                 // the first frame looked for "Tov_BodyBot"
+  for (int frame = 1; frame < 210; ++frame) {  // three more seconds begin
+    Engine::get().runTick();
+    rig.gc->onFrame();
+  }
   log::setSink(std::move(before));
-  EXPECT_EQ(lines, (std::vector<std::string>{"6", "4.5", "4", "3.99", "4.5", "5", "5.01", "4.01"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"fighters 6.00 m apart", "fighters 3.00 m apart", "fighters 3.00 m apart",
+                                             "fighters 3.00 m apart"}));
 }
 
 TEST(Match, ARefillFromTwentyTakesSeventyNineFramesAndPunchingComesBackOnTheLast) {

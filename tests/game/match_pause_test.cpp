@@ -1,7 +1,7 @@
 // Pause, continue and the in-fight settings on the match controller's small
 // rig, and the game speed applier: the time stop 0.1 s after a pause, a
-// continue that gives physics back its step, the mass that reaches the
-// fighters 0.2 s after it, the music applied when the panel closes, the
+// continue that gives physics back its step, the stored mass from the first
+// frame and a new one that reaches the fighters 0.2 s after a continue, the music applied when the panel closes, the
 // Escape key, and one speed applier across scene loads.
 #include <gtest/gtest.h>
 
@@ -108,6 +108,24 @@ TEST(Pause, AContinueSoonAfterAPauseIsNotUndoneByItsTimeStop) {
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
 }
 
+// The stored mass acts from the fight's first physics step on (the first
+// frame's steps come before it), not only once a pause has been continued.
+TEST(Pause, TheStoredMassReachesTheFightersOfTheModeFromTheFirstFrame) {
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    PauseRig rig(mode);
+    botController* bot = Engine::get().createObject("Bot").addComponent<botController>();
+    rig.gc->bot = bot;
+    prefkeys::whatmass.write(5);
+    Engine::get().activatePending();
+    PauseRig::frames(1);
+    EXPECT_FLOAT_EQ(rig.gc->charactersMass, 5);
+    EXPECT_FLOAT_EQ(rig.red->massforce, 0.4f);
+    EXPECT_FLOAT_EQ(rig.blue->massforce, mode == 2 ? 0.4f : 0);
+    EXPECT_FLOAT_EQ(bot->massforce, mode == 1 ? 0.4f : 0);
+  }
+}
+
 TEST(Pause, ANewMassReachesTheFightersOnlyTwoTenthsOfASecondAfterTheFightContinues) {
   for (int mode : {1, 2}) {
     SCOPED_TRACE(mode);
@@ -208,7 +226,13 @@ TEST(GameSpeed, TheStoredSpeedBecomesTheTimeScaleWithAPhysicsStepToMatch) {
     const char* what;
     float stored;  // < 0: none
     float scale;
-  } cases[] = {{"empty store", -1, 1}, {"half", 0.5f, 0.5f}, {"faster", 1.5f, 1.5f}, {"zero is no speed", 0, 1}};
+  } cases[] = {{"empty store", -1, 1},
+               {"half", 0.5f, 0.5f},
+               {"faster", 1.5f, 1.5f},
+               {"zero is no speed", 0, 1},
+               {"4: no fight could be decided", 4, 1},
+               {"just below the settings' range", 0.45f, 1},
+               {"just above it", 1.55f, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FrontRig rig;
@@ -221,6 +245,10 @@ TEST(GameSpeed, TheStoredSpeedBecomesTheTimeScaleWithAPhysicsStepToMatch) {
     EXPECT_FLOAT_EQ(tc->actualTime, c.scale);
     EXPECT_FLOAT_EQ(tc->fixedtime, 0.02f * c.scale);
     EXPECT_FLOAT_EQ(timeControl::currentTime, c.scale);
+    // Outside the range: one warning, however often the speed is applied.
+    timeControl::FindTime();
+    timeControl::FindTime();
+    EXPECT_EQ(rig.warnings.size(), c.scale == c.stored || c.stored < 0 ? 0u : 1u);
   }
 }
 

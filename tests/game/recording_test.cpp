@@ -38,6 +38,7 @@ Recording sample() {
   r.keys = "c@0-2,w@1";
   r.ads = "none";
   r.autoplay = true;
+  r.level = "hard";
   r.prefs = "ragdoll-ring preferences 1\nint\twhatplayer\t2\nfloat\twhatspeed\t1.5\n";
   RecordedInput size = input(K::Size, 0);
   size.width = 1280;
@@ -97,6 +98,7 @@ TEST(Recording, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(back.keys, r.keys);
   EXPECT_EQ(back.ads, r.ads);
   EXPECT_EQ(back.autoplay, r.autoplay);
+  EXPECT_EQ(back.level, r.level);
   EXPECT_EQ(back.prefs, r.prefs);
   EXPECT_EQ(back.endTick, 99u);
   EXPECT_EQ(back.status, 1);
@@ -135,6 +137,7 @@ const Broken kBroken[] = {
     {"ABadEscape", "content-dir /tmp/my%20", "content-dir /tmp/my%G0", "expected \"content-dir VALUE\""},
     {"ASceneTwice", "\nseed ", "\nscene Sandbox\nseed ", "scene given twice"},
     {"AnOptionAfterTheInputs", "\nend ", "\nads demo\nend ", "ads after the first input"},
+    {"ALevelNoneHas", "\nlevel hard\n", "\nlevel expert\n", "level must be easy, normal or hard"},
     {"AStatusOutOfRange", "\nend 99 1", "\nend 99 300", "expected \"end TICK STATUS\""},
     {"TheEndBeforeTheLastInput", "\nend 99 1", "\nend 30 1", "the end comes before the last input"},
     {"NoEndLine", "\nend 99 1", "", "no end line"},

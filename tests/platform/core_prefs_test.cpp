@@ -66,9 +66,10 @@ TEST_F(PrefsTest, TheGamesNineKeysHaveTheirKindsAndDefaults) {
     FloatPref pref;
     const char* key;
     float def;
-  } floats[] = {{prefkeys::whatmusic, "whatmusic", 50},
-                {prefkeys::whatspeed, "whatspeed", 1},
-                {prefkeys::whatmass, "whatmass", 3}};
+    float other;  // a value inside the key's range
+  } floats[] = {{prefkeys::whatmusic, "whatmusic", 50, 0.75f},
+                {prefkeys::whatspeed, "whatspeed", 1, 1.25f},
+                {prefkeys::whatmass, "whatmass", 3, 6.75f}};
   Prefs::get().open(dir);
   for (auto& k : ints) {
     EXPECT_STREQ(k.pref.key, k.key);
@@ -84,13 +85,11 @@ TEST_F(PrefsTest, TheGamesNineKeysHaveTheirKindsAndDefaults) {
   // every key's range).
   int n = 1;
   for (auto& k : ints) k.pref.write(++n);
-  float f = 0.25f;
-  for (auto& k : floats) k.pref.write(f *= 3);
+  for (auto& k : floats) k.pref.write(k.other);
   for (int pass = 0; pass < 2; ++pass) {
     n = 1;
-    f = 0.25f;
     for (auto& k : ints) EXPECT_EQ(k.pref.read(), ++n) << k.key << (pass ? " after reopening" : "");
-    for (auto& k : floats) EXPECT_EQ(k.pref.read(), f *= 3) << k.key << (pass ? " after reopening" : "");
+    for (auto& k : floats) EXPECT_EQ(k.pref.read(), k.other) << k.key << (pass ? " after reopening" : "");
     Prefs::get().open(dir);
   }
   EXPECT_TRUE(warnings.empty());
@@ -167,6 +166,23 @@ TEST_F(PrefsTest, EraseAllMakesEveryKeyReadItsDefaultAlsoAfterARestart) {
   EXPECT_EQ(prefkeys::roundint.read(), 0);
   EXPECT_FALSE(p.hasKey("other"));
   EXPECT_TRUE(fs::exists(file()));
+}
+
+TEST_F(PrefsTest, EraseAllButKeepsTheNamedKeysWithTheirKindsAlsoAfterARestart) {
+  Prefs& p = Prefs::get();
+  p.open(dir);
+  p.setInt("kept", 7);
+  p.setFloat("keptFloat", 0.25f);
+  p.setInt("gone", 3);
+  std::ostringstream ev;
+  events::setStream(&ev);
+  p.deleteAllBut({"kept", "keptFloat", "absent"});
+  events::setStream(nullptr);
+  EXPECT_NE(ev.str().find("\"ev\":\"prefsErased\",\"frame\":0,\"t\":0,\"kept\":2"), std::string::npos) << ev.str();
+  p.open(dir);
+  EXPECT_EQ(p.getInt("kept", 0), 7);
+  EXPECT_FLOAT_EQ(p.getFloat("keptFloat", 0), 0.25f);
+  EXPECT_FALSE(p.hasKey("gone") || p.hasKey("absent"));
 }
 
 // Where the file lives, by the XDG rules: XDG_DATA_HOME when it is an

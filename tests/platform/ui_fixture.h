@@ -72,6 +72,12 @@ class UiTest : public ::testing::Test {
     Engine::get().activatePending();
     Engine::get().runFrame(1.0 / 60);
   }
+  // What the UI draws now.
+  static UiDrawList drawn() {
+    UiDrawList dl;
+    UiSystem::get().buildDrawList(dl);
+    return dl;
+  }
   void down(int id, float x, float y) { UiSystem::get().pointerDown(id, x, y); }
   void move(int id, float x, float y) { UiSystem::get().pointerMove(id, x, y); }
   void up(int id, float x, float y) { UiSystem::get().pointerUp(id, x, y); }

@@ -1,4 +1,5 @@
 // Canvas scaling, anchored rectangles, local scale and the draw list.
+#include <algorithm>
 #include <cmath>
 
 #include "ui_fixture.h"
@@ -252,6 +253,48 @@ TEST_F(UiTest, BestFitShrinksTextToTheWidth) {
   dl.cmds.clear();
   UiSystem::get().buildDrawList(dl);
   EXPECT_FLOAT_EQ(dl.cmds[0].fontSize, 30);
+}
+
+TEST_F(UiTest, AnOutlinedTextDrawsItsOutlineAroundAndUnderIt) {
+  SceneObject& o = widget("Label", 0, 0, 200, 100);
+  auto* t = o.addComponent<UiText>();
+  t->text = "K.O.";
+  t->color = {1, 0.8f, 0.2f, 0.5f};
+  t->outlineColor = {0, 0, 0, 1};
+  t->outlineWidth = 3;
+  frame();
+  const UiDrawList dl = drawn();
+  ASSERT_EQ(dl.cmds.size(), 9u);  // eight around, then the text itself
+  const UiDrawCmd& text = dl.cmds.back();
+  EXPECT_FLOAT_EQ(text.r, 1);
+  for (size_t i = 0; i < 8; ++i) {
+    const UiDrawCmd& c = dl.cmds[i];
+    EXPECT_EQ(c.text, "K.O.");
+    EXPECT_FLOAT_EQ(c.r, 0);
+    EXPECT_FLOAT_EQ(c.a, 0.5f);  // as opaque as the text
+    EXPECT_FLOAT_EQ(std::max(std::fabs(c.rect.x - text.rect.x), std::fabs(c.rect.y - text.rect.y)), 3);
+  }
+  t->outlineColor.a = 0;  // no outline
+  EXPECT_EQ(drawn().cmds.size(), 1u);
+}
+
+TEST_F(UiTest, AFadedGroupDrawsThatMuchLessOrNothingAndStillTakesAPress) {
+  SceneObject& group = button("Group", 0, 0, 100, 100);
+  group.getComponent<UiImage>()->color = {1, 1, 1, 0.8f};
+  auto* g = group.addComponent<UiGroup>();
+  SceneObject& child = widget("Label", 0, 0, 100, 100, &group);
+  child.addComponent<UiText>()->text = "L";
+  g->alpha = 0.5f;
+  frame();
+  const UiDrawList half = drawn();
+  ASSERT_EQ(half.cmds.size(), 2u);
+  EXPECT_FLOAT_EQ(half.cmds[0].a, 0.4f);
+  EXPECT_FLOAT_EQ(half.cmds[1].a, 0.5f);  // the child too
+  g->alpha = 0;
+  EXPECT_TRUE(drawn().cmds.empty());
+  down(1, 50, 50);
+  frame();
+  EXPECT_EQ(log(group), (Log{"enter1", "down1"}));
 }
 
 TEST(UiTextWidth, DejaVuMetrics) {

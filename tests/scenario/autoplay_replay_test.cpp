@@ -95,9 +95,11 @@ TEST_P(AutoplayMatch, PlaysAWholeMatchToTheWinnerSceneAndClearsTheStoredCounters
   EXPECT_EQ(last["ev"], "exit");
   EXPECT_EQ(last["status"], 0);
   EXPECT_LT(last["t"].get<double>(), 1500);
-  const json& loaded = ev[ev.size() - 2];
+  // The winner scene last, then what quitting stores (speed 1).
+  const json& loaded = ev[ev.size() - 3];
   EXPECT_EQ(loaded["ev"], "scene");
   EXPECT_EQ(loaded["name"], "WinnerScene");
+  EXPECT_EQ(ev[ev.size() - 2]["key"], "whatspeed");
   std::printf("[figure] %s, seed 7: %s wins the match after %.0f s of game time\n", scene.c_str(), winner.c_str(),
               last["t"].get<double>());
   const std::string prefs = slurp(store + "/prefs.txt");
@@ -217,6 +219,10 @@ TEST_F(Runs, AnAutoplayFightAndAScriptedKeysFightReplayToTheSameEventsByteForByt
   const std::string store = twoPlayerStore();
   const std::vector<Case> cases = {
       {"autoplay", {"--scene", "2_twoPlayer", "--autoplay", "--until", "fight", "--seed", "11", "--seconds", "300"}},
+      // The recording holds the level; its replay stores it as the run did.
+      {"autoplay_at_hard",
+       {"--scene", "3_singlePlayer", "--autoplay", "--level", "hard", "--until", "fight", "--seed", "5", "--seconds",
+        "300"}},
       {"keys",
        {"--scene", "2_twoPlayer", "--data-dir", store, "--seconds", "14", "--fps", "20", "--keys",
         "c@0-14,w@2.5-9,s@9.5,left@0-14,up@3-14"}},
@@ -235,6 +241,10 @@ TEST_F(Runs, AnAutoplayFightAndAScriptedKeysFightReplayToTheSameEventsByteForByt
     ASSERT_EQ(p.status, 0) << p.err;
     EXPECT_EQ(p.err, "");
     EXPECT_TRUE(slurp(a) == slurp(b)) << "the replay's events differ";
+    if (std::string(c.name) == "autoplay_at_hard") {
+      EXPECT_NE(slurp(rec).find("\nlevel hard\n"), std::string::npos) << "the recording holds the level";
+      EXPECT_NE(slurp(b).find("\"key\":\"whatlevel\",\"value\":3"), std::string::npos);
+    }
     EXPECT_GT(slurp(a).size(), 1000u);
     // A replay plays the recorded store in memory: the folder is left alone.
     EXPECT_EQ(slurp(store + "/prefs.txt"), storeAfter);
@@ -468,12 +478,12 @@ TEST_F(Runs, ARunRefusedAtItsStartLeavesTheStoreAsItWas) {
 
 // ---- statistics -----------------------------------------------------------------
 
-TEST_F(Runs, TheStatisticsOfTwoSmallStreamsAreWhatTheirLinesSay) {
+TEST_F(Runs, TheStatisticsOfSmallStreamsAreWhatTheirLinesSay) {
   std::string cmd = std::string(RR_STATS_BINARY) + " --read " + RR_TEST_DATA + "/stats --json > " + dir + "/out.json";
   ASSERT_EQ(std::system(cmd.c_str()) >> 8, 1) << "one stream has no match: status 1";
   json all = json::parse(slurp(dir + "/out.json"));
-  ASSERT_EQ(all.size(), 1u);
-  const json& s = all[0];
+  ASSERT_EQ(all.size(), 2u) << "the streams grouped by the scene each starts in";
+  const json& s = all[0]["scene"] == "2_twoPlayer" ? all[0] : all[1];
   EXPECT_EQ(s["scene"], "2_twoPlayer");
   EXPECT_EQ(s["matches"], 2);
   EXPECT_EQ(s["matchesFinished"], 1);
@@ -502,6 +512,21 @@ TEST_F(Runs, TheStatisticsOfTwoSmallStreamsAreWhatTheirLinesSay) {
   EXPECT_EQ(s["badStates"], 1);     // a body with no finite position while a fight ran
   EXPECT_EQ(s["thrownStates"], 1);  // a loser far away after the knock-out
   EXPECT_EQ(s["swappedFights"], 1);
+  EXPECT_EQ(s["swappedFightsOver5s"], 0);
+  EXPECT_EQ(s["red"]["stuns"], 0);
+
+  // A one-player fight that spent 6 s on swapped sides until the referee's
+  // break, with one stun of Red's and two of the computer fighter's.
+  const json& one = all[0]["scene"] == "3_singlePlayer" ? all[0] : all[1];
+  EXPECT_EQ(one["fights"], 1);
+  EXPECT_EQ(one["swappedFights"], 1);
+  EXPECT_EQ(one["swappedFightsOver5s"], 1);
+  EXPECT_EQ(one["breaks"]["swapped"], 1);
+  EXPECT_EQ(one["breaks"]["stalled"], 0);
+  EXPECT_EQ(one["red"]["stuns"], 1);
+  EXPECT_EQ(one["blue"]["stuns"], 2);
+  EXPECT_DOUBLE_EQ(one["runningSeconds"].get<double>(), 10);
+  EXPECT_DOUBLE_EQ(one["blue"]["stunsPerMinute"].get<double>(), 2 * 60.0 / 10);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(Program, HelpListsEveryOption) {
   EXPECT_EQ(r.err, "");
   for (const char* opt :
        {"--help", "--headless", "--fps", "--scene", "--seconds", "--frames", "--seed", "--data-dir", "--set", "--keys",
-        "--events", "--content", "--autoplay", "--until", "--record", "--replay", "--version"})
+        "--events", "--content", "--autoplay", "--until", "--level", "--record", "--replay", "--version"})
     EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
   // Help that cannot be written is not a success either.
   r = run({"--help"}, {}, Surroundings{"/dev/full", 0});
@@ -126,6 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"key_range_backwards", {"--keys", "c@5-2"}, "--keys"},
         BadArgs{"screenshot_of_a_headless_run", {"--screenshot", "shot.png"}, "--screenshot"},
         BadArgs{"until_nowhere", {"--until", "dinner"}, "--until"},
+        BadArgs{"level_unknown", {"--level", "expert"}, "--level needs easy, normal or hard"},
+        BadArgs{"level_in_upper_case", {"--level", "HARD"}, "--level"},
+        BadArgs{"replay_with_a_level", {"--replay", "run.rec", "--level", "hard"}, "--level cannot be given"},
         BadArgs{"record_without_a_file", {"--record"}, "--record"},
         BadArgs{"replay_with_a_seed", {"--replay", "run.rec", "--seed", "3"}, "--seed cannot be given"},
         BadArgs{"unknown_scene", {"--scene", "Nowhere"}, "Nowhere"},
@@ -427,12 +430,19 @@ TEST_F(Program, TheGamePlaysTheSameAtEveryDisplayRate) {
 }
 
 // A one-player fight from the command line (an empty store is a one-player
-// match): Red walks in and punches and wins, and the event stream shows it.
-// The match controller's distance line goes to the diagnostic log only: not
-// into the event stream, and onto the terminal only with --verbose.
+// match): Red walks in and punches and wins against the computer fighter at
+// EASY, and the event stream shows it.
+// The match controller's distance line (once a second) goes to the
+// diagnostic log only: not into the event stream, and onto the terminal
+// only with --verbose.
 TEST_F(Program, AOnePlayerFightWonByRedShowsItsLinesAndTheDistanceOnlyWithVerbose) {
-  const std::vector<std::string> fight = {"--headless",    "--scene",    "3_singlePlayer", "--seconds", "14", "--keys",
-                                          "c@0-14,w@0-14", "--data-dir", dir + "/data",    "--events",  "-"};
+  // Red walks in and taps its punches, three a second, the arms in turn.
+  std::string keys = "c@0-14";
+  for (int n = 0; n < 42; ++n)
+    keys += std::string(",") + "sw"[n % 2] + "@" + std::to_string(n / 3.0) + "-" + std::to_string(n / 3.0 + 0.1);
+  const std::vector<std::string> fight = {"--headless", "--scene",    "3_singlePlayer", "--seconds", "14", "--keys",
+                                          keys,         "--data-dir", dir + "/data",    "--events",  "-",  "--level",
+                                          "easy"};
   Result r = run(fight);
   ASSERT_EQ(r.status, 0) << r.err;
   std::map<std::string, int> kinds;
@@ -456,14 +466,19 @@ TEST_F(Program, AOnePlayerFightWonByRedShowsItsLinesAndTheDistanceOnlyWithVerbos
   Result v = run(verbose);
   ASSERT_EQ(v.status, 0) << v.err;
   EXPECT_EQ(v.out, r.out) << "--verbose changes nothing of the game";
+  // The distance once a second of the fight, labelled: 14 lines in 14 s,
+  // and one more as the next fight's scene (if it has come) begins anew.
+  int scenes = 0;
+  for (size_t at = v.out.find("\"name\":\"3_singlePlayer\""); at != std::string::npos;
+       at = v.out.find("\"name\":\"3_singlePlayer\"", at + 1))
+    ++scenes;
   int distances = 0;
   for (const std::string& l : v.errLines()) {
-    const std::string prefix = "ragdoll-ring: ";
+    const std::string prefix = "ragdoll-ring: fighters ";
     if (l.rfind(prefix, 0) != 0) continue;
     char* end = nullptr;
-    const std::string rest = l.substr(prefix.size());
-    const double d = std::strtod(rest.c_str(), &end);
-    distances += end && *end == '\0' && d > 0 && d < 10;
+    const double d = std::strtod(l.c_str() + prefix.size(), &end);
+    distances += end && std::string(end) == " m apart" && d > 0 && d < 10;
   }
-  EXPECT_GT(distances, 14 * 60 / 2) << "one distance line a frame of the fight";
+  EXPECT_EQ(distances, 14 + scenes - 1) << v.err.substr(0, 2000);
 }

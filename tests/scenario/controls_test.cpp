@@ -198,7 +198,11 @@ TEST_F(Controls, CountedPunchesRumbleTheStruckSideAndTheVibrationSettingSilences
     else ++wrong;
   }
   EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(punches, count("\"side\":\"blue\""));
+  // Every counted punch rumbles; the one that empties Blue's bar is a
+  // knock-out and gives the knock-out's longer rumble.
+  ASSERT_EQ(count("\"ev\":\"ko\""), 1);
+  EXPECT_EQ(knockOuts, 1);
+  EXPECT_EQ(punches + knockOuts, count("\"side\":\"blue\""));
   std::printf("[figure] 10 s of Red punching: %d punch rumbles, %d knock-out rumbles, all for Blue's pads\n", punches,
               knockOuts);
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/log/events.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 #include "scenario/scenario.h"
@@ -31,12 +33,58 @@ namespace {
 // punches with up (its own keys in this scene).
 constexpr const char* kBothFight = "c@0-200,w@0-200,left@0-200,up@0-200";
 constexpr const char* kRedFights = "c@0-600,w@0-600";
+constexpr double kStartSeconds = 2;  // the fighters move 2 s after the scene starts
 
 class TwoPlayerFight : public Scenario {
  protected:
   void start(const std::string& keys) { startScene("2_twoPlayer", 2, keys); }
   static Vec3 root(const TovController* f) { return f->Root->transform().position(); }
 };
+
+// Every rigid body of a fighter moved along the ring by dx, as a throw over
+// the other fighter would leave it.
+void shift(TovController* f, float dx) {
+  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+    if (auto* b = o.getComponent<RigidBody>()) b->teleport(b->position() + Vec3{dx, 0, 0}, b->rotation());
+    for (Transform* c : o.transform().children()) walk(c->object());
+  };
+  walk(f->object());
+}
+
+// Fighters that cannot fight on are parted by the referee: thrown over each
+// other (their backs turned, neither can land a punch) after 1 s, or after
+// 20 s in which neither landed one. "BREAK!" shows for a moment and both
+// stand where they started, health kept; the fight goes on.
+TEST_F(TwoPlayerFight, TheRefereePartsFightersOnSwappedSidesOrWhoLandNothing) {
+  start("");
+  run(kStartSeconds + 3);
+  TovController* red = fighter(1);
+  TovController* blue = fighter(2);
+  SceneObject* breakText = Engine::get().findByPath("/Hud/Result/Break");
+  ASSERT_TRUE(red && blue && breakText);
+  const float redStart = red->Body->transform().position().x, blueStart = blue->Body->transform().position().x;
+  shift(red, 2.2f);
+  shift(blue, -2.2f);
+  run(0.9);
+  EXPECT_EQ(count("\"ev\":\"break\""), 0) << "not yet a second on swapped sides";
+  run(0.2);
+  EXPECT_EQ(count("\"ev\":\"break\",\"frame\""), 1);
+  EXPECT_EQ(count("\"reason\":\"swapped\""), 1);
+  EXPECT_TRUE(breakText->activeSelf());
+  EXPECT_NEAR(red->Body->transform().position().x, redStart, 0.5f);
+  EXPECT_NEAR(blue->Body->transform().position().x, blueStart, 0.5f);
+  EXPECT_FLOAT_EQ(gc()->health1float, 100);
+  EXPECT_FLOAT_EQ(gc()->health2float, 100);
+  run(1.5);
+  EXPECT_FALSE(breakText->activeSelf());
+  EXPECT_TRUE(gc()->startBool) << "the fight goes on";
+  // Two fighters that only stand there: a break 20 s after the last one.
+  run(18);
+  EXPECT_EQ(count("\"reason\":\"stalled\""), 0);
+  run(1);
+  EXPECT_EQ(count("\"reason\":\"stalled\""), 1);
+  EXPECT_EQ(count("\"ev\":\"fight\""), 0);
+}
 
 TEST_F(TwoPlayerFight, FightersTradingPunchesStayFaceToFaceOnTheRingsLine) {
   start(kBothFight);
@@ -106,7 +154,7 @@ TEST_F(TwoPlayerFight, NobodyMovesBeforeTwoSecondsAndBothWalkAfter) {
 }
 
 TEST_F(TwoPlayerFight, EachCountedPunchOnBlueTakesExactlyOnePunchAndTheBarShowsIt) {
-  start(kRedFights);
+  start(walkInTapping(12));
   gamecontrol* g = gc();
   TovController* blue = fighter(2);
   ASSERT_TRUE(g && blue && g->health2Slider);
@@ -121,7 +169,8 @@ TEST_F(TwoPlayerFight, EachCountedPunchOnBlueTakesExactlyOnePunchAndTheBarShowsI
     bluePunched += blue->inPunchLeft2 || blue->inPunchRight2;
     if (g->health2float != last) {
       ++changes;
-      wrongStep += std::fabs((last - g->health2float) - 10 * std::round((last - g->health2float) / 10)) > 1e-4f;
+      // Body punches take 10, head punches 15 (one or more in a frame).
+      wrongStep += std::fabs((last - g->health2float) - 5 * std::round((last - g->health2float) / 5)) > 1e-4f;
       last = g->health2float;
     }
     wrongBar += std::fabs(g->health2Slider->fillAmount() - std::clamp(g->health2float * 0.01f, 0.0f, 1.0f)) > 1e-6f;
@@ -133,8 +182,9 @@ TEST_F(TwoPlayerFight, EachCountedPunchOnBlueTakesExactlyOnePunchAndTheBarShowsI
   EXPECT_EQ(wrongStep, 0);
   EXPECT_EQ(wrongBar, 0);
   EXPECT_GT(count("\"side\":\"blue\",\"part\":\"head\""), 0);
-  // Every hit line is one punch of 10: what Blue lost is ten per line.
-  EXPECT_FLOAT_EQ(100 - std::max(last, 0.0f), std::min(100.0f, 10.0f * hits));
+  // Every hit line is one punch: what Blue lost is 10 a body line and 15 a head line.
+  const int head = count("\"side\":\"blue\",\"part\":\"head\"");
+  EXPECT_FLOAT_EQ(100 - std::max(last, 0.0f), std::min(100.0f, 10.0f * (hits - head) + 15.0f * head));
   EXPECT_EQ(bluePunched, 0) << "Red's punch keys moved Blue's arms";
 }
 

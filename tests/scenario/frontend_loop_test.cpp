@@ -25,92 +25,11 @@
 #include "platform/log/events.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
+#include "scenario/game_loop.h"
 #include "scenario/scenario.h"
 
 namespace rr::test {
 namespace {
-
-class GameLoop : public Scenario {
- protected:
-  void TearDown() override {
-    Scenario::TearDown();
-    UiSystem::get().reset();
-  }
-  // The program started (again) on the test's store, at a window of 1280 x 720.
-  void launch(const std::string& scene = "") {
-    rt.reset();
-    UiSystem::get().reset();
-    UiSystem::get().setScreenSize(1280, 720);
-    events.str("");
-    RunOptions o;
-    o.scene = scene;
-    o.ads = "none";
-    Scenario::launch(o);
-  }
-  void quit() {
-    rt.reset();  // the program closes: every quit step, then the store is on disk
-    events::setStream(nullptr);
-  }
-  static std::string scene() { return Engine::get().activeSceneName(); }
-  // Ticks until `done` or `s` more seconds of game time (or of real time,
-  // while paused).
-  template <class F>
-  bool runUntil(double s, F done) {
-    const double endGame = Time::timeAsDouble() + s, endReal = Time::realtimeAsDouble() + s;
-    while (!done()) {
-      if (Time::timeAsDouble() > endGame || Time::realtimeAsDouble() > endReal + 60) return false;
-      rt->frame([&] { return done(); });
-    }
-    return true;
-  }
-  // `s` seconds of game time; a game that stands still fails after a minute of real time.
-  void run(double s) {
-    const double end = Time::timeAsDouble() + s - 1e-9;
-    ASSERT_TRUE(runUntil(s + 1, [&] { return Time::timeAsDouble() >= end; })) << "game time stands still";
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) rt->frame();
-  }
-  bool waitScene(const std::string& name, double s) {
-    return runUntil(s, [&] { return scene() == name; });
-  }
-  static UiRect rectOf(const std::string& path) {
-    SceneObject* o = Engine::get().findByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    std::optional<UiRect> r = o ? UiSystem::get().screenRect(*o) : std::nullopt;
-    EXPECT_TRUE(r.has_value()) << path << " is not on screen";
-    return r.value_or(UiRect{});
-  }
-  // Presses and releases a control where it is drawn, `fx` of the way
-  // across it (a slider takes the value there).
-  void click(const std::string& path, float fx = 0.5f) {
-    const UiRect r = rectOf(path);
-    const float x = r.x + r.w * fx, y = r.y + r.h / 2;
-    // The point must reach this control (or the control it is part of, as a
-    // slider's track is), not something drawn over it.
-    SceneObject* hit = UiSystem::get().targetAt(x, y);
-    bool reaches = false;
-    for (Transform* t = &Engine::get().findByPath(path)->transform(); t && !reaches; t = t->parent())
-      reaches = &t->object() == hit;
-    ASSERT_TRUE(reaches) << path << " is covered by " << (hit ? hit->path() : "nothing");
-    UiSystem::get().pointerDown(0, x, y);
-    frames(1);
-    UiSystem::get().pointerUp(0, x, y);
-    frames(1);
-  }
-  static bool shown(const std::string& path) {
-    SceneObject* o = Engine::get().findByPath(path);
-    return o && o->activeInHierarchy();
-  }
-  static float slider(const std::string& path) {
-    return Engine::get().findByPath(path)->getComponent<UiSlider>()->value();
-  }
-  std::string prefsFile() const {
-    std::ostringstream s;
-    s << std::ifstream(dir / "prefs.txt").rdbuf();
-    return s.str();
-  }
-};
 
 const std::string kSettings = "/MainMenu/Settings/Panel/Box/";
 
@@ -118,7 +37,7 @@ TEST_F(GameLoop, FromTheIntroThroughAWholeTwoPlayerMatchBackToTheMenuAndSettings
   launch();
   ASSERT_EQ(scene(), "Intro");  // the build order's first scene
   frames(2);
-  click("/Ui/Play");
+  click("/Ui/Start/Play");
   ASSERT_TRUE(waitScene("1_mainMenu", 5));
   EXPECT_NEAR(Time::timeAsDouble(), 4.7 + 3.0 / 60, 0.05);  // 4.7 s after the press
   ASSERT_TRUE(runUntil(2, [] { return shown("/MainMenu/Ui/MenuPanel"); }));
@@ -201,7 +120,7 @@ TEST_F(GameLoop, FromTheIntroThroughAWholeTwoPlayerMatchBackToTheMenuAndSettings
   // The program again: through the intro's play button the settings stay.
   launch();
   frames(2);
-  click("/Ui/Play");
+  click("/Ui/Start/Play");
   ASSERT_TRUE(waitScene("1_mainMenu", 5));
   ASSERT_TRUE(runUntil(2, [] { return shown("/MainMenu/Ui/MenuPanel"); }));
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
@@ -210,6 +129,77 @@ TEST_F(GameLoop, FromTheIntroThroughAWholeTwoPlayerMatchBackToTheMenuAndSettings
   EXPECT_EQ(slider(kSettings + "SpeedSlider"), 1);
   EXPECT_TRUE(shown(kSettings + "Off"));
   EXPECT_TRUE(Engine::get().find("BgPlayMusic")->getComponent<AudioSource>()->mute);  // sound off mutes the music
+}
+
+// ONE PLAYER asks for the computer fighter's level: the stored one ticked,
+// BACK to the play panel, a level button stores it and starts the match. The
+// loading screen names it, the fight plays that level's brain alone, PLAY
+// AGAIN keeps it, and so does the next launch.
+TEST_F(GameLoop, OnePlayerAsksForTheLevelWhichTheMatchPlaysPlayAgainKeepsAndARestartRemembers) {
+  const std::string panel = "/MainMenu/Ui/LevelPanel";
+  launch("1_mainMenu");
+  ASSERT_TRUE(runUntil(3, [] { return shown("/MainMenu/Ui/MenuPanel"); }));
+  click("/MainMenu/Ui/MenuPanel/Play");
+  click("/MainMenu/Ui/PlayPanel/OnePlayer");
+  EXPECT_EQ(scene(), "1_mainMenu") << "no match before the level is chosen";
+  EXPECT_TRUE(shown(panel));
+  EXPECT_FALSE(shown("/MainMenu/Ui/PlayPanel"));
+  EXPECT_TRUE(shown(panel + "/Normal/Mark")) << "a first launch plays NORMAL";
+  EXPECT_FALSE(shown(panel + "/Easy/Mark") || shown(panel + "/Hard/Mark"));
+  click(panel + "/Back");
+  EXPECT_TRUE(shown("/MainMenu/Ui/PlayPanel"));
+  EXPECT_FALSE(shown(panel));
+  click("/MainMenu/Ui/PlayPanel/OnePlayer");
+  // A pad (or the keys that work its focus ring) reaches the levels too: B
+  // goes back, down from EASY to HARD and A chooses it.
+  UiSystem& ui = UiSystem::get();
+  ui.cancel();
+  frames(1);
+  EXPECT_TRUE(shown("/MainMenu/Ui/PlayPanel") && !shown(panel));
+  click("/MainMenu/Ui/PlayPanel/OnePlayer");
+  ui.setFocus(Engine::get().findByPath(panel + "/Easy"));
+  ui.navigate(UiSystem::Nav::Down);
+  ui.navigate(UiSystem::Nav::Down);
+  ASSERT_EQ(ui.focused(), Engine::get().findByPath(panel + "/Hard"));
+  ui.submitDown();
+  ui.submitUp();
+  frames(1);
+  EXPECT_EQ(prefkeys::whatlevel.read(), 3);
+
+  // The loading screen names it; the fight plays HARD's brain alone.
+  auto toTheFight = [&] {
+    ASSERT_TRUE(waitScene("LoadingScene", 1));
+    frames(1);
+    ASSERT_TRUE(shown("/Ui/LoadingPanel/Cpu/Level"));
+    EXPECT_EQ(Engine::get().findByPath("/Ui/LoadingPanel/Cpu/Level")->getComponent<UiText>()->text, "HARD");
+    ASSERT_TRUE(waitScene("3_singlePlayer", 4));
+    frames(1);
+    EXPECT_TRUE(shown("/BotBrainHard"));
+    EXPECT_FALSE(shown("/BotBrain") || shown("/BotBrainNormal"));
+  };
+  toTheFight();
+  // Five fights to Red, each decided by the match controller's own health call.
+  for (int fight = 0; fight < 5; ++fight) {
+    SCOPED_TRACE(fight);
+    run(2.2);
+    Engine::get().findComponent<gamecontrol>()->reduceBlueHealth(100);
+    const std::string next = fight < 4 ? "\"name\":\"3_singlePlayer\"" : "\"name\":\"WinnerScene\"";
+    const int before = count(next);
+    ASSERT_TRUE(runUntil(3.2, [&] { return count(next) > before; }));
+  }
+  frames(2);
+  click("/Ui/Controls/OnePlayer");  // PLAY AGAIN, one player
+  toTheFight();
+  EXPECT_EQ(prefkeys::whatlevel.read(), 3);
+
+  // The next launch remembers it.
+  quit();
+  launch("1_mainMenu");
+  ASSERT_TRUE(runUntil(3, [] { return shown("/MainMenu/Ui/MenuPanel"); }));
+  click("/MainMenu/Ui/MenuPanel/Play");
+  click("/MainMenu/Ui/PlayPanel/OnePlayer");
+  EXPECT_TRUE(shown(panel + "/Hard/Mark"));
+  EXPECT_FALSE(shown(panel + "/Normal/Mark"));
 }
 
 TEST_F(GameLoop, TheMenusFightersSparByThemselvesInTheMiddleOfTheRing) {
@@ -393,7 +383,11 @@ TEST_F(GameLoop, TheComputerFighterPausedMidWalkDoesNotThrowTheFightersWhenTheFi
   frames(14);
   ASSERT_FLOAT_EQ(Time::timeScale(), 0);
   bot->left2 = true;  // mid-walk towards Red, as its brain leaves it
-  frames(600);        // ten seconds of real time
+  // Its brain's punches would push Red back as they land: only the walk here.
+  for (SceneObject* brain : Engine::get().findComponent<gamecontrol>()->levelBrains) brain->setActive(false);
+  bot->attackL2PressUp();
+  bot->attackR2PressUp();
+  frames(600);  // ten seconds of real time
   const Vec3 r0 = red->Root->transform().position(), b0 = bot->Root->transform().position();
   click("/Pause/Panel/Box/Continue");
   run(0.3);

@@ -144,7 +144,7 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.what; }
 
 const Screen kScreens[] = {
     {"intro", "Intro", 0, 0.1, {}, {}},
-    {"intro_logo", "Intro", 0, 0.1, {"/Ui/Logo/P1", "/Ui/Logo/P2", "/Ui/Logo/P3", "/Ui/Logo/P4"}, {"/Ui/Play"}},
+    {"intro_logo", "Intro", 0, 0.1, {"/Ui/Logo/P1", "/Ui/Logo/P2", "/Ui/Logo/P3", "/Ui/Logo/P4"}, {"/Ui/Start"}},
     {"menu", "1_mainMenu", 0, 2, {}, {}},
     {"menu_play", "1_mainMenu", 0, 2, {"/MainMenu/Ui/PlayPanel"}, {"/MainMenu/Ui/MenuPanel"}},
     {"menu_how_to_play", "1_mainMenu", 0, 2, {"/MainMenu/Ui/HowToPlayPanel"}, {"/MainMenu/Ui/MenuPanel"}},

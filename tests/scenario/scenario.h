@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -49,6 +50,16 @@ inline int occurrences(const std::string& text, const std::string& needle) {
   return n;
 }
 
+// A key script of Red walking in (c held) and tapping its punches three
+// times a second, the arms in turn (s, w), each 0.1 s down, for `seconds`.
+inline std::string walkInTapping(double seconds) {
+  std::string keys = "c@0-" + std::to_string(seconds);
+  int n = 0;
+  for (double t = 0; t < seconds; t += 1.0 / 3, ++n)
+    keys += std::string(",") + (n % 2 ? "w@" : "s@") + std::to_string(t) + "-" + std::to_string(t + 0.1);
+  return keys;
+}
+
 class Scenario : public ::testing::Test {
  protected:
   fs::path dir;  // the test's preferences folder
@@ -74,9 +85,11 @@ class Scenario : public ::testing::Test {
     events::setStream(&events);
   }
   // `scene` with seed 1 and the scripted keys, on a fresh store that holds
-  // the match mode `mode` (0: nothing stored).
-  void startScene(const std::string& scene, int mode, const std::string& keys) {
+  // the match mode `mode` (0: nothing stored) and whatever `store` writes.
+  void startScene(const std::string& scene, int mode, const std::string& keys,
+                  const std::function<void()>& store = {}) {
     freshStore(dir, mode);
+    if (store) store();
     RunOptions o;
     o.scene = scene;
     o.seed = 1;

@@ -26,10 +26,10 @@ namespace fs = std::filesystem;
 std::map<std::string, std::pair<int, int>> controlsAt(int w, int h, const fs::path& dir) {
   std::map<std::string, std::pair<int, int>> out;
   const std::pair<const char*, std::vector<const char*>> scenes[] = {
-      {"Intro", {"/Ui/Play"}},
+      {"Intro", {"/Ui/Start/Play"}},
       {"1_mainMenu",
        {"/MainMenu/Ui/MenuPanel/Settings", "/MainMenu/Ui/MenuPanel/Play", "/MainMenu/Settings/Panel/Box/Back",
-        "/MainMenu/Ui/PlayPanel/OnePlayer"}},
+        "/MainMenu/Ui/PlayPanel/OnePlayer", "/MainMenu/Ui/LevelPanel/Normal"}},
   };
   for (const auto& [scene, paths] : scenes) {
     RunOptions o;
@@ -68,7 +68,7 @@ TEST_P(WindowFrontEnd, ClicksFromTheIntroThroughTheMenuAndSettingsToAOnePlayerFi
   const auto [w, h] = GetParam();
   fs::path dir = test::scratchDir("frontend_" + std::to_string(w));
   auto at = controlsAt(w, h, dir);
-  ASSERT_EQ(at.size(), 5u);
+  ASSERT_EQ(at.size(), 6u);
   auto click = [&](const char* path) {
     auto [x, y] = at[path];
     return "xdotool mousemove --window \"$win\" " + std::to_string(x) + " " + std::to_string(y) +
@@ -88,11 +88,12 @@ TEST_P(WindowFrontEnd, ClicksFromTheIntroThroughTheMenuAndSettingsToAOnePlayerFi
       " & pid=$!; "
       "win=$(timeout 30 xdotool search --sync --onlyvisible --name 'Ragdoll Ring' | head -n1); "
       "[ -n \"$win\" ] || { kill $pid; exit 3; }; xdotool mousemove --window \"$win\" 5 5; " +
-      waitFor("\"name\":\"Intro\"", 1) + shot + click("/Ui/Play") + waitFor("\"name\":\"1_mainMenu\"", 0) +
+      waitFor("\"name\":\"Intro\"", 1) + shot + click("/Ui/Start/Play") + waitFor("\"name\":\"1_mainMenu\"", 0) +
       waitFor("showBanner", 1.5) + shot + click("/MainMenu/Ui/MenuPanel/Settings") + "sleep 1.5; " + shot +
       click("/MainMenu/Settings/Panel/Box/Back") + "sleep 1.5; " + shot + click("/MainMenu/Ui/MenuPanel/Play") +
-      "sleep 1.5; " + shot + click("/MainMenu/Ui/PlayPanel/OnePlayer") + waitFor("\"name\":\"LoadingScene\"", 0.5) +
-      shot + waitFor("\"name\":\"3_singlePlayer\"", 4) + shot + "kill -TERM $pid; wait $pid || exit 4";
+      "sleep 1.5; " + shot + click("/MainMenu/Ui/PlayPanel/OnePlayer") + "sleep 1; " + shot +
+      click("/MainMenu/Ui/LevelPanel/Normal") + waitFor("\"name\":\"LoadingScene\"", 0.5) + shot +
+      waitFor("\"name\":\"3_singlePlayer\"", 4) + shot + "kill -TERM $pid; wait $pid || exit 4";
   test::RunResult r = test::runUnderXvfb("timeout 240 sh -c " + test::quote(script));
   ASSERT_EQ(r.status, 0) << r.output;
 
@@ -110,10 +111,10 @@ TEST_P(WindowFrontEnd, ClicksFromTheIntroThroughTheMenuAndSettingsToAOnePlayerFi
   ASSERT_NE(quitSpeed, std::string::npos);
   EXPECT_LT(quitSpeed, log.rfind("\"ev\":\"exit\""));
 
-  // Seven screenshots of the window's size.
-  const char* names[] = {"intro", "menu", "settings", "menu again", "play panel", "loading", "fight"};
+  // Eight screenshots of the window's size.
+  const char* names[] = {"intro", "menu", "settings", "menu again", "play panel", "level panel", "loading", "fight"};
   std::vector<Image> shots;
-  for (int i = 1; i <= 7; ++i) {
+  for (int i = 1; i <= 8; ++i) {
     char file[32];
     std::snprintf(file, sizeof file, "shot-%03d.png", i);
     fs::path p = dir / "screenshots" / file;
@@ -137,7 +138,9 @@ TEST_P(WindowFrontEnd, ClicksFromTheIntroThroughTheMenuAndSettingsToAOnePlayerFi
   // The settings screen differs from the menu behind it; the loading screen
   // and the fight from each other.
   EXPECT_GT(differIn(shots[1], shots[2], 0, 0, 1, 1), 0.05);
-  EXPECT_GT(differIn(shots[5], shots[6], 0, 0, 1, 1), 0.3);
+  EXPECT_GT(differIn(shots[6], shots[7], 0, 0, 1, 1), 0.3);
+  // The level panel takes the play panel's place.
+  EXPECT_GT(differIn(shots[4], shots[5], 0.5, 0.2, 1, 0.8), 0.01);
   std::printf("[figure] window %dx%d: screenshots in %s\n", w, h, (dir / "screenshots").c_str());
   if (!std::getenv("RR_KEEP_SHOTS")) fs::remove_all(dir);
 }

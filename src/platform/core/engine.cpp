@@ -48,6 +48,7 @@ void Engine::reset() {
   pendingScene_.clear();
   loadedScenes_.clear();
   clock_ = Clock{};
+  quitRequested_ = false;
   frame_ = 0;
   displayFrames_ = 0;
   droppedTicks_ = 0;
@@ -662,6 +663,14 @@ float Engine::renderAlpha() const {
   if (!(k.fixedDelta > 0)) return 1;
   double since = k.accumulator + std::min(k.tickAccumulator, kTickSeconds) * k.timeScale;
   return static_cast<float>(std::clamp(since / k.fixedDelta, 0.0, 1.0));
+}
+
+bool Engine::canQuit() {
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+  return false;
+#else
+  return true;
+#endif
 }
 
 void Engine::quit() {

@@ -161,6 +161,14 @@ class Engine {
   // Quit steps of every component whose creation step ran (shown or hidden,
   // enabled or not): the application is closing and each may save its state.
   void quit();
+  // The game asks to close (a QUIT button): the run ends after the frame
+  // that asked, as when the window is closed. Cleared by reset().
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Whether the application closes itself on a player's request: true for a
+  // desktop program, false where the platform closes it (a browser page, a
+  // phone app).
+  static bool canQuit();
   // Number of the running tick: 0 before the first, N during tick N.
   uint64_t frameCount() const { return frame_; }
 
@@ -199,6 +207,8 @@ class Engine {
   friend class Time;
   friend struct WaitAwaiter;
   friend struct EngineTestAccess;
+
+  bool quitRequested_ = false;
 
   // Time state, read through rr::Time.
   struct Clock {

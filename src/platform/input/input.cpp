@@ -33,6 +33,7 @@ struct State {
   float mouseX = 0, mouseY = 0;
   float pendingX = 0, pendingY = 0;
   bool locked = false, visible = true;
+  Input::Device lastUsed = Input::Device::None;
 };
 State& st() {
   static State s;
@@ -89,6 +90,7 @@ void Input::beginTick() {
           q.pop_front();
           auto h = s.held.find(it->first);
           if (down == (h != s.held.end())) continue;  // no change (a press of a held key)
+          if (down) s.lastUsed = Device::Keys;
           if (down) s.held.insert(it->first);
           else s.held.erase(h);
           changed.insert(it->first);
@@ -125,7 +127,10 @@ void Input::addMouseDelta(float dx, float dy) {
 }
 void Input::setKey(std::string_view name, bool held) {
   if (held) {
-    if (st().held.find(name) == st().held.end()) st().held.emplace(name);
+    if (st().held.find(name) == st().held.end()) {
+      st().held.emplace(name);
+      st().lastUsed = Device::Keys;
+    }
   } else if (auto it = st().held.find(name); it != st().held.end()) st().held.erase(it);
 }
 void Input::releaseAll() { st().held.clear(); }
@@ -137,6 +142,9 @@ void Input::reset() {
   st() = State{};
   Pads::reset();
 }
+
+Input::Device Input::lastUsed() { return st().lastUsed; }
+void Input::noteUsed(Device d) { st().lastUsed = d; }
 
 // ---- key positions -------------------------------------------------------------
 

@@ -46,9 +46,16 @@ class Input {
   static void setKey(std::string_view name, bool held);
   static void releaseAll();
   static void setMouseDelta(float dx, float dy);
-  // Forgets held keys, the queue, the mouse and the pads; the queue
-  // listener stays.
+  // Forgets held keys, the queue, the mouse, the pads and the device last
+  // used; the queue listener stays.
   static void reset();
+
+  // What the player used last: keys (a key pressed), a pointer (a touch, or
+  // a mouse button: the UI notes it) or a pad (a button pressed, or a stick
+  // pushed past half way); None before any of them. It lasts across scenes.
+  enum class Device { None, Keys, Pointer, Pad };
+  static Device lastUsed();
+  static void noteUsed(Device d);
 
   // Key positions by number, for storing a key: the name of a position
   // number ("" for none) and the number of a key name (0 for none).

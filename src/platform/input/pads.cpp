@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/input/input.h"
+
 namespace rr {
 
 namespace {
@@ -168,6 +170,14 @@ void Pads::beginTick() {
     }
   }
   s.queue.swap(later);
+  // A button pressed or a stick pushed well over: the player is on a pad.
+  constexpr float kPushed = 0.5f;
+  for (const Slot& slot : s.slots) {
+    if (!slot.connected) continue;
+    const bool stick = std::fabs(slot.axes[static_cast<size_t>(PadAxis::LeftX)]) > kPushed ||
+                       std::fabs(slot.axes[static_cast<size_t>(PadAxis::LeftY)]) > kPushed;
+    if ((slot.held & ~slot.previous).any() || stick) Input::noteUsed(Input::Device::Pad);
+  }
 }
 
 void Pads::reset() { st() = State{}; }

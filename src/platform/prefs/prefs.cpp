@@ -1,5 +1,6 @@
 #include "platform/prefs/prefs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -339,7 +340,7 @@ void Prefs::setFloat(std::string_view key, float value) {
 }
 
 void Prefs::emitWrite(std::string_view key, const Entry& e) {
-  if (held_) heldEvents_.push_back({false, std::string(key), e});
+  if (held_) heldEvents_.push_back({false, -1, std::string(key), e});
   else if (e.isFloat) events::emit("pref", {{"key", std::string(key)}, {"value", e.f}});
   else events::emit("pref", {{"key", std::string(key)}, {"value", e.i}});
 }
@@ -348,8 +349,13 @@ void Prefs::deleteAll() {
   entries_.clear();
   ++changes_;
   save();
-  if (held_) heldEvents_.push_back({true, {}, {}});
-  else events::emit("prefsErased");
+  if (held_) heldEvents_.push_back({true, -1, {}, {}});
+  else emitErased(-1);
+}
+
+void Prefs::emitErased(int kept) {
+  if (kept < 0) events::emit("prefsErased");
+  else events::emit("prefsErased", {{"kept", kept}});
 }
 
 void Prefs::holdWrites() {
@@ -369,7 +375,7 @@ void Prefs::releaseWrites() {
   std::vector<HeldEvent> lines;
   lines.swap(heldEvents_);
   for (const HeldEvent& h : lines) {
-    if (h.erased) events::emit("prefsErased");
+    if (h.erased) emitErased(h.kept);
     else emitWrite(h.key, h.value);
   }
 }
@@ -384,6 +390,22 @@ void Prefs::dropHeldWrites() {
   inSync_ = heldInSync_;
   warnedRange_.clear();
   ++changes_;
+}
+
+void Prefs::deleteAllBut(const std::vector<std::string>& keep) {
+  int kept = 0;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (std::find(keep.begin(), keep.end(), it->first) != keep.end()) {
+      ++kept;
+      ++it;
+    } else {
+      it = entries_.erase(it);
+    }
+  }
+  ++changes_;
+  save();
+  if (held_) heldEvents_.push_back({true, kept, {}, {}});
+  else emitErased(kept);
 }
 
 }  // namespace rr

@@ -53,6 +53,8 @@ class Prefs {
   void setFloat(std::string_view key, float value);
   bool hasKey(std::string_view key) const;
   void deleteAll();
+  // Erases every key but those named in `keep`, in one write.
+  void deleteAllBut(const std::vector<std::string>& keep);
   // Writes and erases while held take effect for the reads at once but
   // reach the file (and the event stream) only when released (a run's
   // start: nothing is stored before its options and content have been
@@ -95,9 +97,11 @@ class Prefs {
   bool heldInSync_ = false;
   struct HeldEvent {
     bool erased = false;
+    int kept = -1;  // an erase that kept this many keys (-1: it kept none by design)
     std::string key;
     Entry value;
   };
+  void emitErased(int kept);
   std::vector<HeldEvent> heldEvents_;  // the event lines of the held writes, in order
   void emitWrite(std::string_view key, const Entry& e);
   // Whether the key holds exactly this value already.

@@ -1,5 +1,8 @@
 #include "platform/render/components.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
@@ -65,6 +68,14 @@ void MeshRenderer::reflect(Reflect<MeshRenderer>& r) {
       .field("texture", &MeshRenderer::texture);
 }
 
+float Camera::fieldOfViewFor(float aspect) const {
+  const float fov = std::clamp(fieldOfView, 1.0f, 170.0f);
+  if (!(fitAspect > 0) || !(aspect > 0) || aspect >= fitAspect) return fov;
+  // The same half-width on the picture plane: tan(h/2) = aspect · tan(v/2).
+  const float halfTan = std::tan(fov * 0.5f * kDeg2Rad) * fitAspect / aspect;
+  return std::min(170.0f, 2 * std::atan(halfTan) * kRad2Deg);
+}
+
 Camera* Camera::main() {
   Camera* withTarget = nullptr;
   for (Camera* c : Engine::get().findComponents<Camera>()) {
@@ -83,6 +94,8 @@ void Camera::reflect(Reflect<Camera>& r) {
   // less apart the further the far plane lies.
   r.field("fieldOfView", &Camera::fieldOfView)
       .range(1, 170)
+      .field("fitAspect", &Camera::fitAspect)
+      .range(0, 10)
       .field("nearClip", &Camera::nearClip)
       .positive()
       .atMost(1e3)

@@ -39,6 +39,13 @@ class MeshRenderer : public Component {
 class Camera : public Component {
  public:
   float fieldOfView = 30;  // vertical, degrees
+  // The narrowest picture (width ÷ height) `fieldOfView` is made for: in a
+  // narrower window (a phone held upright) the vertical field widens so
+  // that the view keeps the width it has at this shape, and what a
+  // landscape window shows side by side stays in view. 0: never widened.
+  float fitAspect = 0;
+  // The vertical field of view drawn in a picture of `aspect` (width ÷ height).
+  float fieldOfViewFor(float aspect) const;
   float nearClip = 0.1f;
   float farClip = 200;
   bool isMain = true;        // main() and the window show the first main camera without a target

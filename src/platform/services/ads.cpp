@@ -13,7 +13,7 @@ namespace rr {
 namespace {
 
 std::unique_ptr<AdService>& current() {
-  static std::unique_ptr<AdService> s = makeDemoAds();
+  static std::unique_ptr<AdService> s = makeNoAds();
   return s;
 }
 

@@ -3,9 +3,11 @@
 // written to the --events stream as an "ad" line with its kind
 // ("showBanner", "hideBanner" or "interstitial").
 //
+//   none  writes the request to the log and shows nothing (the game's own
+//         choice: it shows no advertisement unless asked);
 //   demo  a banner strip along the bottom of the window and a full-screen
-//         card that closes after 2 s of real time or on a tap;
-//   none  writes the request to the log and shows nothing.
+//         card that closes after 2 s of real time or on a tap, for testing
+//         the service (--ads demo).
 #pragma once
 
 #include <memory>
@@ -19,7 +21,7 @@ class AdService {
  public:
   virtual ~AdService() = default;
 
-  // The service in use (demo until select() says otherwise).
+  // The service in use (none until select() says otherwise).
   static AdService& get();
   // Picks the service by name, "demo" or "none", starting from nothing
   // shown; throws std::invalid_argument for another name.

@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/input/pads.h"
 #include "platform/ui/internal/text_layout.h"
 
@@ -35,6 +36,7 @@ struct Node {
   Xf xf;                  // this object's units to window pixels
   UiRect screen;          // window pixels
   bool portrait = false;  // the canvas lays out its portrait layout
+  float alpha = 1;        // what it draws is this opaque (UiGroup)
 };
 
 bool hasPointerHandler(const SceneObject& o) {
@@ -111,6 +113,12 @@ struct UiSystem::Impl {
   std::array<bool, 4> dirHeld{};
   std::array<double, 4> nextRepeat{};
   std::array<std::array<bool, 4>, Pads::kSlots> stickHeld{};
+  // Keys.
+  bool keyNav = true;
+  bool escapeBack = true;
+  std::array<bool, 4> arrowHeld{};
+  std::array<bool, 4> arrowMoves{};  // held since a press the menus took
+  std::array<double, 4> arrowRepeat{};
 
   // ---- layout ----
 
@@ -144,7 +152,8 @@ struct UiSystem::Impl {
     for (auto& c : o.components())
       if (auto* s = dynamic_cast<UiSlider*>(c.get()); s && s->enabled()) s->syncVisuals();
     const Node& parent = nodes[static_cast<size_t>(parentIndex)];
-    Node n{&o, o.id(), parentIndex, parent.local, parent.xf, UiRect{}, parent.portrait};
+    Node n{&o, o.id(), parentIndex, parent.local, parent.xf, UiRect{}, parent.portrait, parent.alpha};
+    if (auto* g = o.getComponent<UiGroup>(); g && g->enabled()) n.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
     float px = n.local.x + n.local.w * 0.5f, py = n.local.y + n.local.h * 0.5f;
     Vec3 sc = o.transform().localScale;
     if (auto* t = o.getComponent<UiTransform>()) {
@@ -235,6 +244,7 @@ struct UiSystem::Impl {
     PointerState& st = pointers[q.id];
     switch (q.kind) {
       case Queued::Down: {
+        Input::noteUsed(Input::Device::Pointer);
         if (focus || ringShown) dropFocus();
         if (st.down) release(st, e);  // a lost release: let go of the old press first
         updateHover(st, e);
@@ -289,6 +299,31 @@ struct UiSystem::Impl {
     return out;
   }
 
+  // Reading order: by rows (centres within 8 pixels are one row), then across.
+  static bool readsBefore(const Node* a, const Node* b) {
+    const float dy = centreY(*a) - centreY(*b);
+    return dy < -8 || (std::fabs(dy) <= 8 && centreX(*a) < centreX(*b));
+  }
+
+  // Tab: the next control in reading order (Shift+Tab the one before),
+  // round from the last to the first.
+  void step(bool back) {
+    std::vector<Node> nodes = collect();
+    std::vector<const Node*> cs = controls(nodes);
+    ringShown = true;
+    if (cs.empty()) return;
+    std::stable_sort(cs.begin(), cs.end(), readsBefore);
+    const Node* from = focusNode(nodes);
+    size_t at = 0;
+    if (from) {
+      const size_t i = static_cast<size_t>(std::find(cs.begin(), cs.end(), from) - cs.begin());
+      at = back ? (i + cs.size() - 1) % cs.size() : (i + 1) % cs.size();
+    } else if (back) {
+      at = cs.size() - 1;
+    }
+    setFocus(nodes, cs[at]->obj);
+  }
+
   // Top left first: by rows (centres within 8 pixels are one row), then across.
   static const Node* first(const std::vector<const Node*>& cs) {
     const Node* best = nullptr;
@@ -297,8 +332,7 @@ struct UiSystem::Impl {
         best = n;
         continue;
       }
-      const float dy = centreY(*n) - centreY(*best);
-      if (dy < -8 || (std::fabs(dy) <= 8 && centreX(*n) < centreX(*best))) best = n;
+      if (readsBefore(n, best)) best = n;
     }
     return best;
   }
@@ -386,7 +420,7 @@ struct UiSystem::Impl {
     c.r = img.color.r * img.tint.r;
     c.g = img.color.g * img.tint.g;
     c.b = img.color.b * img.tint.b;
-    c.a = img.color.a * img.tint.a;
+    c.a = img.color.a * img.tint.a * n.alpha;
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
     float radius = img.cornerRadius * std::min(std::fabs(n.xf.sx), std::fabs(n.xf.sy));
     c.cornerRadius = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
@@ -395,7 +429,7 @@ struct UiSystem::Impl {
   }
 
   static void drawText(const UiText& t, const Node& n, UiDrawList& out) {
-    if (t.text.empty() || t.color.a <= 0) return;
+    if (t.text.empty() || t.color.a * n.alpha <= 0) return;
     std::vector<std::string_view> lines = text::lines(t.text);
     const UiRect& r = n.screen;
     float unit = std::fabs(n.xf.sy);
@@ -408,6 +442,7 @@ struct UiSystem::Impl {
     if (size <= 0) return;
     float lineHeight = size * 1.2f;
     float top = text::blockTop(r, lineHeight, lines.size());
+    const float outline = t.outlineColor.a > 0 ? t.outlineWidth * unit : 0;
     for (size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].empty()) continue;
       UiDrawCmd c;
@@ -416,11 +451,25 @@ struct UiSystem::Impl {
       c.r = t.color.r;
       c.g = t.color.g;
       c.b = t.color.b;
-      c.a = t.color.a;
+      c.a = t.color.a * n.alpha;
       c.text = std::string(lines[i]);
       c.fontSize = size;
       c.align = static_cast<int>(t.alignment);
       c.bold = t.bold;
+      if (outline > 0) {
+        // The outline: the line eight times around its place, under it.
+        static constexpr float kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        for (const auto& d : kAround) {
+          UiDrawCmd o = c;
+          o.rect.x += d[0] * outline;
+          o.rect.y += d[1] * outline;
+          o.r = t.outlineColor.r;
+          o.g = t.outlineColor.g;
+          o.b = t.outlineColor.b;
+          o.a = t.outlineColor.a * c.a;
+          out.cmds.push_back(std::move(o));
+        }
+      }
       out.cmds.push_back(std::move(c));
     }
   }
@@ -487,7 +536,7 @@ void UiSystem::buildDrawList(UiDrawList& out) {
   std::vector<Node> nodes = impl_->collect();
   for (const Node& n : nodes) {
     if (n.parent < 0) continue;  // the canvas itself draws nothing
-    if (impl_->ringShown && n.obj == impl_->focus && n.id == impl_->focusId) {
+    if (impl_->ringShown && n.obj == impl_->focus && n.id == impl_->focusId && n.alpha > 0) {
       // The focus ring: a bright rounded rectangle just behind the control.
       const float unit = std::min(std::fabs(n.xf.sx), std::fabs(n.xf.sy));
       const float pad = 6 * unit;
@@ -519,6 +568,8 @@ void UiSystem::reset() {
   impl_->ringShown = false;
   impl_->dirHeld = {};
   impl_->stickHeld = {};
+  impl_->keyNav = impl_->escapeBack = true;
+  impl_->arrowHeld = impl_->arrowMoves = {};
 }
 
 // ---- pad navigation -------------------------------------------------------------
@@ -536,7 +587,11 @@ bool UiSystem::padNavigation() const { return impl_->padNav; }
 
 void UiSystem::deliverPadNavigation() {
   Impl& m = *impl_;
-  if (!m.padNav) return;
+  const double now = Time::realtimeAsDouble();
+  if (!m.padNav) {
+    deliverKeyNavigation(now);  // follows the held arrows only
+    return;
+  }
   // A focus whose control has gone moves to the first control there is
   // (a pressed button that opened another panel), or goes when none is.
   if (m.focus) {
@@ -547,7 +602,6 @@ void UiSystem::deliverPadNavigation() {
     }
   }
   // Directions: the d-pad or the left stick of any pad.
-  const double now = Time::realtimeAsDouble();
   static constexpr PadButton kDpad[4] = {PadButton::DpadUp, PadButton::DpadDown, PadButton::DpadLeft,
                                          PadButton::DpadRight};
   for (int d = 0; d < 4; ++d) {
@@ -572,7 +626,48 @@ void UiSystem::deliverPadNavigation() {
     if (Pads::wentUp(slot, PadButton::A)) submitUp();
     if (Pads::wentDown(slot, PadButton::B)) cancel();
   }
+  deliverKeyNavigation(now);
 }
+
+// The keyboard works the menus as a pad does: the arrows as the d-pad (held,
+// they repeat), Tab and Shift+Tab through the controls in reading order,
+// Enter as A and Escape as B.
+void UiSystem::deliverKeyNavigation(double now) {
+  Impl& m = *impl_;
+  static constexpr const char* kArrows[4] = {"up", "down", "left", "right"};
+  for (int d = 0; d < 4; ++d) {
+    // Held keys are followed even while the keys are not the menus' (a
+    // fight, a key being bound), so that an arrow held over that time does
+    // not move the focus later.
+    const size_t i = static_cast<size_t>(d);
+    const bool held = Input::getKey(kArrows[d]);
+    const bool acting = m.padNav && m.keyNav;
+    if (held && !m.arrowHeld[i]) {
+      m.arrowRepeat[i] = now + kRepeatDelay;
+      m.arrowMoves[i] = acting;  // only a press the menus took repeats
+      if (acting) m.move(static_cast<Nav>(d));
+    } else if (held && m.arrowMoves[i] && acting && now >= m.arrowRepeat[i]) {
+      m.arrowRepeat[i] = now + kRepeatEvery;
+      m.move(static_cast<Nav>(d));
+    }
+    m.arrowHeld[i] = held;
+  }
+  if (!m.padNav || !m.keyNav) return;
+  if (Input::getKeyDown("tab")) m.step(Input::getKey("left shift") || Input::getKey("right shift"));
+  for (const char* enter : {"return", "keypad enter"}) {
+    if (Input::getKeyDown(enter)) submitDown();
+    if (Input::getKeyUp(enter)) submitUp();
+  }
+  if (m.escapeBack && Input::getKeyDown("escape")) cancel();
+}
+
+void UiSystem::setKeyNavigation(bool on) {
+  if (on == impl_->keyNav) return;
+  impl_->keyNav = on;
+  if (!on) submitUp();
+}
+bool UiSystem::keyNavigation() const { return impl_->keyNav; }
+void UiSystem::setEscapeGoesBack(bool on) { impl_->escapeBack = on; }
 
 void UiSystem::navigate(Nav direction) { impl_->move(direction); }
 
@@ -658,6 +753,7 @@ void registerUiComponents() {
   registerComponent<UiSlider>("UiSlider");
   registerComponent<UiButton>("UiButton");
   registerComponent<UiEventTrigger>("UiEventTrigger");
+  registerComponent<UiGroup>("UiGroup");
 }
 
 }  // namespace rr

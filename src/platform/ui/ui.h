@@ -33,6 +33,13 @@
 // drawn behind it. The first use of a pad focuses the first control (top
 // left first); when the focused control goes away the focus moves to the
 // first one there is. A pointer press hides the ring and drops the focus.
+//
+// Keys. While pad navigation is on, the keyboard works the menus the same
+// way: the arrows move the focus (held, they repeat), Tab moves it to the
+// next control in reading order and Shift+Tab to the one before, Enter
+// (or the keypad's) is A, and Escape is B. A game that takes the keyboard
+// for something else turns the keys off (setKeyNavigation: a key being
+// bound), or Escape alone (setEscapeGoesBack: Escape pauses a fight).
 #pragma once
 
 #include <cstdint>
@@ -124,6 +131,10 @@ class UiSystem {
   void submitDown();  // A went down: the focused button is pressed
   void submitUp();    // A went up: released, and clicked if still focused
   void cancel();      // B: the shown cancel button is clicked
+  // The keyboard's part of the navigation (on at the start and after reset()).
+  void setKeyNavigation(bool on);
+  bool keyNavigation() const;
+  void setEscapeGoesBack(bool on);
   // The focused control, or null; whether its ring is drawn.
   SceneObject* focused() const;
   bool focusShown() const;
@@ -131,6 +142,7 @@ class UiSystem {
 
  private:
   UiSystem();
+  void deliverKeyNavigation(double now);
   struct Impl;
   Impl* impl_;
 };
@@ -333,13 +345,17 @@ class UiImage : public Component {
 
 // A text label on one or more lines ('\n'), vertically centred in its
 // rectangle. `bestFit` shrinks the font (down to `minFontSize`) until every
-// line fits the width.
+// line fits the width. With an `outlineColor` of some alpha the text is
+// drawn with an outline `outlineWidth` reference pixels wide, so that it
+// reads over any background.
 class UiText : public Component {
  public:
   std::string text;
   float fontSize = 24;  // reference pixels per em
   bool bold = false;
   Color color;
+  Color outlineColor{0, 0, 0, 0};  // no outline while its alpha is 0
+  float outlineWidth = 0;
   UiAlign alignment = UiAlign::Center;
   bool bestFit = false;
   float minFontSize = 10;
@@ -436,8 +452,17 @@ class UiEventTrigger : public Component, public PointerHandler {
   static void reflect(Reflect<UiEventTrigger>& r);
 };
 
-// Registers Canvas, UiTransform, UiImage, UiText, UiSlider, UiButton and
-// UiEventTrigger with the reflection registry.
+// Fades its object and everything below it: `alpha` multiplies the alpha of
+// what they draw (0 draws nothing). Pointers reach them as before: a control
+// faded out still takes a press where it sits.
+class UiGroup : public Component {
+ public:
+  float alpha = 1;
+  static void reflect(Reflect<UiGroup>& r);
+};
+
+// Registers Canvas, UiTransform, UiImage, UiText, UiSlider, UiButton,
+// UiEventTrigger and UiGroup with the reflection registry.
 void registerUiComponents();
 
 }  // namespace rr

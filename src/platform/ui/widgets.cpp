@@ -313,6 +313,9 @@ void UiText::reflect(Reflect<UiText>& r) {
       .atMost(1000)
       .field("bold", &UiText::bold)
       .field("color", &UiText::color)
+      .field("outlineColor", &UiText::outlineColor)
+      .field("outlineWidth", &UiText::outlineWidth)
+      .range(0, 20)
       .field("alignment", &UiText::alignment)
       .field("bestFit", &UiText::bestFit)
       .field("minFontSize", &UiText::minFontSize)
@@ -481,5 +484,9 @@ void UiEventTrigger::reflect(Reflect<UiEventTrigger>& r) {
       .field("pointerExit", &UiEventTrigger::pointerExit)
       .field("pointerClick", &UiEventTrigger::pointerClick);
 }
+
+// ---- group ---------------------------------------------------------------------
+
+void UiGroup::reflect(Reflect<UiGroup>& r) { r.field("alpha", &UiGroup::alpha).range(0, 1); }
 
 }  // namespace rr

@@ -390,8 +390,8 @@ View makeView(const Camera& cam, int w, int h, bool shake) {
   v.view = Mat4::view(pos, rot);
   float nearClip = std::max(cam.nearClip, 0.01f);
   float farClip = std::max(cam.farClip, nearClip + 0.1f);
-  v.proj = Mat4::perspective(std::clamp(cam.fieldOfView, 1.0f, 170.0f), static_cast<float>(w) / static_cast<float>(h),
-                             nearClip, farClip);
+  const float aspect = static_cast<float>(w) / static_cast<float>(h);
+  v.proj = Mat4::perspective(cam.fieldOfViewFor(aspect), aspect, nearClip, farClip);
   v.viewProj = v.proj * v.view;
   v.pixelsPerUnit = v.proj.at(1, 1) * static_cast<float>(h) * 0.5f;
   const float tanX = 1.0f / v.proj.at(0, 0), tanY = 1.0f / v.proj.at(1, 1);
