@@ -10,8 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,20 +19,10 @@
 #include "platform/content/loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
+#include "range_bounds.h"
 
 namespace rr::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Bound {
-  const char* name;
-  const char* type;  // the component class
-  const char* field;
-  std::vector<const char*> refused;  // what broke it, and the first past the bound
-  const char* taken;                 // the bound
-  const char* says;                  // the range the message gives
-};
 
 const Bound kBounds[] = {
     // The walking push, an impulse on the torso every frame: 1e3 throws the
@@ -82,65 +70,13 @@ const Bound kBounds[] = {
     {"SkyColour", "arenaSky", "color", {"[3e38, 0, 0]", "[0, 0, 1.5]", "[0, -1, 0]"}, "[1, 1, 1]", "from 0 to 1"},
 };
 
-void PrintTo(const Bound& b, std::ostream* os) { *os << b.name; }
-
-// A content folder of one scene "S" with one object "X".
 class GameRanges : public ::testing::TestWithParam<Bound> {
  protected:
   static void SetUpTestSuite() { registerGameComponents(); }
-  void SetUp() override {
-    Engine::get().reset();
-    char tmpl[] = "/tmp/rr-game-ranges-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    fs::create_directories(dir + "/scenes");
-    std::ofstream(dir + "/build.json") << R"({"scenes": ["S"], "layers": ["Default"]})";
-  }
-  void TearDown() override {
-    Engine::get().reset();
-    fs::remove_all(dir);
-  }
-  // Loads X with the case's component and `fields`; "" or the error.
-  std::string load(const Bound& b, const std::string& fields) {
-    Engine::get().reset();
-    std::ofstream(dir + "/scenes/S.json") << R"({"objects": [{"name": "X", "components": [{"type": ")" << b.type
-                                          << R"(", "fields": {)" << fields << "}}]}]}";
-    try {
-      ContentLibrary lib(dir);
-      lib.loadBuild();
-      lib.loadScene(Engine::get(), "S");
-    } catch (const ContentError& e) {
-      return e.what();
-    }
-    return {};
-  }
-  std::string dir;
+  RangeScene scene;
 };
 
-TEST_P(GameRanges, AValuePastTheBoundIsRefusedFromAFileAndFromSetAndTheBoundIsTaken) {
-  const Bound& b = GetParam();
-  const std::string field = std::string("\"") + b.field + "\": ";
-  for (const char* v : b.refused) {
-    SCOPED_TRACE(v);
-    const std::string err = load(b, field + v);
-    EXPECT_NE(err.find(dir + "/scenes/S.json"), std::string::npos) << err;
-    EXPECT_NE(err.find("object 'X'"), std::string::npos) << err;
-    EXPECT_NE(err.find(std::string("field '") + b.type + "." + b.field + "'"), std::string::npos) << err;
-    EXPECT_NE(err.find(b.says), std::string::npos) << err;
-  }
-  ASSERT_EQ(load(b, field + b.taken), "");
-  for (const char* v : b.refused) {
-    const std::string setting = std::string("X:") + b.type + "." + b.field + "=" + v;
-    try {
-      ContentLibrary::applySet(Engine::get(), setting);
-      ADD_FAILURE() << setting << " was taken";
-    } catch (const ContentError& e) {
-      EXPECT_NE(std::string(e.what()).find(setting), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(b.says), std::string::npos) << e.what();
-    }
-  }
-  EXPECT_NO_THROW(ContentLibrary::applySet(Engine::get(), std::string("X:") + b.type + "." + b.field + "=" + b.taken));
-}
+TEST_P(GameRanges, AValuePastTheBoundIsRefusedFromAFileAndFromSetAndTheBoundIsTaken) { scene.check(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Game, GameRanges, ::testing::ValuesIn(kBounds),
                          [](const auto& info) { return std::string(info.param.name); });
