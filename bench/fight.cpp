@@ -153,10 +153,7 @@ int coresGiven() {
   return sched_getaffinity(0, sizeof set, &set) == 0 ? std::max(1, CPU_COUNT(&set)) : 1;
 }
 
-BENCHMARK(BM_ParallelMatches)
-    ->Arg(coresGiven())
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
+BENCHMARK(BM_ParallelMatches)->Arg(coresGiven())->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
