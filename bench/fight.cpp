@@ -18,7 +18,7 @@
 // "scaling" = all / one, N at best.
 // Give it the cores it may use and no more:
 //
-//   taskset -c 3 build/bench/fight --benchmark_filter='Fight$'   # one core
+//   taskset -c 3 build/bench/fight --benchmark_filter=PlayerFight   # one core
 //   taskset -c 0-14 build/bench/fight --benchmark_filter=Parallel
 #include <benchmark/benchmark.h>
 
@@ -36,20 +36,25 @@
 
 namespace {
 
+// A headless autoplay run of a fight scene to `until`, no advertisements.
+rr::RunOptions autoplay(const std::string& scene, const char* until, uint64_t seed) {
+  rr::RunOptions o;
+  o.headless = true;
+  o.scene = scene;
+  o.contentDir = RR_CONTENT_DIR;
+  o.ads = "none";
+  o.autoplay = true;
+  o.until = until;
+  o.seed = seed;
+  return o;
+}
+
 void playFights(benchmark::State& state, const std::string& scene) {
   using Clock = std::chrono::steady_clock;
   double simulated = 0, wall = 0;
   uint64_t seed = 1;
   for (auto _ : state) {
-    rr::RunOptions o;
-    o.headless = true;
-    o.scene = scene;
-    o.contentDir = RR_CONTENT_DIR;
-    o.ads = "none";
-    o.autoplay = true;
-    o.until = "fight";
-    o.seed = seed++;
-    rr::Runtime runtime(o);
+    rr::Runtime runtime(autoplay(scene, "fight", seed++));
     const double t0 = rr::Time::timeAsDouble();
     const Clock::time_point w0 = Clock::now();
     const int status = runtime.run();
@@ -76,17 +81,8 @@ double playMatches() {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point w0 = Clock::now();
   for (const char* scene : {"2_twoPlayer", "3_singlePlayer"})
-    for (uint64_t seed = 1; seed <= 2; ++seed) {
-      rr::RunOptions o;
-      o.headless = true;
-      o.scene = scene;
-      o.contentDir = RR_CONTENT_DIR;
-      o.ads = "none";
-      o.autoplay = true;
-      o.until = "winner";
-      o.seed = seed;
-      if (rr::Runtime(o).run() != 0) return -1;
-    }
+    for (uint64_t seed = 1; seed <= 2; ++seed)
+      if (rr::Runtime(autoplay(scene, "winner", seed)).run() != 0) return -1;
   return std::chrono::duration<double>(Clock::now() - w0).count();
 }
 constexpr double kMatches = 4;
