@@ -128,7 +128,7 @@ void BM_ParallelMatches(benchmark::State& state) {
   for (auto _ : state) {
     const double o = matchesPerSecond(1), a = matchesPerSecond(n);
     if (o <= 0 || a <= 0) {
-      state.SkipWithError("a match was not decided");
+      state.SkipWithError("a match was not decided, or a process could not be started");
       return;
     }
     one += o;
