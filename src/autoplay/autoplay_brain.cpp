@@ -1,6 +1,7 @@
 #include "autoplay/autoplay_brain.h"
 
 #include "fighter/TovController.h"
+#include "frame/bounds.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 #include "touch/buttonmanager.h"
@@ -115,13 +116,13 @@ void AutoplayBrain::reflect(Reflect<AutoplayBrain>& r) {
       .field("opponent", &T::opponent)
       .field("buttons", &T::buttons)
       .field("engageMin", &T::engageMin)
-      .atLeast(0)
+      .range(0, GameLimits::kLongestWait)
       .field("engageMax", &T::engageMax)
-      .atLeast(0)
+      .range(0, GameLimits::kLongestWait)
       .field("restMin", &T::restMin)
-      .atLeast(0)
+      .range(0, GameLimits::kLongestWait)
       .field("restMax", &T::restMax)
-      .atLeast(0)
+      .range(0, GameLimits::kLongestWait)
       .field("mashChance", &T::mashChance)
       .range(0, 1);
 }

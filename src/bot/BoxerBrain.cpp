@@ -2,6 +2,7 @@
 
 #include "fighter/TovController.h"
 #include "fighter/botController.h"
+#include "frame/bounds.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 
@@ -103,12 +104,16 @@ void BoxerBrain::reflect(Reflect<BoxerBrain>& r) {
       .field("opponent", &T::opponent)
       .field("reactMin", &T::reactMin)
       .atLeast(0)
+      .atMost(GameLimits::kLongestWait)
       .field("reactMax", &T::reactMax)
       .atLeast(0)
+      .atMost(GameLimits::kLongestWait)
       .field("heldPunchAfter", &T::heldPunchAfter)
       .atLeast(0)
+      .atMost(GameLimits::kLongestWait)
       .field("followAfter", &T::followAfter)
       .atLeast(0)
+      .atMost(GameLimits::kLongestWait)
       .field("pressBelow", &T::pressBelow)
       .range(0, 99);
 }

@@ -1,6 +1,7 @@
 #include "bot/botControl.h"
 
 #include "fighter/botController.h"
+#include "frame/bounds.h"
 #include "frame/names.h"
 #include "matchstate/match_state.h"
 #include "platform/core/engine.h"
@@ -123,15 +124,25 @@ bool botControl::fightGoesOn() const { return bot && (bot->startBool || MatchSta
 void botControl::reflect(Reflect<botControl>& r) {
   using T = botControl;
   r.field("punchMin", &T::punchMin)
+      .range(0, GameLimits::kLongestWait)
       .field("punchMax", &T::punchMax)
+      .range(0, GameLimits::kLongestWait)
       .field("punchWait", &T::punchWait)
+      .range(0, GameLimits::kLongestWait)
       .field("minTime", &T::minTime)
+      .range(0, GameLimits::kLongestWait)
       .field("maxTime", &T::maxTime)
+      .range(0, GameLimits::kLongestWait)
       .field("rightTime", &T::rightTime)
+      .range(0, GameLimits::kLongestWait)
       .field("leftTime", &T::leftTime)
+      .range(0, GameLimits::kLongestWait)
       .field("attacktime", &T::attacktime)
+      .range(0, GameLimits::kLongestWait)
       .field("attackMin", &T::attackMin)
+      .range(0, GameLimits::kLongestWait)
       .field("attackMax", &T::attackMax)
+      .range(0, GameLimits::kLongestWait)
       .field("bot", &T::bot)
       .field("root2", &T::root2)
       .field("centerpoint", &T::centerpoint)

@@ -1,6 +1,8 @@
 #include "cameras/CameraController.h"
 
 #include "cameras/orbit_camera.h"
+#include "frame/bounds.h"
+#include "platform/content/loader.h"
 #include "platform/math/mathf.h"
 #include "platform/render/components.h"
 
@@ -27,14 +29,21 @@ void CameraController::reflect(Reflect<CameraController>& r) {
   using T = CameraController;
   r.field("TovRoot", &T::TovRoot)
       .field("distance", &T::distance)
+      .range(0, ContentLimits::kMaxPosition)
       .field("smoothness", &T::smoothness)
+      .range(0, 1)
       .field("rotateCamera", &T::rotateCamera)
       .field("rotateSpeed", &T::rotateSpeed)
+      .range(-100, 100)
       .field("minAngle", &T::minAngle)
+      .range(-90, 90)
       .field("maxAngle", &T::maxAngle)
+      .range(-90, 90)
       .field("cam", &T::cam)
       .field("currentX", &T::currentX)
-      .field("currentY", &T::currentY);
+      .range(-GameLimits::kWholeTurn, GameLimits::kWholeTurn)
+      .field("currentY", &T::currentY)
+      .range(-90, 90);
 }
 
 }  // namespace rr

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/content/loader.h"
 #include "platform/math/vec.h"
 #include "platform/render/components.h"
 #include "platform/ui/ui.h"
@@ -40,10 +41,13 @@ void ScreenSpot::reflect(Reflect<ScreenSpot>& r) {
       .field("spot", &ScreenSpot::spot)
       .field("distance", &ScreenSpot::distance)
       .positive()
+      .atMost(ContentLimits::kMaxPosition)
       .field("width", &ScreenSpot::width)
       .positive()
+      .atMost(ContentLimits::kMaxPosition)
       .field("height", &ScreenSpot::height)
-      .positive();
+      .positive()
+      .atMost(ContentLimits::kMaxPosition);
 }
 
 }  // namespace rr

@@ -1,6 +1,8 @@
 #include "cameras/camcontrol.h"
 
 #include "cameras/orbit_camera.h"
+#include "frame/bounds.h"
+#include "platform/content/loader.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 #include "platform/render/components.h"
@@ -27,17 +29,26 @@ void camcontrol::onPhysicsStep() {
 void camcontrol::reflect(Reflect<camcontrol>& r) {
   using T = camcontrol;
   r.field("targetpos", &T::targetpos)
+      .range(-ContentLimits::kMaxPosition, ContentLimits::kMaxPosition)
       .field("TovRoot", &T::TovRoot)
       .field("distance", &T::distance)
+      .range(0, ContentLimits::kMaxPosition)
       .field("smoothness", &T::smoothness)
+      .range(0, 1)
       .field("rotateCamera", &T::rotateCamera)
       .field("rotateSpeed", &T::rotateSpeed)
+      .range(-100, 100)
       .field("rotlerp", &T::rotlerp)
+      .range(0, GameLimits::kFastestRate)
       .field("minAngle", &T::minAngle)
+      .range(-90, 90)
       .field("maxAngle", &T::maxAngle)
+      .range(-90, 90)
       .field("cam", &T::cam)
       .field("currentX", &T::currentX)
-      .field("currentY", &T::currentY);
+      .range(-GameLimits::kWholeTurn, GameLimits::kWholeTurn)
+      .field("currentY", &T::currentY)
+      .range(-90, 90);
 }
 
 }  // namespace rr

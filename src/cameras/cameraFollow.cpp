@@ -1,7 +1,9 @@
 #include "cameras/cameraFollow.h"
 
+#include "frame/bounds.h"
 #include "frame/names.h"
 #include "matchstate/match_state.h"
+#include "platform/content/loader.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 
@@ -40,10 +42,14 @@ void cameraFollow::reflect(Reflect<cameraFollow>& r) {
   using T = cameraFollow;
   r.field("gamekontrol", &T::gamekontrol)
       .field("minX", &T::minX)
+      .range(-ContentLimits::kMaxPosition, ContentLimits::kMaxPosition)
       .field("maxX", &T::maxX)
+      .range(-ContentLimits::kMaxPosition, ContentLimits::kMaxPosition)
       .field("cameraChild", &T::cameraChild)
       .field("lerpFloat", &T::lerpFloat)
+      .range(0, GameLimits::kFastestRate)
       .field("standartTransform", &T::standartTransform)
+      .range(-ContentLimits::kMaxPosition, ContentLimits::kMaxPosition)
       .field("playerRoot1", &T::playerRoot1)
       .field("playerRoot2", &T::playerRoot2)
       .field("botRoot", &T::botRoot)
@@ -52,6 +58,7 @@ void cameraFollow::reflect(Reflect<cameraFollow>& r) {
       .field("playerLookAt2", &T::playerLookAt2)
       .field("BotLookAt", &T::BotLookAt)
       .field("whatplayer", &T::whatplayer)
+      .range(0, 2)
       .method("waitAwake", &T::waitAwake)
       .method("NormalPos", &T::NormalPos);
 }

@@ -1,5 +1,6 @@
 #include "cameras/otherCamFollow.h"
 
+#include "frame/bounds.h"
 #include "platform/math/mathf.h"
 #include "platform/render/components.h"
 
@@ -40,7 +41,9 @@ void otherCamFollow::reflect(Reflect<otherCamFollow>& r) {
       .field("RedHead", &T::RedHead)
       .field("thispos", &T::thispos)
       .field("lerpfloat", &T::lerpfloat)
+      .range(0, GameLimits::kFastestRate)
       .field("blueoredint", &T::blueoredint)
+      .range(0, 2)
       .field("thiscam", &T::thiscam);
 }
 

@@ -1,6 +1,7 @@
 #include "combat/impact_detector.h"
 
 #include "fighter/TovController.h"
+#include "frame/bounds.h"
 #include "frame/names.h"
 #include "matchstate/match_state.h"
 #include "platform/core/engine.h"
@@ -177,8 +178,11 @@ void ImpactDetector::hitSound() {
 void ImpactDetector::reflect(Reflect<ImpactDetector>& r) {
   using T = ImpactDetector;
   r.field("deadPunchFloat", &T::deadPunchFloat)
+      .range(0, 50)
       .field("forcepunchfloat", &T::forcepunchfloat)
+      .range(0, 20)
       .field("healthFloat", &T::healthFloat)
+      .range(0, GameLimits::kMostHealth)
       .field("redSide", &T::redSide)
       .field("blueSide", &T::blueSide)
       .field("head", &T::head)

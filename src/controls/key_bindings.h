@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -34,12 +35,20 @@ struct Binding {
 
 // Red's four, then Blue's: walk left (`back`), walk right (`forward`), left
 // and right punch.
-extern const std::array<Binding, 8> kBindings;
+inline constexpr size_t kBindingCount = 8;
+extern const std::array<Binding, kBindingCount> kBindings;
+// A key for each binding, in the order of kBindings.
+using Keys = std::array<std::string, kBindingCount>;
 
 // The binding of a fighter field name, or null.
 const Binding* find(const std::string& id);
-// The key bound now (stored, or the default).
+// The key bound now: the stored one, or the default. A stored key the rule
+// refuses (a hand-edited or damaged file: one that names no key, one of the
+// game's own, one that another binding has) reads as the default, with one
+// warning; where two bindings have one key, a binding on its default keeps
+// it, else the first of kBindings does.
 std::string bound(const Binding& b);
+Keys boundKeys();
 // "Red's right punch".
 std::string describe(const Binding& b);
 // How the game writes a key for a player: "Z", "←", "LEFT SHIFT".
@@ -52,8 +61,12 @@ struct BindResult {
   enum Kind { Bound, Unchanged, Clash, Reserved, NotAKey } kind;
   const Binding* other = nullptr;  // the binding a clashing key already has
 };
-// Binds `key` to `b` and stores it, unless another binding already has it,
-// it is reserved or it is no key's name.
+// The rule a binding's key must pass, on the controls page and in the
+// stored bindings alike: a key's name, none of the game's own, and none
+// that another binding has in `now`. Bound when it passes (whether or not
+// it is `b`'s key already), else why not.
+BindResult check(const Binding& b, const std::string& key, const Keys& now);
+// Binds `key` to `b` and stores it, unless the rule refuses it.
 BindResult bind(const Binding& b, const std::string& key);
 // Every binding back to its default (stored as such).
 void resetAll();

@@ -86,8 +86,11 @@ void padmanager::reflect(Reflect<padmanager>& r) {
   r.field("buttonmanager", &padmanager::buttonmanager)
       .field("gamecontrol", &padmanager::gamecontrol)
       .field("stickWalk", &padmanager::stickWalk)
+      .range(0, 1)
       .field("stickStop", &padmanager::stickStop)
-      .field("whatPlayer", &padmanager::whatPlayer);
+      .range(0, 1)
+      .field("whatPlayer", &padmanager::whatPlayer)
+      .range(0, 2);
 }
 
 }  // namespace rr

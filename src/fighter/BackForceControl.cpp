@@ -2,6 +2,7 @@
 
 #include "fighter/TovController.h"
 #include "fighter/botController.h"
+#include "frame/bounds.h"
 
 namespace rr {
 
@@ -13,7 +14,9 @@ void BackForceControl::reflect(Reflect<BackForceControl>& r) {
       .field("check", &BackForceControl::check)
       .field("inCor", &BackForceControl::inCor)
       .field("waitTimer", &BackForceControl::waitTimer)
-      .field("waitTime", &BackForceControl::waitTime);
+      .range(0, GameLimits::kLongestWait)
+      .field("waitTime", &BackForceControl::waitTime)
+      .range(0, GameLimits::kLongestWait);
 }
 
 }  // namespace rr

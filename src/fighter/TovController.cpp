@@ -1,5 +1,6 @@
 #include "fighter/TovController.h"
 
+#include "frame/bounds.h"
 #include "frame/names.h"
 #include "matchstate/match_state.h"
 #include "platform/core/time.h"
@@ -308,7 +309,9 @@ void TovController::reflect(Reflect<TovController>& r) {
       .field("StunParticle", &T::StunParticle)
       .field("menubool", &T::menubool)
       .field("targetPunchlimit", &T::targetPunchlimit)
+      .range(0, GameLimits::kMostEnergy)
       .field("targetPunchlimit2", &T::targetPunchlimit2)
+      .range(0, GameLimits::kMostEnergy)
       .field("back1", &T::back1)
       .field("forward1", &T::forward1)
       .field("back2", &T::back2)
@@ -320,7 +323,9 @@ void TovController::reflect(Reflect<TovController>& r) {
       .field("inKick_L1", &T::inKick_L1)
       .field("inKick_R1", &T::inKick_R1)
       .field("punchint", &T::punchint)
+      .range(0, GameLimits::kMostEnergy)
       .field("punchint2", &T::punchint2)
+      .range(0, GameLimits::kMostEnergy)
       .field("punchlimitbool", &T::punchlimitbool)
       .field("punchlimitbool2", &T::punchlimitbool2)
       .method("armdeactiveragdoll", &T::armdeactiveragdoll)

@@ -1,5 +1,6 @@
 #include "fighter/botController.h"
 
+#include "frame/bounds.h"
 #include "frame/names.h"
 #include "matchstate/match_state.h"
 #include "platform/core/time.h"
@@ -152,7 +153,9 @@ void botController::reflect(Reflect<botController>& r) {
       .field("headimpact", &T::headimpact)
       .field("stunparticle", &T::stunparticle)
       .field("targetPunchlimit2", &T::targetPunchlimit2)
+      .range(0, GameLimits::kMostEnergy)
       .field("punchint2", &T::punchint2)
+      .range(0, GameLimits::kMostEnergy)
       .field("punchlimitbool2", &T::punchlimitbool2)
       .field("attackl2", &T::attackl2)
       .field("attackr2", &T::attackr2)

@@ -3,8 +3,10 @@
 #include <limits>
 
 #include "fighter/HandContact.h"
+#include "frame/bounds.h"
 #include "frame/names.h"
 #include "matchstate/match_state.h"
+#include "platform/content/loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/log/events.h"
@@ -437,27 +439,47 @@ void FighterBody::reflect(Reflect<FighterBody>& r) {
       .field("energyLow", &T::energyLow)
       .field("energyOk", &T::energyOk)
       .field("joint1x", &T::joint1x)
+      .range(-PhysicsLimits::kMaxDirection, PhysicsLimits::kMaxDirection)
       .field("joint1y", &T::joint1y)
+      .range(-PhysicsLimits::kMaxDirection, PhysicsLimits::kMaxDirection)
       .field("joint1z", &T::joint1z)
+      .range(-PhysicsLimits::kMaxDirection, PhysicsLimits::kMaxDirection)
       .field("joint1j", &T::joint1j)
+      .range(-PhysicsLimits::kMaxDirection, PhysicsLimits::kMaxDirection)
       .field("joint2x", &T::joint2x)
+      .range(-PhysicsLimits::kMaxDirection, PhysicsLimits::kMaxDirection)
       .field("joint2y", &T::joint2y)
+      .range(-PhysicsLimits::kMaxDirection, PhysicsLimits::kMaxDirection)
       .field("joint2z", &T::joint2z)
+      .range(-PhysicsLimits::kMaxDirection, PhysicsLimits::kMaxDirection)
       .field("joint2j", &T::joint2j)
+      .range(-PhysicsLimits::kMaxDirection, PhysicsLimits::kMaxDirection)
       .field("playerint", &T::playerint)
+      .range(0, 2)
       .field("useControls", &T::useControls)
       .field("useStepPrediction", &T::useStepPrediction)
       .field("balanceStrength", &T::balanceStrength)
+      .atLeast(0)
       .field("limbStrength", &T::limbStrength)
+      .atLeast(0)
       .field("armStrength", &T::armStrength)
+      .atLeast(0)
       .field("StepDuration", &T::StepDuration)
+      .range(0, GameLimits::kLongestWait)
       .field("StepHeight", &T::StepHeight)
+      .range(0, 10)
       .field("FeetMountForce", &T::FeetMountForce)
+      .range(0, 1000)
       .field("force", &T::force)
+      .range(0, 100)
       .field("massforce", &T::massforce)
+      .range(-300, 300)
       .field("punchForce", &T::punchForce)
+      .range(0, 100)
       .field("slerpTime", &T::slerpTime)
+      .range(0, GameLimits::kFastestRate)
       .field("armResetTime", &T::armResetTime)
+      .range(0, GameLimits::kLongestWait)
       .field("canPunch", &T::canPunch)
       // Run-time state that content or a debugging --set may start from.
       // (The parts' joints, bodies and rest targets above are rebuilt by setup.)
@@ -467,6 +489,7 @@ void FighterBody::reflect(Reflect<FighterBody>& r) {
       .field("WalkForward", &T::WalkForward)
       .field("WalkBackward", &T::WalkBackward)
       .field("CenterOfMassPoint", &T::CenterOfMassPoint)
+      .range(-ContentLimits::kMaxPosition, ContentLimits::kMaxPosition)
       // Operations callable by name.
       .method("ActivateRagdoll", &T::ActivateRagdoll)
       .method("DeactivateRagdoll", &T::DeactivateRagdoll)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "frame/bounds.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/log/events.h"
@@ -63,8 +64,9 @@ void FighterSampler::reflect(Reflect<FighterSampler>& r) {
   r.field("root", &FighterSampler::root);
   // A line at most every millisecond of game time: far below the one-tick
   // resolution of the samples, and far above an interval that would need
-  // the whole float range to count to the next line.
-  r.field("interval", &FighterSampler::interval).atLeast(1e-3);
+  // the whole float range to count to the next line; and at least one a
+  // minute, as every wait of the game (a fight would tell nothing).
+  r.field("interval", &FighterSampler::interval).atLeast(1e-3).atMost(GameLimits::kLongestWait);
 }
 
 }  // namespace rr

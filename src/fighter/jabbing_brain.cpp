@@ -1,5 +1,6 @@
 #include "fighter/jabbing_brain.h"
 
+#include "frame/bounds.h"
 #include "platform/math/mathf.h"
 
 namespace rr {
@@ -26,30 +27,41 @@ void JabbingBrain::reflect(Reflect<JabbingBrain>& r) {
   using T = JabbingBrain;
   r.field("closeIn", &T::closeIn)
       .positive()
+      .atMost(GameLimits::kFarthestLook)
       .field("tooClose", &T::tooClose)
       .atLeast(0)
+      .atMost(GameLimits::kFarthestLook)
       .field("reach", &T::reach)
       .positive()
+      .atMost(GameLimits::kFarthestLook)
       .field("holdMin", &T::holdMin)
       .atLeast(0)
+      .atMost(GameLimits::kLongestWait)
       .field("holdMax", &T::holdMax)
       .atLeast(0)
+      .atMost(GameLimits::kLongestWait)
       .field("pauseMin", &T::pauseMin)
       .atLeast(0)
+      .atMost(GameLimits::kLongestWait)
       .field("pauseMax", &T::pauseMax)
       .atLeast(0)
+      .atMost(GameLimits::kLongestWait)
       .field("standOff", &T::standOff)
       .atLeast(0)
+      .atMost(GameLimits::kFarthestLook)
       .field("tiredBelow", &T::tiredBelow)
       .range(0, 99)
       .field("restedAbove", &T::restedAbove)
       .range(0, 99)
       .field("airborneAbove", &T::airborneAbove)
       .positive()
+      .atMost(GameLimits::kFarthestLook)
       .field("ringHalf", &T::ringHalf)
       .positive()
+      .atMost(GameLimits::kFarthestLook)
       .field("ropeMargin", &T::ropeMargin)
-      .atLeast(0);
+      .atLeast(0)
+      .atMost(GameLimits::kFarthestLook);
 }
 
 }  // namespace rr

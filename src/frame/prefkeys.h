@@ -6,14 +6,12 @@
 
 #include <cmath>
 #include <limits>
-#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "platform/input/input.h"
-#include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 
 namespace rr {
@@ -42,7 +40,9 @@ struct FloatPref {
 // usage, which does not change between machines or SDL versions) and read
 // back as the game's key name. A missing key reads as the default; a number
 // that names no key (a damaged or hand-edited file) reads as the default too,
-// with a warning.
+// with one warning. The rules a binding's key must also pass (no key of the
+// game's own, none another binding has) are the key bindings' own
+// (controls/key_bindings.h), which read the keys through this.
 struct KeyPref {
   static constexpr int kKeyCodeTop = 511;  // the highest key position number there is
   const char* key;
@@ -53,10 +53,8 @@ struct KeyPref {
     if (code == 0) return def;  // out of range: the store has warned
     std::string name = Input::keyNameOfCode(code);
     if (!name.empty() && Input::isKeyName(name)) return name;
-    // Once a run: the key hints read the bindings every frame.
-    static std::set<std::string> told;
-    if (told.insert(key).second)
-      log::warn(std::string("stored ") + key + " " + std::to_string(code) + " names no key; using " + def);
+    Prefs::get().warnRefused(key, std::string("\"") + key + "\" holds " + std::to_string(code) +
+                                      ", which names no key; it reads as its default");
     return def;
   }
   // False (and nothing stored) for a name that is no key's.

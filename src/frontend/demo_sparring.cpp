@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "frame/bounds.h"
 #include "matchstate/match_record.h"
 #include "platform/math/mathf.h"
 
@@ -109,12 +110,19 @@ Sequence DemoSparring::waitForPunch() {
 
 void DemoSparring::reflect(Reflect<DemoSparring>& r) {
   r.field("minTime", &DemoSparring::minTime)
+      .range(0, GameLimits::kLongestWait)
       .field("maxTime", &DemoSparring::maxTime)
+      .range(0, GameLimits::kLongestWait)
       .field("rightTime", &DemoSparring::rightTime)
+      .range(0, GameLimits::kLongestWait)
       .field("leftTime", &DemoSparring::leftTime)
+      .range(0, GameLimits::kLongestWait)
       .field("attacktime", &DemoSparring::attacktime)
+      .range(0, GameLimits::kLongestWait)
       .field("attackMin", &DemoSparring::attackMin)
+      .range(0, GameLimits::kLongestWait)
       .field("attackMax", &DemoSparring::attackMax)
+      .range(0, GameLimits::kLongestWait)
       .field("centerpoint", &DemoSparring::centerpoint)
       .field("leftpoint", &DemoSparring::leftpoint)
       .field("rightpoint", &DemoSparring::rightpoint)

@@ -8,6 +8,7 @@ void menu_char_control::reflect(Reflect<menu_char_control>& r) {
       .field("tovplayer1", &T::tovplayer1)
       .field("root1", &T::root1)
       .field("whatplaerwin", &T::whatplaerwin)
+      .range(0, 2)
       .field("punchSource", &T::punchSource)
       .field("punchSounds", &T::punchSounds);
 }

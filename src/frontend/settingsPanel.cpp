@@ -16,6 +16,8 @@ namespace {
 constexpr float kPassStep = 0.1f;    // each pass of the first frame adds this
 constexpr float kPassesDone = 0.3f;  // three passes
 constexpr float kPassSeconds = 0.1f;
+// The most a speed of 1 may be shown as (fakeMult; content: 1, "1.00").
+constexpr float kMostShownPerSpeed = 100;
 
 void show(SceneObject* o, bool on) {
   if (o) o->setActive(on);
@@ -187,10 +189,14 @@ void settingsPanel::reflect(Reflect<settingsPanel>& r) {
       .field("speedText", &T::speedText)
       .field("massText", &T::massText)
       .field("soundOnOffInt", &T::soundOnOffInt)
+      .range(0, 1)
       .field("inSettingsBool", &T::inSettingsBool)
       .field("musicVolume", &T::musicVolume)
+      .range(prefkeys::whatmusic.lo, prefkeys::whatmusic.hi)
       .field("gameSpeed", &T::gameSpeed)
+      .range(prefkeys::whatspeed.lo, prefkeys::whatspeed.hi)
       .field("charactersMass", &T::charactersMass)
+      .range(prefkeys::whatmass.lo, prefkeys::whatmass.hi)
       .field("musicSlider", &T::musicSlider)
       .field("gameSpeedslide", &T::gameSpeedslide)
       .field("masslider", &T::masslider)
@@ -199,8 +205,11 @@ void settingsPanel::reflect(Reflect<settingsPanel>& r) {
       .field("pausePanel", &T::pausePanel)
       .field("healthPanel", &T::healthPanel)
       .field("fakeSpeed", &T::fakeSpeed)
+      .range(0, prefkeys::whatspeed.hi * kMostShownPerSpeed)
       .field("fakeMult", &T::fakeMult)
+      .range(0, kMostShownPerSpeed)
       .field("counter", &T::counter)
+      .range(0, 1)
       .field("eraseButton", &T::eraseButton)
       .field("eraseDialog", &T::eraseDialog)
       .field("eraseAsk", &T::eraseAsk)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "frame/bounds.h"
 #include "platform/core/std_compat.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
@@ -81,11 +82,17 @@ Sequence tarafmove::putRateBack() {
 void tarafmove::reflect(Reflect<tarafmove>& r) {
   using T = tarafmove;
   r.field("whatrot", &T::whatrot)
+      .range(-180, 180)
       .field("whatfrekans", &T::whatfrekans)
+      .range(0, GameLimits::kFastestSway)
       .field("resetfrekans", &T::resetfrekans)
+      .range(0, GameLimits::kFastestSway)
       .field("m_from", &T::m_from)
+      .range(-GameLimits::kWholeTurn, GameLimits::kWholeTurn)
       .field("m_to", &T::m_to)
+      .range(-GameLimits::kWholeTurn, GameLimits::kWholeTurn)
       .field("m_frequency", &T::m_frequency)
+      .range(0, GameLimits::kFastestSway)
       .field("bluegoal", &T::bluegoal)
       .field("redgoal", &T::redgoal)
       .method("mavigol", &T::mavigol)

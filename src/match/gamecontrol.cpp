@@ -8,7 +8,9 @@
 #include "cameras/cameraFollow.h"
 #include "fighter/TovController.h"
 #include "fighter/botController.h"
+#include "frame/bounds.h"
 #include "frame/prefkeys.h"
+#include "matchstate/match_record.h"
 #include "matchstate/settings_form.h"
 #include "platform/audio/audio.h"
 #include "platform/core/time.h"
@@ -108,12 +110,16 @@ void gamecontrol::reflect(Reflect<gamecontrol>& r) {
   r.inherit<MatchState>()
       .field("endFight", &T::endFight)
       .field("score1int", &T::score1int)
+      .range(0, matchrecord::kWinsForMatch)
       .field("score2int", &T::score2int)
+      .range(0, matchrecord::kWinsForMatch)
       .field("startBool", &T::startBool)
       .field("setRagdoll", &T::setRagdoll)
       .field("ispause", &T::ispause)
       .field("musicVolume", &T::musicVolume)
+      .range(prefkeys::whatmusic.lo, prefkeys::whatmusic.hi)
       .field("charactersMass", &T::charactersMass)
+      .range(prefkeys::whatmass.lo, prefkeys::whatmass.hi)
       .field("isWebGL", &T::isWebGL)
       .field("menubool", &T::menubool)
       .field("isbot", &T::isbot)
@@ -142,7 +148,9 @@ void gamecontrol::reflect(Reflect<gamecontrol>& r) {
       .field("winText", &T::winText)
       .field("breakText", &T::breakText)
       .field("breakSwappedAfter", &T::breakSwappedAfter)
+      .range(0, GameLimits::kLongestWait)
       .field("breakStalledAfter", &T::breakStalledAfter)
+      .range(0, GameLimits::kLongestWait)
       .field("health1Slider", &T::health1Slider)
       .field("health2Slider", &T::health2Slider)
       .field("pausebuttonGame", &T::pausebuttonGame)

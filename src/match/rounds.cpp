@@ -1,6 +1,8 @@
 // Health, the decision of a fight, the next fight and the end of the match.
 // The match lives in the stored preferences between fights: each fight is a
 // fresh load of the fight scene.
+#include <algorithm>
+
 #include "fighter/fighter_body.h"
 #include "frame/names.h"
 #include "match/gamecontrol.h"
@@ -56,12 +58,13 @@ void gamecontrol::fightWon(Side winner) {
   if (winText) winText->setText(red ? "Red wins!" : "Blue wins!");
   show(red ? RedScores : BlueScores);
   int& score = red ? score1int : score2int;
-  score += 1;
+  // The match record starts no fight with a side at five; held there all
+  // the same, so no sixth win is ever shown or stored.
+  score = std::min(score + 1, matchrecord::kWinsForMatch);
   matchrecord::setWins(winner, score);
   endFight = true;
   (red ? isp1win : isp2win) = true;
-  // A store left at five (a match whose winner scene never came) still ends the match.
-  if (score >= matchrecord::kWinsForMatch) winall = true;
+  if (score == matchrecord::kWinsForMatch) winall = true;
   if (!winall) scheduleNextFight();
   showStar(red ? StarfullRed : StarfullBlue, score);
   if (winall) {

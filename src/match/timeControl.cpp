@@ -27,7 +27,10 @@ void timeControl::onStart() {
 void timeControl::onQuit() { prefkeys::whatspeed.write(1); }
 
 void timeControl::reflect(Reflect<timeControl>& r) {
-  r.field("fixedtime", &timeControl::fixedtime).field("actualTime", &timeControl::actualTime);
+  r.field("fixedtime", &timeControl::fixedtime)
+      .range(prefkeys::whatspeed.lo * kStepPerTimeScale, prefkeys::whatspeed.hi * kStepPerTimeScale)
+      .field("actualTime", &timeControl::actualTime)
+      .range(prefkeys::whatspeed.lo, prefkeys::whatspeed.hi);
 }
 
 }  // namespace rr

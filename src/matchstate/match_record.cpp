@@ -1,13 +1,29 @@
 #include "matchstate/match_record.h"
 
+#include <string>
+
 #include "frame/names.h"
 #include "frame/prefkeys.h"
 #include "platform/log/log.h"
+#include "platform/prefs/prefs.h"
 
 namespace rr::matchrecord {
 
 namespace {
 const IntPref& winsKey(Side side) { return side == Side::Red ? prefkeys::score1int : prefkeys::score2int; }
+
+// The stored wins judged as a pair, before any part of the match is read.
+void judge() {
+  Prefs& store = Prefs::get();
+  const int red = store.getInt(prefkeys::score1int.key, prefkeys::score1int.def);
+  const int blue = store.getInt(prefkeys::score2int.key, prefkeys::score2int.def);
+  auto underWay = [](int w) { return w >= 0 && w < kWinsForMatch; };
+  if (underWay(red) && underWay(blue)) return;
+  store.warnRefused(prefkeys::score1int.key,
+                    "the stored match stands at " + std::to_string(red) + ":" + std::to_string(blue) +
+                        " (\"score1int\", \"score2int\"), which no match under way holds; a new match starts");
+  clear();
+}
 }  // namespace
 
 int mode() { return prefkeys::whatplayer.read(); }
@@ -19,10 +35,16 @@ void clear() {
   prefkeys::score2int.write(0);
 }
 
-int fightNumber() { return prefkeys::roundint.read(); }
+int fightNumber() {
+  judge();
+  return prefkeys::roundint.read();
+}
 void setFightNumber(int n) { prefkeys::roundint.write(n); }
 
-int wins(Side side) { return winsKey(side).read(); }
+int wins(Side side) {
+  judge();
+  return winsKey(side).read();
+}
 void setWins(Side side, int w) { winsKey(side).write(w); }
 
 int winner() { return prefkeys::Whowin.read(); }

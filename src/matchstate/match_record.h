@@ -27,11 +27,18 @@ void setMode(int mode);
 // and the winner stay).
 void clear();
 
-// The number of the current fight within the match, from 0.
+// The number of the current fight within the match, from 0 (a stored
+// match that cannot go on starts a new one first, as for wins).
 int fightNumber();
 void setFightNumber(int n);
 
-// Fights won by a side in the current match.
+// Fights won by a side in the current match. A match under way has at most
+// kWinsForMatch - 1 wins a side; a stored pair outside that (a side at five
+// whose winner scene never came, both at five, a count below zero or past
+// five: a hand-edited or damaged file) is no match to go on with, so it
+// starts a new match (fight number and both sides' wins back to 0), with
+// one warning. The fifth win is stored as it is made, for the 1.5 s before
+// the winner scene clears it.
 int wins(Side side);
 void setWins(Side side, int wins);
 

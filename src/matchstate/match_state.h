@@ -10,6 +10,7 @@
 // starts from its initial value at every fight (each fight is a fresh load).
 #pragma once
 
+#include "frame/bounds.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 
@@ -51,12 +52,17 @@ class MatchState : public Component {
 
   static void reflect(Reflect<MatchState>& r) {
     r.field("whatPlayer", &MatchState::whatPlayer)
+        .range(0, 2)
         .field("sliderbool1", &MatchState::sliderbool1)
         .field("sliderbool2", &MatchState::sliderbool2)
         .field("sliderboolBot", &MatchState::sliderboolBot)
         .field("botyakin", &MatchState::botyakin)
         .field("health1float", &MatchState::health1float)
+        .positive()
+        .atMost(GameLimits::kMostHealth)
         .field("health2float", &MatchState::health2float)
+        .positive()
+        .atMost(GameLimits::kMostHealth)
         .field("isp1win", &MatchState::isp1win)
         .field("isp2win", &MatchState::isp2win);
   }

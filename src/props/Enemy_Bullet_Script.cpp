@@ -1,6 +1,7 @@
 #include "props/Enemy_Bullet_Script.h"
 
 #include "frame/names.h"
+#include "platform/content/loader.h"
 #include "platform/physics/physics.h"
 
 namespace rr {
@@ -36,8 +37,10 @@ void Enemy_Bullet_Script::reflect(Reflect<Enemy_Bullet_Script>& r) {
   r.field("projectileParticle", &T::projectileParticle)
       .field("trailParticles", &T::trailParticles)
       .field("impactNormal", &T::impactNormal)
+      .range(-PhysicsLimits::kMaxDirection, PhysicsLimits::kMaxDirection)
       .field("SOUND", &T::SOUND)
       .field("Enemy_Damage_info", &T::Enemy_Damage_info)
+      .range(-ContentLimits::kMaxPosition, ContentLimits::kMaxPosition)
       .method("Hide_Bullet", &T::Hide_Bullet);
 }
 

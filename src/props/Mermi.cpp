@@ -2,6 +2,7 @@
 
 #include "frame/names.h"
 #include "platform/audio/audio.h"
+#include "platform/content/loader.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 
@@ -61,9 +62,11 @@ void Mermi::reflect(Reflect<Mermi>& r) {
   r.field("impactParticle", &T::impactParticle)
       .field("projectileParticle", &T::projectileParticle)
       .field("impactNormal", &T::impactNormal)
+      .range(-PhysicsLimits::kMaxDirection, PhysicsLimits::kMaxDirection)
       .field("SniperBullet", &T::SniperBullet)
       .field("SOUND_is_ON", &T::SOUND_is_ON)
       .field("Enemy_Damage_info", &T::Enemy_Damage_info)
+      .range(-ContentLimits::kMaxPosition, ContentLimits::kMaxPosition)
       .method("Hide_Bullet", &T::Hide_Bullet);
 }
 

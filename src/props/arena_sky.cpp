@@ -1,5 +1,6 @@
 #include "props/arena_sky.h"
 
+#include "frame/bounds.h"
 #include "platform/core/engine.h"
 
 namespace rr {
@@ -23,6 +24,11 @@ void arenaSky::onDisable() {
   saved_.clear();
 }
 
-void arenaSky::reflect(Reflect<arenaSky>& r) { r.field("color", &arenaSky::color).field("ground", &arenaSky::ground); }
+void arenaSky::reflect(Reflect<arenaSky>& r) {
+  r.field("color", &arenaSky::color)
+      .check(isUnitColour, kUnitColour)
+      .field("ground", &arenaSky::ground)
+      .check(isUnitColour, kUnitColour);
+}
 
 }  // namespace rr

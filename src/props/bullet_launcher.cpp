@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "frame/bounds.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics.h"
 
@@ -50,10 +51,12 @@ void bulletLauncher::reflect(Reflect<bulletLauncher>& r) {
   r.field("bullets", &T::bullets)
       .field("muzzle", &T::muzzle)
       .field("speed", &T::speed)
+      .range(0, 1000)
       .field("interval", &T::interval)
       .positive()
+      .atMost(GameLimits::kLongestWait)
       .field("firstDelay", &T::firstDelay)
-      .atLeast(0);
+      .range(0, GameLimits::kLongestWait);
 }
 
 }  // namespace rr

@@ -1,5 +1,6 @@
 #include "props/rotatescript.h"
 
+#include "frame/bounds.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
 
@@ -22,9 +23,12 @@ void rotatescript::onFrame() {
 void rotatescript::reflect(Reflect<rotatescript>& r) {
   using T = rotatescript;
   r.field("frequency", &T::frequency)
+      .range(0, GameLimits::kFastestSway)
       .field("isboat", &T::isboat)
       .field("maxrotate", &T::maxrotate)
-      .field("minrotate", &T::minrotate);
+      .range(-GameLimits::kWholeTurn, GameLimits::kWholeTurn)
+      .field("minrotate", &T::minrotate)
+      .range(-GameLimits::kWholeTurn, GameLimits::kWholeTurn);
 }
 
 }  // namespace rr

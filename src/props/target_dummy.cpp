@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frame/bounds.h"
 #include "frame/names.h"
 #include "platform/audio/audio.h"
 #include "platform/core/time.h"
@@ -70,11 +71,13 @@ void targetDummy::reflect(Reflect<targetDummy>& r) {
   r.field("wobble", &T::wobble)
       .field("flash", &T::flash)
       .field("flashColor", &T::flashColor)
+      .check(isUnitColour, kUnitColour)
       .field("flashSeconds", &T::flashSeconds)
-      .atLeast(0)
+      .range(0, GameLimits::kLongestWait)
       .field("wobbleDegrees", &T::wobbleDegrees)
+      .range(-180, 180)
       .field("wobbleSeconds", &T::wobbleSeconds)
-      .atLeast(0)
+      .range(0, GameLimits::kLongestWait)
       .field("hitSound", &T::hitSound)
       .method(names::kEnemyDamageProcessBullet, &T::Enemy_Damage_Process_Bullet)
       .method(names::kEnemyDamageProcessSniperBullet, &T::Enemy_Damage_Process_SniperBullet)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/bounds.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
@@ -38,7 +39,10 @@ void OnScreenButtons::apply() {
 }
 
 void OnScreenButtons::reflect(Reflect<OnScreenButtons>& r) {
-  r.field("buttons", &OnScreenButtons::buttons).field("fadeSeconds", &OnScreenButtons::fadeSeconds).atLeast(0);
+  r.field("buttons", &OnScreenButtons::buttons)
+      .field("fadeSeconds", &OnScreenButtons::fadeSeconds)
+      .atLeast(0)
+      .atMost(GameLimits::kLongestWait);
 }
 
 }  // namespace rr

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/bounds.h"
+
 namespace rr {
 
 float energybar::energy() const {
@@ -29,12 +31,17 @@ void energybar::reflect(Reflect<energybar>& r) {
   r.field("fighter", &energybar::fighter)
       .field("secondCounter", &energybar::secondCounter)
       .field("maxEnergy", &energybar::maxEnergy)
+      .positive()
+      .atMost(GameLimits::kMostEnergy)
       .field("fill", &energybar::fill)
       .field("slider", &energybar::slider)
       .field("label", &energybar::label)
       .field("lowEnergy", &energybar::lowEnergy)
+      .range(0, GameLimits::kMostEnergy)
       .field("normalColor", &energybar::normalColor)
-      .field("lowColor", &energybar::lowColor);
+      .check(isUnitColour, kUnitColour)
+      .field("lowColor", &energybar::lowColor)
+      .check(isUnitColour, kUnitColour);
 }
 
 }  // namespace rr

@@ -1,5 +1,7 @@
 #include "touch/hoverbutton.h"
 
+#include "platform/content/loader.h"
+
 namespace rr {
 
 namespace {
@@ -40,7 +42,9 @@ void hoverbutton::onPointerUp(const PointerEvent&) {
 void hoverbutton::reflect(Reflect<hoverbutton>& r) {
   r.field("clickonsound", &hoverbutton::clickonsound)
       .field("clickoffsound", &hoverbutton::clickoffsound)
-      .field("resetvector", &hoverbutton::resetvector);
+      .field("resetvector", &hoverbutton::resetvector)
+      .positive()
+      .atMost(ContentLimits::kMaxScale);
 }
 
 }  // namespace rr

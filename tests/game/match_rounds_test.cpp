@@ -3,8 +3,13 @@
 // past zero, the fifth win, and the stored counters.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "fighter/botController.h"
 #include "match_rig.h"
+#include "platform/log/log.h"
 
 namespace rr::test {
 namespace {
@@ -124,19 +129,54 @@ TEST(Rounds, BluesFifthWinWritesWhowinTwo) {
   EXPECT_EQ(prefkeys::Whowin.read(), 2);
 }
 
-TEST(Rounds, AStoreLeftAtFiveWinsStillEndsTheMatchAtTheNextWin) {
-  // A match whose winner scene never came (the game closed in between)
-  // must not run on for ever or show a sixth star.
-  MatchRig rig(2);
-  prefkeys::score1int.write(5);
-  Engine::get().runTick();
-  EXPECT_EQ(MatchRig::shown(rig.redStars), 5);
-  EXPECT_EQ(rig.countEvents("interstitial"), 0);
-  rig.gc->reduceBlueHealth(100);
-  EXPECT_TRUE(rig.gc->matchWon());
-  MatchRig::runFor(3.5);
-  ASSERT_EQ(rig.loads.size(), 1u);
-  EXPECT_EQ(rig.loads[0], "WinnerScene");
+// A stored match no fight can go on with (a side at five whose winner scene
+// never came, or a pair from a hand-edited or damaged file) starts a new
+// match with one warning: no star shown, fight 0, and the next win stores
+// 1, never a sixth win. A match under way is taken as stored.
+TEST(Rounds, AStoredMatchThatCannotGoOnStartsANewOneWithOneWarning) {
+  struct Case {
+    int red, blue;
+    bool underWay;
+  } cases[] = {
+      {5, 5, false},  {5, 0, false}, {0, 5, false}, {5, 4, false}, {6, 6, false},
+      {-1, 3, false}, {3, 7, false}, {4, 4, true},  {0, 0, true},  {2, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.red) + ":" + std::to_string(c.blue));
+    std::vector<std::string> warnings;
+    auto old = log::setSink([&](log::Level l, std::string_view line) {
+      if (l == log::Level::Warning) warnings.emplace_back(line);
+    });
+    {
+      MatchRig rig(2);
+      prefkeys::score1int.write(c.red);
+      prefkeys::score2int.write(c.blue);
+      prefkeys::roundint.write(6);
+      Engine::get().runTick();
+      const int red = c.underWay ? c.red : 0, blue = c.underWay ? c.blue : 0;
+      EXPECT_EQ(MatchRig::shown(rig.redStars), red);
+      EXPECT_EQ(MatchRig::shown(rig.blueStars), blue);
+      EXPECT_EQ(rig.fightNumber->text, c.underWay ? "6" : "0");
+      EXPECT_EQ(prefkeys::roundint.read(), c.underWay ? 6 : 0);
+      if (c.underWay) {
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+      } else {
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(std::to_string(c.red) + ":" + std::to_string(c.blue)), std::string::npos)
+            << warnings[0];
+        EXPECT_NE(warnings[0].find("a new match starts"), std::string::npos) << warnings[0];
+      }
+      rig.gc->reduceBlueHealth(100);
+      EXPECT_EQ(prefkeys::score1int.read(), red + 1);
+      EXPECT_EQ(prefkeys::score2int.read(), blue);
+      EXPECT_EQ(rig.gc->matchWon(), red + 1 == 5);
+      EXPECT_LE(MatchRig::shown(rig.redStars), 5);
+    }
+    log::setSink(old);
+    if (!c.underWay) {
+      EXPECT_EQ(warnings.size(), 1u);
+    }
+  }
 }
 
 TEST(Rounds, TheFightLineTellsWinnerNumberScoresAndRunningTime) {

@@ -174,4 +174,40 @@ TEST(PortableMath, TheProgramsCallsOfTheCNamesComeHere) {
   }
 }
 
+// The exact bits of every function over a walk through floats of every
+// size, and through the angles and numbers a fight uses, pinned: recorded
+// fights and fixed-seed event streams depend on each last bit, so a faster
+// routine must give these same bits (or the change is one that moves every
+// fight, and this figure with it). The walk also asks sin and cos of one
+// argument in turn, as Bullet does, and pow of the same pair again.
+TEST(PortableMath, TheBitsTheFightsArePlayedWith) {
+  uint64_t hash = 1469598103934665603u;
+  auto mix = [&](float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    hash = (hash ^ b) * 1099511628211u;
+  };
+  uint32_t bits = 1;
+  for (int i = 0; i < 200000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    float x;
+    std::memcpy(&x, &bits, sizeof x);  // any float, NaNs and infinities too
+    const float tiny = x * 1e-30f;
+    const float z = static_cast<float>(bits >> 8) * (1.0f / 16777216.0f) * 80.0f - 40.0f;  // -40 .. 40
+    mix(sin(x));
+    mix(cos(z));
+    mix(sin(z));
+    mix(cos(x));
+    mix(atan2(x, z));
+    mix(atan2(z, tiny));
+    mix(asin(z / 40));
+    mix(acos(z / 40));
+    mix(exp(z * 2.5f));
+    mix(pow(z + 40, z / 8));
+    mix(pow(x, z));
+    mix(pow(z, 3.0f));
+  }
+  EXPECT_EQ(hash, 0x14ad31222271a5ecu);
+}
+
 }  // namespace

@@ -6,8 +6,6 @@
 // Why each bound lies where it does: content/README.md and the headers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,20 +16,10 @@
 #include "platform/render/components.h"
 #include "platform/services/feedback.h"
 #include "platform/ui/ui.h"
+#include "range_bounds.h"
 
 namespace rr::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Bound {
-  const char* name;
-  const char* type;  // the component class
-  const char* field;
-  std::vector<const char*> refused;  // what broke it, and the first past the bound
-  const char* taken;                 // the bound
-  const char* says;                  // the range the message gives
-};
 
 const Bound kBounds[] = {
     // A 0.11 m ball of 3e7 kg sinks through the floor; 1e23 kg is NaN.
@@ -90,9 +78,6 @@ const Bound kBounds[] = {
     {"RumbleLength", "FeedbackEffects", "vibrationDuration", {"3e38", "11"}, "10", "from 0 to 10"},
 };
 
-void PrintTo(const Bound& b, std::ostream* os) { *os << b.name; }
-
-// A content folder of one scene "S" for each test.
 class Ranges : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -102,68 +87,16 @@ class Ranges : public ::testing::Test {
     registerAudioComponents();
     registerServiceComponents();
   }
-  void SetUp() override {
-    Engine::get().reset();
-    char tmpl[] = "/tmp/rr-ranges-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    fs::create_directories(dir + "/scenes");
-  }
-  void TearDown() override {
-    Engine::get().reset();
-    fs::remove_all(dir);
-  }
-  // Loads a scene of one object "X" (its JSON after the name) with the
-  // world's gravity; "" or the error.
+  void SetUp() override { Engine::get().reset(); }
   std::string load(const std::string& object, const std::string& gravity = "[0, -9.81, 0]") {
-    Engine::get().reset();
-    std::ofstream(dir + "/build.json") << R"({"scenes": ["S"], "layers": ["Default"], "physics": {"gravity": )"
-                                       << gravity << "}}";
-    std::ofstream(dir + "/scenes/S.json") << R"({"objects": [{"name": "X", )" << object << "}]}";
-    try {
-      ContentLibrary lib(dir);
-      lib.loadBuild();
-      lib.loadScene(Engine::get(), "S");
-    } catch (const ContentError& e) {
-      return e.what();
-    }
-    return {};
+    return scene.load(object, gravity);
   }
-  std::string dir;
+  RangeScene scene;
 };
 
-class EngineRanges : public Ranges, public ::testing::WithParamInterface<Bound> {
- protected:
-  // The object "X" with the one component of the case.
-  std::string load(const Bound& b, const std::string& fields) {
-    return Ranges::load(std::string(R"("components": [{"type": ")") + b.type + R"(", "fields": {)" + fields + "}}]");
-  }
-};
+class EngineRanges : public Ranges, public ::testing::WithParamInterface<Bound> {};
 
-TEST_P(EngineRanges, AValuePastTheBoundIsRefusedFromAFileAndFromSetAndTheBoundIsTaken) {
-  const Bound& b = GetParam();
-  const std::string field = std::string("\"") + b.field + "\": ";
-  for (const char* v : b.refused) {
-    SCOPED_TRACE(v);
-    const std::string err = load(b, field + v);
-    EXPECT_NE(err.find(dir + "/scenes/S.json"), std::string::npos) << err;
-    EXPECT_NE(err.find("object 'X'"), std::string::npos) << err;
-    EXPECT_NE(err.find(std::string("field '") + b.type + "." + b.field + "'"), std::string::npos) << err;
-    EXPECT_NE(err.find(b.says), std::string::npos) << err;
-  }
-  ASSERT_EQ(load(b, field + b.taken), "");
-  for (const char* v : b.refused) {
-    const std::string setting = std::string("X:") + b.type + "." + b.field + "=" + v;
-    try {
-      ContentLibrary::applySet(Engine::get(), setting);
-      ADD_FAILURE() << setting << " was taken";
-    } catch (const ContentError& e) {
-      EXPECT_NE(std::string(e.what()).find(setting), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(b.says), std::string::npos) << e.what();
-    }
-  }
-  EXPECT_NO_THROW(ContentLibrary::applySet(Engine::get(), std::string("X:") + b.type + "." + b.field + "=" + b.taken));
-}
+TEST_P(EngineRanges, AValuePastTheBoundIsRefusedFromAFileAndFromSetAndTheBoundIsTaken) { scene.check(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Engine, EngineRanges, ::testing::ValuesIn(kBounds),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -4,7 +4,9 @@
 // the game uses (anchors, implicit and explicit drive rows, the line limit,
 // contact normals with restitution, friction with anchors, split-impulse
 // recovery) is set up the way Bullet sets it up. And with the game's ten
-// iterations, a joint's warm start, rests and reruns hold.
+// iterations, a joint's warm start, rests and reruns hold. The layer's own
+// world (Dynamics) steps these worlds bit for bit as Bullet's world does,
+// and gives a body that asks for continuous collision Bullet's sweep.
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
@@ -15,16 +17,19 @@
 #include "platform/physics/internal/batch_solver.h"
 #include "platform/physics/internal/drive_constraint.h"
 #include "platform/physics/internal/line_limit.h"
+#include "platform/physics/internal/world.h"
 
 namespace rr::physics {
 namespace {
 
 struct Scene {
   enum class Solver { Bullet, Batch };
-  explicit Scene(Solver s, int iterations) {
+  enum class World { Bullet, Ours };
+  explicit Scene(Solver s, int iterations, World w = World::Bullet) {
     if (s == Solver::Bullet) solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     else solver = std::make_unique<BatchSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(), &config);
+    if (w == World::Ours) world = std::make_unique<Dynamics>(&dispatcher, &broadphase, solver.get(), &config);
+    else world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(), &config);
     world->setGravity(btVector3(0, -9.81f, 0));
     world->getSolverInfo().m_numIterations = iterations;
   }
@@ -37,16 +42,21 @@ struct Scene {
     shapes.emplace_back(s);
     return s;
   }
-  void floor(btScalar friction, btScalar bounce, bool anchors) {
+  btCollisionObject& solid(btVector3 halfExtents, btVector3 at) {
     auto o = std::make_unique<btCollisionObject>();
-    o->setCollisionShape(keep(new btBoxShape(btVector3(10, 0.5f, 10))));
-    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-    o->setFriction(friction);
-    o->setRestitution(bounce);
-    o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
-                         (anchors ? btCollisionObject::CF_HAS_FRICTION_ANCHOR : 0));
+    o->setCollisionShape(keep(new btBoxShape(halfExtents)));
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     world->addCollisionObject(o.get());
+    world->updateSingleAabb(o.get());  // as the layer's world places a static collider
     statics.push_back(std::move(o));
+    return *statics.back();
+  }
+  void floor(btScalar friction, btScalar bounce, bool anchors) {
+    btCollisionObject& o = solid(btVector3(10, 0.5f, 10), btVector3(0, -0.5f, 0));
+    o.setFriction(friction);
+    o.setRestitution(bounce);
+    if (anchors) o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_HAS_FRICTION_ANCHOR);
   }
   btRigidBody& body(btCollisionShape* shape, btScalar mass, btVector3 at, btQuaternion rot, btVector3 v, btVector3 w) {
     btVector3 inertia;
@@ -212,6 +222,42 @@ TEST(BatchSolver, TenWarmStartedIterationsHoldAStandingChainAndRerunBitForBit) {
     return out;
   };
   EXPECT_EQ(run(), run());
+}
+
+// The layer's world leaves out the work Bullet does only for continuous
+// collision while no body asks for it (the next poses before the solver,
+// bounds stretched over them, the predictive contacts): the limb scene, its
+// bodies damped, steps bit for bit as in Bullet's world. With a body that
+// asks for it (a fast ball fired at a thin wall, which it would pass through
+// unswept), the layer's world does all of Bullet's work, bit for bit too.
+TEST(LayerWorld, StepsBitForBitAsBulletsWorldWithOrWithoutASweptBody) {
+  for (bool swept : {false, true}) {
+    SCOPED_TRACE(swept ? "a swept ball" : "nothing swept");
+    Scene bullet(Scene::Solver::Batch, 10), ours(Scene::Solver::Batch, 10, Scene::World::Ours);
+    for (Scene* s : {&bullet, &ours}) {
+      build(*s, true);
+      for (auto& b : s->bodies) b->setDamping(0.05f, 0.1f);
+      s->solid(btVector3(0.01f, 2, 2), btVector3(0, 1, 4));
+      btRigidBody& ball = s->body(s->keep(new btSphereShape(0.05f)), 1, btVector3(-0.5f, 1, 4),
+                                  btQuaternion::getIdentity(), btVector3(100, 0, 0), btVector3(0, 0, 0));
+      if (swept) {
+        ball.setCcdMotionThreshold(0.01f);
+        ball.setCcdSweptSphereRadius(0.04f);
+      }
+    }
+    for (int i = 0; i < 150; ++i) {
+      bullet.step();
+      ours.step();
+      for (size_t b = 0; b < bullet.bodies.size(); ++b) {
+        const btRigidBody &x = *bullet.bodies[b], &y = *ours.bodies[b];
+        ASSERT_TRUE(x.getWorldTransform().getOrigin() == y.getWorldTransform().getOrigin() &&
+                    x.getWorldTransform().getBasis() == y.getWorldTransform().getBasis() &&
+                    x.getLinearVelocity() == y.getLinearVelocity() && x.getAngularVelocity() == y.getAngularVelocity())
+            << "body " << b << ", step " << i;
+      }
+    }
+    EXPECT_EQ(ours.bodies.back()->getWorldTransform().getOrigin().x() < 0, swept);  // 2 m a step
+  }
 }
 
 }  // namespace

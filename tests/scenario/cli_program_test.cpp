@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadContent{"sampling_interval_far_too_short",
                                  R"({"objects": [{"name": "Red", "components": [
                                      {"type": "FighterSampler", "fields": {"interval": 1e-30}}]}]})",
-                                 {"object 'Red'", "field 'FighterSampler.interval'", "must be at least 0.001"}},
+                                 {"object 'Red'", "field 'FighterSampler.interval'", "must be from 0.001 to 60"}},
                       BadContent{"vector_nested_very_deep",
                                  R"({"objects": [{"name": "Crate", "position": )" + std::string(30000, '[') +
                                      std::string(30000, ']') + "}]}",
@@ -387,7 +387,7 @@ TEST_F(Program, ASamplingIntervalThatWouldNeverEndIsRefused) {
                   "Red:FighterSampler.interval=1e-30"});
   EXPECT_EQ(r.status, 2) << r.err;
   ASSERT_EQ(r.errLines().size(), 1u) << r.err;
-  EXPECT_NE(r.err.find("FighterSampler.interval=1e-30: 1e-30 is out of range (must be at least 0.001)"),
+  EXPECT_NE(r.err.find("FighterSampler.interval=1e-30: 1e-30 is out of range (must be from 0.001 to 60)"),
             std::string::npos)
       << r.err;
 }

@@ -56,6 +56,7 @@ TEST_F(KeyboardMenus, FromTheIntroThroughTheMenusAFightAndItsPauseToQuitWithKeys
     tap("escape");
     EXPECT_FALSE(shown(p.panel));
     EXPECT_TRUE(shown("/MainMenu/Ui/MenuPanel"));
+    EXPECT_EQ(focused(), kMenu + p.button);  // back on the button that opened it
   }
   // Tab goes round the menu in reading order, Shift+Tab the other way.
   ASSERT_TRUE(focusOn(kMenu + "Play"));
@@ -81,7 +82,7 @@ TEST_F(KeyboardMenus, FromTheIntroThroughTheMenusAFightAndItsPauseToQuitWithKeys
   tap("escape");
   EXPECT_TRUE(shown("/MainMenu/Ui/PlayPanel"));
   EXPECT_FALSE(shown("/MainMenu/Ui/LevelPanel"));
-  ASSERT_TRUE(focusOn("/MainMenu/Ui/PlayPanel/OnePlayer"));
+  EXPECT_EQ(focused(), "/MainMenu/Ui/PlayPanel/OnePlayer");
   tap("return");
   ASSERT_TRUE(focusOn(levels + "Normal"));
   tap("return");

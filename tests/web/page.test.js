@@ -77,9 +77,12 @@ test("a game controller through the browser's Gamepad API works the menu", async
   await waitForEvent(page, events, (e) => e.ev === "scene" && e.name === "1_mainMenu");
   await plugPad(page);
   await page.waitForTimeout(2500); // the menu's panel comes in
-  // The focus ring to the menu's PLAY, A, then A on ONE PLAYER.
+  // The focus ring to the menu's PLAY, A, A on ONE PLAYER, then A on the
+  // level panel's focused level (NORMAL on a fresh store).
   await padButton(page, 13);
   await padButton(page, 12);
+  await padButton(page, 0);
+  await page.waitForTimeout(500);
   await padButton(page, 0);
   await page.waitForTimeout(500);
   await padButton(page, 0);

@@ -47,6 +47,11 @@ bool negative(double x) {  // the sign bit, -0 too
   std::memcpy(&b, &x, sizeof b);
   return (b >> 63) != 0;
 }
+uint32_t bitsOf(float x) {
+  uint32_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
 // 2^k for -1022 <= k <= 1023, exactly.
 double twoPow(int k) {
   const uint64_t b = static_cast<uint64_t>(k + 1023) << 52;
@@ -167,59 +172,8 @@ bool oddInteger(float y) {
   return floorD(half) != half;
 }
 
-}  // namespace
-
-float sin(float x) {
-  if (x == 0) return x;  // the sign of a zero stays
-  if (isNaN(x) || isInf(x)) return kNaN;
-  double r;
-  switch (reduce(x, r)) {
-    case 0: return static_cast<float>(sinSeries(r));
-    case 1: return static_cast<float>(cosSeries(r));
-    case 2: return static_cast<float>(-sinSeries(r));
-    default: return static_cast<float>(-cosSeries(r));
-  }
-}
-
-float cos(float x) {
-  if (isNaN(x) || isInf(x)) return kNaN;
-  double r;
-  switch (reduce(x, r)) {
-    case 0: return static_cast<float>(cosSeries(r));
-    case 1: return static_cast<float>(-sinSeries(r));
-    case 2: return static_cast<float>(-cosSeries(r));
-    default: return static_cast<float>(sinSeries(r));
-  }
-}
-
-void sincos(float x, float* s, float* c) {
-  *s = sin(x);
-  *c = cos(x);
-}
-
-float asin(float x) {
-  const double d = x;
-  if (isNaN(d) || absD(d) > 1) return kNaN;
-  return static_cast<float>(atan2D(d, sqrtD((1 - d) * (1 + d))));
-}
-
-float acos(float x) {
-  const double d = x;
-  if (isNaN(d) || absD(d) > 1) return kNaN;
-  return static_cast<float>(atan2D(sqrtD((1 - d) * (1 + d)), d));
-}
-
-float atan2(float y, float x) { return static_cast<float>(atan2D(y, x)); }
-
-float exp(float x) {
-  const double d = x;
-  if (isNaN(d)) return kNaN;
-  if (d > 89) return kInf;  // e^89 is past the largest float
-  if (d < -104) return 0;   // below half the smallest one
-  return toFloat(expD(d));
-}
-
-float pow(float x, float y) {
+// pow with the C library's answers at zeros, infinities and NaNs.
+float powWorkedOut(float x, float y) {
   const double dx = x, dy = y;
   if (dy == 0 || dx == 1) return 1;
   if (isNaN(dx) || isNaN(dy)) return kNaN;
@@ -248,6 +202,105 @@ float pow(float x, float y) {
   if (t > 89) return static_cast<float>(sign) * kInf;
   if (t < -104) return static_cast<float>(sign) * 0.0f;
   return toFloat(sign * expD(t));
+}
+
+}  // namespace
+
+// A sine and a cosine of one argument are worked out together (one
+// reduction; the two series are independent, so the processor works them
+// side by side for little more than the time of one) and the last pair is
+// kept: Bullet asks sin(a) and then cos(a) of the same angle for every
+// body it moves, twice a step, and the game's angle-axis turns do the same.
+// What is kept is what the functions give, so a call that finds it returns
+// the same bits as one that works it out.
+namespace {
+
+struct SinCos {
+  uint32_t bits = 0x7fc00000;  // the argument's bits; a quiet NaN's at first,
+  float s = kNaN, c = kNaN;    // whose sine and cosine are NaN too
+};
+thread_local SinCos lastSinCos;
+
+const SinCos& sinCos(float x) {
+  SinCos& k = lastSinCos;
+  const uint32_t b = bitsOf(x);
+  if (b == k.bits) return k;
+  k.bits = b;
+  if (isNaN(x) || isInf(x)) {
+    k.s = k.c = kNaN;
+    return k;
+  }
+  double r;
+  const int q = reduce(x, r);
+  const double sr = sinSeries(r), cr = cosSeries(r);
+  switch (q) {
+    case 0: k.s = static_cast<float>(sr), k.c = static_cast<float>(cr); break;
+    case 1: k.s = static_cast<float>(cr), k.c = static_cast<float>(-sr); break;
+    case 2: k.s = static_cast<float>(-sr), k.c = static_cast<float>(-cr); break;
+    default: k.s = static_cast<float>(-cr), k.c = static_cast<float>(sr); break;
+  }
+  if (x == 0) k.s = x;  // the sign of a zero stays
+  return k;
+}
+
+}  // namespace
+
+float sin(float x) { return sinCos(x).s; }
+
+float cos(float x) { return sinCos(x).c; }
+
+void sincos(float x, float* s, float* c) {
+  const SinCos& k = sinCos(x);
+  *s = k.s;
+  *c = k.c;
+}
+
+float asin(float x) {
+  const double d = x;
+  if (isNaN(d) || absD(d) > 1) return kNaN;
+  return static_cast<float>(atan2D(d, sqrtD((1 - d) * (1 + d))));
+}
+
+float acos(float x) {
+  const double d = x;
+  if (isNaN(d) || absD(d) > 1) return kNaN;
+  return static_cast<float>(atan2D(sqrtD((1 - d) * (1 + d)), d));
+}
+
+float atan2(float y, float x) { return static_cast<float>(atan2D(y, x)); }
+
+float exp(float x) {
+  const double d = x;
+  if (isNaN(d)) return kNaN;
+  if (d > 89) return kInf;  // e^89 is past the largest float
+  if (d < -104) return 0;   // below half the smallest one
+  return toFloat(expD(d));
+}
+
+// pow through its last two answers: Bullet damps every body's velocities by
+// pow(1 - damping, step) at every step, with the same few pairs of numbers
+// all fight long (a body's linear and angular damping). A pair's bits find
+// the answer worked out before, the same bits again.
+namespace {
+
+struct PowAnswer {
+  uint64_t key;  // x's bits above y's
+  float value;
+};
+// A quiet NaN's pair at first: pow of a NaN and a NaN is NaN.
+thread_local PowAnswer lastPow[2] = {{0x7fc000007fc00000, kNaN}, {0x7fc000007fc00000, kNaN}};
+thread_local int nextPow = 0;
+
+}  // namespace
+
+float pow(float x, float y) {
+  const uint64_t key = uint64_t{bitsOf(x)} << 32 | bitsOf(y);
+  if (lastPow[0].key == key) return lastPow[0].value;
+  if (lastPow[1].key == key) return lastPow[1].value;
+  const float v = powWorkedOut(x, y);
+  lastPow[nextPow] = {key, v};
+  nextPow ^= 1;
+  return v;
 }
 
 }  // namespace rr::pmath

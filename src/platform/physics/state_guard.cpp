@@ -20,14 +20,17 @@ namespace {
 
 bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
-// What of a body's state is not finite, or null.
+// What of a body's state is not finite, or null. The velocities first: a
+// push too big for the simulation makes a velocity infinite, and the step
+// that moves the body by it makes the pose so too; the velocity is the
+// cause to name.
 const char* nonFinitePart(const btRigidBody& r) {
+  if (!finite(r.getLinearVelocity())) return "velocity";
+  if (!finite(r.getAngularVelocity())) return "angular velocity";
   const btTransform& x = r.getWorldTransform();
   if (!finite(x.getOrigin())) return "position";
   const btMatrix3x3& m = x.getBasis();
   if (!finite(m[0]) || !finite(m[1]) || !finite(m[2])) return "rotation";
-  if (!finite(r.getLinearVelocity())) return "velocity";
-  if (!finite(r.getAngularVelocity())) return "angular velocity";
   return nullptr;
 }
 

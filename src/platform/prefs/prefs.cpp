@@ -272,9 +272,13 @@ float Prefs::getFloat(std::string_view key, float def) const {
   return it == entries_.end() || !it->second.isFloat ? def : it->second.f;
 }
 
-void Prefs::warnOutOfRange(std::string_view key, const std::string& value, const std::string& range) const {
+void Prefs::warnRefused(std::string_view key, std::string_view what) const {
   if (!warnedRange_.insert(std::string(key)).second) return;
-  log::warn(where_ + ": \"" + clip(key) + "\" holds " + value + ", outside " + range + "; it reads as its default");
+  log::warn(where_ + ": " + std::string(what));
+}
+
+void Prefs::warnOutOfRange(std::string_view key, const std::string& value, const std::string& range) const {
+  warnRefused(key, "\"" + clip(key) + "\" holds " + value + ", outside " + range + "; it reads as its default");
 }
 
 int Prefs::getInt(std::string_view key, int def, int lo, int hi) const {

@@ -41,6 +41,12 @@ class Prefs {
   // The same, with the range [lo, hi] a stored value must lie in.
   int getInt(std::string_view key, int def, int lo, int hi) const;
   float getFloat(std::string_view key, float def, float lo, float hi) const;
+  // A reader that refuses a stored value by a rule of its own (a key
+  // binding another binding has, a match no game can leave) tells it here:
+  // one warning "<the store>: <what>" for the key, until the key is written
+  // or the store is opened again (so a reader that looks every frame warns
+  // once). The ranges above warn the same way.
+  void warnRefused(std::string_view key, std::string_view what) const;
   void setInt(std::string_view key, int value);
   // Only finite values are stored: a NaN or an infinity is refused with a
   // warning and the key keeps its value.

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -108,6 +110,12 @@ struct UiSystem::Impl {
   SceneObject* focus = nullptr;
   uint64_t focusId = 0;
   bool ringShown = false;
+  // The controls the focus left when they went away (a button that opened a
+  // panel over itself), the latest last: when the panel closes, the focus
+  // goes back to the button that opened it. Objects are only compared,
+  // never reached through, so an entry whose object is gone matches nothing.
+  static constexpr size_t kBehindMost = 8;
+  std::vector<std::pair<SceneObject*, uint64_t>> behind;
   SceneObject* submitted = nullptr;  // the button A holds down
   uint64_t submittedId = 0;
   std::array<bool, 4> dirHeld{};
@@ -401,6 +409,25 @@ struct UiSystem::Impl {
     std::vector<Node> nodes = collect();
     setFocus(nodes, nullptr);
     ringShown = false;
+    behind.clear();
+  }
+
+  // The focused control has gone: back to the latest control left behind
+  // that is there again (the panel over it closed), else to the first
+  // control there is, keeping the one that went for when it comes back.
+  void refocus(const std::vector<Node>& nodes) {
+    for (size_t i = behind.size(); i-- > 0;) {
+      const Node* n = findNode(nodes, behind[i].first, behind[i].second);
+      if (n && reachable(nodes, *n)) {
+        behind.resize(i);
+        setFocus(nodes, n->obj);
+        return;
+      }
+    }
+    if (behind.size() == kBehindMost) behind.erase(behind.begin());
+    behind.emplace_back(focus, focusId);
+    const Node* f = first(controls(nodes));
+    setFocus(nodes, f ? f->obj : nullptr);
   }
 
   // ---- drawing ----
@@ -592,13 +619,13 @@ void UiSystem::deliverPadNavigation() {
     deliverKeyNavigation(now);  // follows the held arrows only
     return;
   }
-  // A focus whose control has gone moves to the first control there is
-  // (a pressed button that opened another panel), or goes when none is.
+  // A focus whose control has gone moves on (see refocus), or goes while
+  // the ring is hidden.
   if (m.focus) {
     std::vector<Node> nodes = m.collect();
     if (!m.focusNode(nodes)) {
-      const Node* f = m.ringShown ? Impl::first(Impl::controls(nodes)) : nullptr;
-      m.setFocus(nodes, f ? f->obj : nullptr);
+      if (m.ringShown) m.refocus(nodes);
+      else m.setFocus(nodes, nullptr);
     }
   }
   // Directions: the d-pad or the left stick of any pad.

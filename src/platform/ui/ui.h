@@ -32,7 +32,9 @@
 // control gets pointer enter and exit as a hovered one does, and a ring is
 // drawn behind it. The first use of a pad focuses the first control (top
 // left first); when the focused control goes away the focus moves to the
-// first one there is. A pointer press hides the ring and drops the focus.
+// first one there is, and back to the control it left when that one is
+// there again (a panel's button, once the panel closes). A pointer press
+// hides the ring and drops the focus.
 //
 // Keys. While pad navigation is on, the keyboard works the menus the same
 // way: the arrows move the focus (held, they repeat), Tab moves it to the

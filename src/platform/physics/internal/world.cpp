@@ -453,11 +453,48 @@ void World::endInterpolation() {
 }
 
 void Dynamics::updateAabbs() {
+  const bool swept = sweeps();
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
     if (o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && o->isStaticObject()) continue;
-    if (getForceUpdateAllAabbs() || o->isActive()) updateSingleAabb(o);
+    if (!getForceUpdateAllAabbs() && !o->isActive()) continue;
+    if (swept) updateSingleAabb(o);
+    else updateBodyAabb(o);
   }
+}
+
+// Bullet's updateSingleAabb without the bounds stretched over the motion.
+void Dynamics::updateBodyAabb(btCollisionObject* o) {
+  btVector3 lo, hi;
+  o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+  const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= margin;
+  hi += margin;
+  // A body too big to be right is Bullet's to take out of the simulation.
+  if (!o->isStaticObject() && !((hi - lo).length2() < btScalar(1e12))) return updateSingleAabb(o);
+  getBroadphase()->setAabb(o->getBroadphaseHandle(), lo, hi, m_dispatcher1);
+}
+
+bool Dynamics::sweeps() const {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) return true;
+  return false;
+}
+
+void Dynamics::predictUnconstraintMotion(btScalar timeStep) {
+  if (sweeps()) return btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject()) continue;
+    body->applyDamping(timeStep);
+    body->setInterpolationWorldTransform(body->getWorldTransform());  // no motion foreseen
+  }
+}
+
+void Dynamics::createPredictiveContacts(btScalar timeStep) {
+  if (sweeps()) return btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
 }
 
 void setActiveWorld(World* w) { gWorld = w; }

@@ -255,14 +255,31 @@ struct Notice {
   std::vector<ContactPoint> contactsForA;  // normals point from b towards a
 };
 
-// Bullet's world with one change: the bounds of static colliders are worked
-// out when the world places them (when added, and when game code moves
-// them: World::followObjects), not at every step; nothing else moves them.
-// Bodies, sleeping or not, and trigger followers are updated as Bullet does.
+// Bullet's world with these changes:
+// - the bounds of static colliders are worked out when the world places
+//   them (when added, and when game code moves them: World::followObjects),
+//   not at every step; nothing else moves them. Bodies, sleeping or not,
+//   and trigger followers are updated as Bullet does;
+// - while no body asks for continuous collision (none of ours does), the
+//   work Bullet does only for it is left out: every awake body's next pose
+//   worked out before the solver (once to stretch its bounds over where it
+//   is going, once more to compare its motion with a threshold of 0), and
+//   the stretched bounds themselves. A pair that only the stretched bounds
+//   found could not have had a contact point yet: the narrowphase makes
+//   points from where the bodies are, closer than the margin the bounds
+//   have anyway. The damping and the hit fractions are as Bullet's.
 class Dynamics final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override;
+  void createPredictiveContacts(btScalar timeStep) override;
+
+ private:
+  bool sweeps() const;  // some body asks for continuous collision
+  void updateBodyAabb(btCollisionObject* o);
 };
 
 class World final : public PhysicsHooks {
