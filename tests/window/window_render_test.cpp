@@ -33,6 +33,11 @@ class RenderTest : public ::testing::Test {
     UiSystem::get().reset();
     registerRenderComponents();
     AdService::select("none");
+    openWindow();
+  }
+  // A new offscreen window (and with it a new renderer).
+  void openWindow() {
+    window.reset();
     WindowOptions o;
     o.width = kW;
     o.height = kH;
@@ -168,14 +173,7 @@ TEST_F(RenderTest, ShadowsRedrawnWhereCastersChangedMatchAWholeRedraw) {
   a.size = b.size = {0.6f, 0.6f, 0.6f};
   frame();
   auto redrawnWhole = [&] {
-    window.reset();
-    WindowOptions o;
-    o.width = kW;
-    o.height = kH;
-    o.offscreen = true;
-    std::string err;
-    window = Window::open(o, err);
-    EXPECT_TRUE(window) << err;
+    openWindow();
     return window ? frame() : Image{};
   };
   a.transform().localPosition = {-0.3f, 1, 0.3f};  // A moves, B stands

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <initializer_list>
+#include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -284,6 +286,26 @@ void GlResources::releaseCompiler() {
 #endif
 }
 
+namespace {
+// A vertex array over one buffer of floats the passes fill as they draw:
+// the attributes ({location, floats}) packed one after another.
+void streamedArray(GLuint& vao, GLuint& vbo, std::initializer_list<std::pair<GLuint, GLint>> attributes) {
+  GLint floats = 0;
+  for (const auto& a : attributes) floats += a.second;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  const GLsizei stride = static_cast<GLsizei>(floats * sizeof(float));
+  size_t offset = 0;
+  for (const auto& [location, count] : attributes) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    offset += static_cast<size_t>(count);
+  }
+}
+}  // namespace
+
 bool GlResources::init(std::string& error) {
   // The lit variant every scene with a sun uses is built now, so a shader
   // that does not compile on this GL is found at the start.
@@ -321,34 +343,9 @@ bool GlResources::init(std::string& error) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 
   // Particles: position 3, uv 2, colour 4, extra 2.
-  glGenVertexArrays(1, &dynVao);
-  glBindVertexArray(dynVao);
-  glGenBuffers(1, &dynVbo);
-  glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
-  {
-    const GLsizei stride = 11 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
-  }
-
+  streamedArray(dynVao, dynVbo, {{0, 3}, {1, 2}, {2, 4}, {3, 2}});
   // Light beams: position 3, uv 2 (the beam pass's kBeamVertexFloats).
-  glGenVertexArrays(1, &beamVao);
-  glBindVertexArray(beamVao);
-  glGenBuffers(1, &beamVbo);
-  glBindBuffer(GL_ARRAY_BUFFER, beamVbo);
-  {
-    const GLsizei stride = 5 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  }
+  streamedArray(beamVao, beamVbo, {{0, 3}, {2, 2}});
 
   // UI: position 2, uv 2, colour 4, local 2, shape 4.
   glGenVertexArrays(1, &uiVao);
