@@ -1,7 +1,9 @@
 // Peak memory of a fight: the game run as a child process, its own peak
-// resident set as the kernel counts it ("peak_MB"): a headless two-player
-// fight of 40 s with both sides walking in and punching, and the same fight
-// in a window for 240 drawn frames (needs a display: run under xvfb-run).
+// resident set as the kernel counts it ("peak_MB"): a whole two-player fight
+// played by the computer brains on both sides with a fixed seed (walking
+// in, punches, hits and the knock-out), from the scene's start to the first
+// decided fight (about 21 s of game time), headless and in a window (needs a
+// display: run under xvfb-run).
 //
 //   build/bench/memory --benchmark_filter=Headless
 //   xvfb-run -a -s '-screen 0 1600x900x24' build/bench/memory
@@ -17,8 +19,6 @@
 
 namespace {
 
-const char* kKeys = "c@2-12,left@2-12,w@3-3.2,up@3.5-3.7,s@4-4.2,down@4.5-4.7,w@6-6.2,up@7-7.2,c@14-30,left@14-30";
-
 void fight(benchmark::State& state, bool headless) {
   const char* d = std::getenv("DISPLAY");
   if (!headless && !(d && *d)) {
@@ -26,13 +26,25 @@ void fight(benchmark::State& state, bool headless) {
     return;
   }
   rr::bench::DataDir data;
-  std::vector<std::string> args = {
-      rr::bench::gameProgram(), "--scene", "2_twoPlayer", "--keys", kKeys, "--ads", "none", "--data-dir", data.path};
-  if (headless) {
-    args.insert(args.end(), {"--headless", "--seconds", "40"});
-  } else {
-    args.insert(args.end(), {"--frames", "240"});
-  }
+  // Until the first decided fight; a fight not decided in 90 s (or 6000
+  // displayed frames) fails the run.
+  std::vector<std::string> args = {rr::bench::gameProgram(),
+                                   "--scene",
+                                   "2_twoPlayer",
+                                   "--autoplay",
+                                   "--seed",
+                                   "1",
+                                   "--until",
+                                   "fight",
+                                   "--seconds",
+                                   "90",
+                                   "--frames",
+                                   "6000",
+                                   "--ads",
+                                   "none",
+                                   "--data-dir",
+                                   data.path};
+  if (headless) args.push_back("--headless");
   double peak = 0;
   for (auto _ : state) {
     rr::bench::ChildRun r = rr::bench::runChild(args, "\n");
@@ -51,7 +63,8 @@ void BM_PeakHeadlessFight(benchmark::State& state) { fight(state, true); }
 void BM_PeakWindowFight(benchmark::State& state) { fight(state, false); }
 
 BENCHMARK(BM_PeakHeadlessFight)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
-BENCHMARK(BM_PeakWindowFight)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+// A windowed fight plays in real time: one run of it.
+BENCHMARK(BM_PeakWindowFight)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 

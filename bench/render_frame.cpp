@@ -100,9 +100,11 @@ void BM_FightArenas(benchmark::State& state) {
   o.dataDir = dir.string();
   o.ads = "none";
   o.keys = "c@0-100000,w@0-100000,left@0-100000,up@0-100000";  // both walk in and punch
-  // The bench shows the arenas itself; health to last the whole run.
-  o.sets = {"GameControl:gamecontrol.levels=[]", "GameControl:gamecontrol.health1float=1000000",
-            "GameControl:gamecontrol.health2float=1000000"};
+  // The bench shows the arenas itself; the most health a side may start
+  // with (a hundred punches and more: the whole run, as a rule; a knock-out
+  // only reloads the scene).
+  o.sets = {"GameControl:gamecontrol.levels=[]", "GameControl:gamecontrol.health1float=1000",
+            "GameControl:gamecontrol.health2float=1000"};
   {
     rr::Runtime runtime(o);
     rr::WindowOptions wo;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 #include "platform/core/engine.h"
 #include "platform/log/events.h"
@@ -12,6 +15,7 @@
 #include "platform/render/internal/font.h"
 #include "platform/render/internal/meshes.h"
 #include "platform/render/internal/particles.h"
+#include "platform/render/internal/passes.h"
 #include "platform/services/ads.h"
 #include "platform/services/feedback.h"
 #include "platform/ui/drawlist.h"
@@ -80,6 +84,14 @@ struct MeshCase {
   Vec3 lo, hi;
 };
 
+gfx::MeshKey cellBox(int x, int y, int z) {
+  gfx::MeshKey key{gfx::MeshKey::Shape::CellBox};
+  key.cells[0] = static_cast<uint8_t>(x);
+  key.cells[1] = static_cast<uint8_t>(y);
+  key.cells[2] = static_cast<uint8_t>(z);
+  return key;
+}
+
 TEST(PrimitiveMeshes, ClosedShapesFaceOutwardAndFillTheirUnitBounds) {
   std::vector<MeshCase> cases = {
       {"box", gfx::makeBox(), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
@@ -87,6 +99,7 @@ TEST(PrimitiveMeshes, ClosedShapesFaceOutwardAndFillTheirUnitBounds) {
       {"capsule", gfx::makeCapsule(0.75f), {-1, -1.75f, -1}, {1, 1.75f, 1}},
       {"cylinder", gfx::makeCylinder(), {-1, -0.5f, -1}, {1, 0.5f, 1}},
       {"plane", gfx::makePlane(), {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
+      {"box in cells", gfx::makeMesh(cellBox(7, 1, 3)), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
       // The coarsest cut of each round shape still reaches its bounds.
       {"coarse sphere",
        gfx::makeMesh({gfx::MeshKey::Shape::Sphere, 0, gfx::kDetailLevels - 1}),
@@ -177,6 +190,49 @@ TEST(PrimitiveMeshes, EachDetailLevelStaysWithinItsStatedErrorOfTheSphere) {
   }
 }
 
+// A big box is drawn a run of cells at a time: the cells must tile each
+// face exactly, each cell's indices must be its own two triangles, and
+// neighbouring cells and faces must meet on the very same coordinates, or
+// the floor under them would show through a crack.
+TEST(PrimitiveMeshes, ABoxInCellsTilesEveryFaceWithoutACrack) {
+  const gfx::MeshKey key = cellBox(5, 2, 3);
+  const gfx::MeshData m = gfx::makeMesh(key);
+  const std::vector<gfx::BoxCell>& cells = gfx::boxCells(key);
+  const int n[3] = {5, 2, 3};
+  ASSERT_EQ(cells.size(), 2u * (5 * 2 + 2 * 3 + 5 * 3));
+  ASSERT_EQ(m.indices.size(), cells.size() * 6);
+  std::map<std::pair<int, int>, float> faceArea;  // by axis and side
+  for (const gfx::BoxCell& c : cells) {
+    const int axis = c.normal.x != 0 ? 0 : (c.normal.y != 0 ? 1 : 2);
+    float area = 1;
+    for (int a = 0; a < 3; ++a)
+      if (a != axis) area *= c.hi[a] - c.lo[a];
+    faceArea[{axis, c.normal[axis] > 0}] += area;
+    for (uint32_t k = c.firstIndex; k < c.firstIndex + 6; ++k) {
+      const gfx::MeshVertex& v = m.vertices[m.indices[k]];
+      EXPECT_TRUE(v.normal == c.normal);
+      for (int a = 0; a < 3; ++a) {
+        EXPECT_GE(v.position[a], c.lo[a]);
+        EXPECT_LE(v.position[a], c.hi[a]);
+      }
+    }
+  }
+  ASSERT_EQ(faceArea.size(), 6u);
+  for (auto& [face, area] : faceArea) EXPECT_NEAR(area, 1.0f, 1e-5f);
+  // Every coordinate is one of its axis's cell edges, bit for bit, and no
+  // face holds a corner twice (its cells share their vertices).
+  std::set<std::tuple<float, float, float, float, float, float>> seen;
+  for (const gfx::MeshVertex& v : m.vertices) {
+    for (int a = 0; a < 3; ++a) {
+      bool edge = false;
+      for (int k = 0; k <= n[a]; ++k)
+        edge = edge || v.position[a] == (k == n[a] ? 0.5f : -0.5f + static_cast<float>(k) / static_cast<float>(n[a]));
+      EXPECT_TRUE(edge) << "axis " << a << " at " << v.position[a];
+    }
+    EXPECT_TRUE(seen.insert({v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z}).second);
+  }
+}
+
 TEST(PrimitiveMeshes, ABoxFaceShowsItsTextureTheRightWayRoundFromOutside) {
   // The face towards -z is seen by a camera looking along +z, whose right is
   // +x and up +y: u must grow to the right and v upwards, or an in-scene
@@ -190,6 +246,93 @@ TEST(PrimitiveMeshes, ABoxFaceShowsItsTextureTheRightWayRoundFromOutside) {
     EXPECT_NEAR(v.v, v.position.y + 0.5f, 1e-5);
   }
   EXPECT_TRUE(found);
+}
+
+// ---- light beams ---------------------------------------------------------------
+
+// A spot light's beam ends on a ground only where what it leaves out lies
+// behind the ground's top for the eye (it would fail the depth test): every
+// point of the cone above the ground is still drawn, none beneath it, and a
+// ground too small to hide the rest leaves the facets whole.
+TEST(LightBeams, ABeamEndsOnAGroundOnlyWhereTheGroundHidesTheRest) {
+  gfx::SpotLight spot;
+  spot.pos = {-3, 6.5f, -2.5f};
+  spot.dir = Vec3{0.5f, -0.85f, 0.4f}.normalized();
+  spot.range = 14;
+  spot.angleDeg = 34;
+  spot.beam = true;
+  const gfx::Mat4 model = gfx::beamModel(spot);
+  // The fight's camera: 1.9 m up, 13 m back, 26° high, a 16:9 picture.
+  gfx::View view;
+  view.pos = {0, 1.9f, -13};
+  view.nearClip = 0.3f;
+  const Quat look = Quat::euler(1.8f, 0, 0);
+  view.viewProj = gfx::Mat4::perspective(26, 16.0f / 9, 0.3f, 100) * gfx::Mat4::view(view.pos, look);
+  auto inView = [&](Vec3 p) {
+    float c[4];
+    for (int r = 0; r < 4; ++r)
+      c[r] = view.viewProj.at(r, 0) * p.x + view.viewProj.at(r, 1) * p.y + view.viewProj.at(r, 2) * p.z +
+             view.viewProj.at(r, 3);
+    return c[3] > 0 && std::abs(c[0]) <= c[3] && std::abs(c[1]) <= c[3] && std::abs(c[2]) <= c[3];
+  };
+  auto ground = [](float size) {
+    gfx::SceneFrame frame;
+    gfx::DrawItem floor;
+    floor.mesh = {gfx::MeshKey::Shape::Box};
+    floor.model = gfx::Mat4::trs({0, -0.1f, 0}, Quat::identity(), {size, 0.2f, size});
+    frame.items.push_back(floor);
+    std::vector<gfx::BeamGround> out;
+    gfx::beamGrounds(frame, out);
+    return out;
+  };
+  const gfx::MeshData cone = gfx::makeCone();
+  auto world = [&](const float* v) { return model.point({v[0], v[1], v[2]}); };
+  // Whether a point of the cone's own space lies in one of the drawn triangles.
+  auto drawn = [](const std::vector<float>& tris, Vec3 p) {
+    for (size_t t = 0; t + 3 * gfx::kBeamVertexFloats <= tris.size(); t += 3 * gfx::kBeamVertexFloats) {
+      Vec3 a{tris[t], tris[t + 1], tris[t + 2]}, b{tris[t + 5], tris[t + 6], tris[t + 7]},
+          c{tris[t + 10], tris[t + 11], tris[t + 12]};
+      Vec3 n = cross(b - a, c - a);
+      if (std::abs(dot(p - a, n.normalized())) > 1e-4f) continue;
+      if (dot(cross(b - a, p - a), n) >= -1e-9f && dot(cross(c - b, p - b), n) >= -1e-9f &&
+          dot(cross(a - c, p - c), n) >= -1e-9f)
+        return true;
+    }
+    return false;
+  };
+
+  std::vector<float> whole;
+  gfx::beamTriangles(model, view, {}, whole);
+  ASSERT_EQ(whole.size(), cone.indices.size() * gfx::kBeamVertexFloats);
+  for (size_t v = 0; v < whole.size(); v += gfx::kBeamVertexFloats)
+    EXPECT_EQ(whole[v + 4], whole[v + 2]);  // the share of the length along the cone is its z
+
+  std::vector<float> cut;
+  gfx::beamTriangles(model, view, ground(16), cut);
+  int above = 0, beneath = 0;
+  for (size_t t = 0; t + 2 < cone.indices.size(); t += 3)
+    for (float s1 = 0.05f; s1 < 1; s1 += 0.1f)
+      for (float s2 = 0.05f; s1 + s2 < 1; s2 += 0.1f) {
+        const Vec3 a = cone.vertices[cone.indices[t]].position, b = cone.vertices[cone.indices[t + 1]].position,
+                   c = cone.vertices[cone.indices[t + 2]].position;
+        const Vec3 p = a + (b - a) * s1 + (c - a) * s2;
+        const float y = model.point(p).y;
+        if (y > 0.01f) {
+          ++above;
+          EXPECT_TRUE(drawn(cut, p)) << "a point above the floor is left out";
+        } else if (y < -0.01f && inView(model.point(p))) {
+          ++beneath;
+          EXPECT_FALSE(drawn(cut, p)) << "a hidden point beneath the floor is drawn";
+        }
+      }
+  EXPECT_GT(above, 100);
+  EXPECT_GT(beneath, 100);
+
+  std::vector<float> small;
+  gfx::beamTriangles(model, view, ground(1), small);
+  float lowest = 1e9f;
+  for (size_t v = 0; v < small.size(); v += gfx::kBeamVertexFloats) lowest = std::min(lowest, world(&small[v]).y);
+  EXPECT_LT(lowest, -1) << "a 1 m box hides little of the beam: its facets stay whole";
 }
 
 // ---- particles ----------------------------------------------------------------

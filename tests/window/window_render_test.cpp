@@ -33,6 +33,11 @@ class RenderTest : public ::testing::Test {
     UiSystem::get().reset();
     registerRenderComponents();
     AdService::select("none");
+    openWindow();
+  }
+  // A new offscreen window (and with it a new renderer).
+  void openWindow() {
+    window.reset();
     WindowOptions o;
     o.width = kW;
     o.height = kH;
@@ -152,6 +157,35 @@ TEST_F(RenderTest, TheSunCastsAShadowOnTheFloor) {
   EXPECT_NEAR(brightness(-1.5f), brightness(1.5f), 0.1 * brightness(1.5f));
 }
 
+// The shadow map is drawn again only where casters moved, came or went: a
+// caster that starts moving while another stops, and one switched off, leave
+// the picture a renderer drawing the whole map at once makes. (The two tall
+// boxes at the sides hold the sun's box still while the rest move between
+// them.)
+TEST_F(RenderTest, ShadowsRedrawnWhereCastersChangedMatchAWholeRedraw) {
+  camera({0, 5, -7}, Quat::euler(35, 0, 0), 50);
+  sun({70, 30, 0}, true);
+  mesh("Floor", "box", {0, -0.05f, 0}, {0.8f, 0.8f, 0.8f, 1}).size = {8, 0.1f, 8};
+  mesh("Left", "box", {-2, 1, 0}, {0.9f, 0.2f, 0.2f, 1}).size = {1, 2, 2};
+  mesh("Right", "box", {2, 1, 0}, {0.2f, 0.9f, 0.2f, 1}).size = {1, 2, 2};
+  MeshRenderer& a = mesh("A", "sphere", {-0.5f, 1, 0.5f}, {0.9f, 0.9f, 0.2f, 1});
+  MeshRenderer& b = mesh("B", "sphere", {0.5f, 1.2f, -0.5f}, {0.2f, 0.2f, 0.9f, 1});
+  a.size = b.size = {0.6f, 0.6f, 0.6f};
+  frame();
+  auto redrawnWhole = [&] {
+    openWindow();
+    return window ? frame() : Image{};
+  };
+  a.transform().localPosition = {-0.3f, 1, 0.3f};  // A moves, B stands
+  frame();
+  b.transform().localPosition = {0.3f, 1.1f, -0.2f};  // B moves, A stops
+  Image moved = frame();
+  EXPECT_TRUE(moved.rgba == redrawnWhole().rgba) << "after one caster stopped and another moved";
+  a.object().setActive(false);
+  Image gone = frame();
+  EXPECT_TRUE(gone.rgba == redrawnWhole().rgba) << "after a caster went";
+}
+
 // The fight's way with its spot lights: in the scene from the start, their
 // objects switched on later. The program for what they light is built on
 // the scene's first frame, and a spot that does not reach an item adds
@@ -202,6 +236,46 @@ TEST_F(RenderTest, SpotLightsSwitchedOnLightWhatTheyReachWithNoProgramBuiltThen)
   const uint8_t* b = both.pixel(static_cast<int>(lit.cx * kW), static_cast<int>(lit.cy * kH));
   EXPECT_EQ(std::vector<int>(a, a + 3), std::vector<int>(b, b + 3));
   EXPECT_EQ(gfx::programsBuilt(), built) << "switching the spots on built a program";
+}
+
+// A big floor is drawn in cells, each lit only by what can reach it: the
+// spot's pool of light and the roof's shadow still fall where they should,
+// and the open floor between them looks as it does with neither there.
+TEST_F(RenderTest, ABigFloorInCellsKeepsItsSpotLightAndItsShadow) {
+  camera({0, 7, -7}, Quat::euler(45, 0, 0), 50);
+  sun({90, 0, 0}, true).intensity = 0.6f;  // straight down
+  mesh("Floor", "box", {0, -0.05f, 0}, {0.6f, 0.6f, 0.6f, 1}).size = {10, 0.1f, 10};
+  MeshRenderer& roof = mesh("Roof", "box", {-2.5f, 1.5f, 0}, {0.2f, 0.2f, 0.8f, 1});
+  roof.size = {1, 0.1f, 1};
+  SceneObject& lamp = object("Spot", {2.5f, 3, 0}, Quat::euler(90, 0, 0));
+  auto* l = lamp.addComponent<Light>();
+  l->kind = "spot";
+  l->color = {1, 0.1f, 0.1f, 1};
+  l->intensity = 3;
+  l->range = 6;
+  l->spotAngle = 30;
+  Image img = frame();
+  // Floor points seen from the camera.
+  auto at = [&](float x, float z) {
+    Vec3 eye{0, 7, -7};
+    Vec3 p = Quat::euler(45, 0, 0).conjugate() * (Vec3{x, 0, z} - eye);
+    float t = 1.0f / std::tan(25 * kDeg2Rad);
+    int px = static_cast<int>(((p.x / p.z) * t / (static_cast<float>(kW) / kH) * 0.5f + 0.5f) * kW);
+    int py = static_cast<int>((0.5f - (p.y / p.z) * t * 0.5f) * kH);
+    return img.pixel(std::clamp(px, 0, kW - 1), std::clamp(py, 0, kH - 1));
+  };
+  auto rgb = [&](float x, float z) {
+    const uint8_t* p = at(x, z);
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  const std::vector<int> lit = rgb(2.5f, 0), shaded = rgb(-2.5f, 0), open = rgb(0, -3);
+  lamp.setActive(false);
+  roof.object().setActive(false);
+  img = frame();
+  const std::vector<int> plain = rgb(0, -3);
+  EXPECT_GT(lit[0], plain[0] + 40) << "the spot's pool of red light";
+  EXPECT_LT(shaded[0] + shaded[1] + shaded[2], (plain[0] + plain[1] + plain[2]) * 0.8) << "the roof's shadow";
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(open[c], plain[c], 1) << "channel " << c;
 }
 
 TEST_F(RenderTest, AGroundColourFillsBelowTheHorizonAndAnUnlitMeshAtTheViewsEdgeShowsItsColour) {
@@ -337,9 +411,16 @@ TEST_F(UiDrawTest, RectanglesDrawInOrderWithRoundedCornersAndText) {
   t.bold = true;
   t.align = 0;
   list.cmds.push_back(t);
+  // Text and rectangles are drawn by two programs, each in as few draws as
+  // the order allows: this rectangle, over the text's right end, stays on
+  // top of it, and the one beside it (which meets nothing) shows too.
+  list.cmds.push_back(rect(110, 118, 80, 54, {0, 0, 1, 1}));
+  list.cmds.push_back(rect(10, 172, 60, 6, {1, 0, 0, 1}));
   Image img = draw(list);
   ASSERT_FALSE(img.empty());
   auto at = [&](int x, int y) { return img.pixel(x, y); };
+  EXPECT_TRUE(test::isBlue(at(150, 145)));
+  EXPECT_TRUE(test::isRed(at(40, 175)));
   EXPECT_TRUE(test::isBlue(at(20, 20)));
   EXPECT_TRUE(test::isRed(at(80, 50)));  // the later command is on top
   EXPECT_TRUE(test::isRed(at(150, 90)));
@@ -356,7 +437,7 @@ TEST_F(UiDrawTest, RectanglesDrawInOrderWithRoundedCornersAndText) {
   ASSERT_GT(ink.count, 200);
   EXPECT_GE(ink.minX, 10);
   EXPECT_LT(ink.minX, 18);
-  EXPECT_LE(ink.maxX, static_cast<int>(10 + uiTextWidth("HELLO", 36, true)) + 2);
+  EXPECT_LT(ink.maxX, 110);                          // the rest is under the blue rectangle
   EXPECT_NEAR((ink.minY + ink.maxY) / 2.0, 145, 5);  // centred in the rectangle
 }
 

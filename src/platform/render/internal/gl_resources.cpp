@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <initializer_list>
+#include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -191,19 +193,20 @@ GlResources::~GlResources() {
   for (auto& [k, m] : meshes_) destroyMesh(m);
   for (auto& [k, t] : targets) destroyTarget(t);
   destroyMsaa();
-  GLuint bufs[] = {skyVbo, dynVbo, uiVbo};
-  glDeleteBuffers(3, bufs);
-  GLuint vaos[] = {skyVao, dynVao, uiVao};
-  glDeleteVertexArrays(3, vaos);
+  GLuint bufs[] = {skyVbo, dynVbo, uiVbo, beamVbo};
+  glDeleteBuffers(4, bufs);
+  GLuint vaos[] = {skyVao, dynVao, uiVao, beamVao};
+  glDeleteVertexArrays(4, vaos);
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   GLuint texs[] = {shadowTex, atlasTex, whiteTex, screenOffTex};
   glDeleteTextures(4, texs);
-  for (Program* p :
-       {&shadowProgram, &outlineProgram, &particleProgram_, &beamProgram_, &skyProgram, &uiProgram, &uiImageProgram_})
+  for (Program* p : {&shadowProgram, &outlineProgram, &particleProgram_, &beamProgram_, &skyProgram, &uiProgram,
+                     &uiTexturedProgram_})
     if (p->id) glDeleteProgram(p->id);
   for (auto& [k, p] : meshPrograms_)
     if (p.id) glDeleteProgram(p.id);
   if (instVbo) glDeleteBuffers(1, &instVbo);
+  if (cellIbo) glDeleteBuffers(1, &cellIbo);
 }
 
 void GlResources::pointInstances(size_t first) {
@@ -265,8 +268,8 @@ Program& GlResources::particles() {
 
 Program& GlResources::beams() { return onFirstUse(beamProgram_, es_, shaders::kBeamVs, shaders::kBeamFs, "beam"); }
 
-Program& GlResources::uiImages() {
-  return onFirstUse(uiImageProgram_, es_, shaders::kUiVs, shaders::kUiFs, "ui", "#define IMAGES 1\n");
+Program& GlResources::uiTextured() {
+  return onFirstUse(uiTexturedProgram_, es_, shaders::kUiVs, shaders::kUiFs, "ui", "#define TEXTURED 1\n");
 }
 
 int programsBuilt() { return gProgramsBuilt; }
@@ -282,6 +285,26 @@ void GlResources::releaseCompiler() {
   malloc_trim(0);
 #endif
 }
+
+namespace {
+// A vertex array over one buffer of floats the passes fill as they draw:
+// the attributes ({location, floats}) packed one after another.
+void streamedArray(GLuint& vao, GLuint& vbo, std::initializer_list<std::pair<GLuint, GLint>> attributes) {
+  GLint floats = 0;
+  for (const auto& a : attributes) floats += a.second;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  const GLsizei stride = static_cast<GLsizei>(floats * sizeof(float));
+  size_t offset = 0;
+  for (const auto& [location, count] : attributes) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    offset += static_cast<size_t>(count);
+  }
+}
+}  // namespace
 
 bool GlResources::init(std::string& error) {
   // The lit variant every scene with a sun uses is built now, so a shader
@@ -300,12 +323,13 @@ bool GlResources::init(std::string& error) {
   unlitProgram();
   particles();
   beams();
-  uiImages();
+  uiTextured();
   releaseCompiler();  // before the scene's own memory grows around it
 
   glGenBuffers(1, &instVbo);
-  for (MeshKey::Shape s : {MeshKey::Shape::Box, MeshKey::Shape::Sphere, MeshKey::Shape::Cylinder, MeshKey::Shape::Plane,
-                           MeshKey::Shape::Cone})
+  glGenBuffers(1, &cellIbo);
+  for (MeshKey::Shape s :
+       {MeshKey::Shape::Box, MeshKey::Shape::Sphere, MeshKey::Shape::Cylinder, MeshKey::Shape::Plane})
     mesh({s});
 
   // Sky: one big triangle.
@@ -319,21 +343,9 @@ bool GlResources::init(std::string& error) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 
   // Particles: position 3, uv 2, colour 4, extra 2.
-  glGenVertexArrays(1, &dynVao);
-  glBindVertexArray(dynVao);
-  glGenBuffers(1, &dynVbo);
-  glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
-  {
-    const GLsizei stride = 11 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
-  }
+  streamedArray(dynVao, dynVbo, {{0, 3}, {1, 2}, {2, 4}, {3, 2}});
+  // Light beams: position 3, uv 2 (the beam pass's kBeamVertexFloats).
+  streamedArray(beamVao, beamVbo, {{0, 3}, {2, 2}});
 
   // UI: position 2, uv 2, colour 4, local 2, shape 4.
   glGenVertexArrays(1, &uiVao);
@@ -425,10 +437,18 @@ bool GlResources::init(std::string& error) {
 
 GpuMesh& GlResources::mesh(MeshKey key) {
   auto it = meshes_.find(key);
+  if (it != meshes_.end()) return it->second;
   // Items are drawn instanced; the cone (light beams) is drawn on its own.
-  if (it == meshes_.end())
-    it = meshes_.emplace(key, upload(makeMesh(key), key.shape == MeshKey::Shape::Cone ? 0 : instVbo)).first;
-  return it->second;
+  GpuMesh g = upload(makeMesh(key), key.shape == MeshKey::Shape::Cone ? 0 : instVbo);
+  if (key.shape == MeshKey::Shape::CellBox) {
+    // Drawn a run of cells at a time, from the streamed cell indices.
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cellIbo);
+    glBindVertexArray(0);
+    glDeleteBuffers(1, &g.ibo);
+    g.ibo = 0;
+  }
+  return meshes_.emplace(key, g).first->second;
 }
 
 GLuint GlResources::textureNamed(const std::string& name) {

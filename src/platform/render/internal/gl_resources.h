@@ -80,10 +80,11 @@ class GlResources {
   // seldom needed again).
   Program& litProgram(int spots, bool shadows, bool textured);
   Program& unlitProgram();
-  // The programs of particles, light beams and pictures in the UI.
+  // The programs of particles, light beams and the UI's text and pictures
+  // (uiProgram draws its plain rectangles).
   Program& particles();
   Program& beams();
-  Program& uiImages();
+  Program& uiTextured();
   // Points the instance attributes of the bound mesh at instance `first` of
   // the instance buffer (bound to GL_ARRAY_BUFFER by the caller).
   static void pointInstances(size_t first);
@@ -96,9 +97,11 @@ class GlResources {
 
   Program shadowProgram, outlineProgram, skyProgram, uiProgram;
   GLuint instVbo = 0;  // the instances of the draws, streamed each pass
+  GLuint cellIbo = 0;  // the indices of big boxes' cells, streamed each view pass (every CellBox draws from it)
   int drawCalls = 0;   // draws issued, counted by the passes
   GLuint skyVao = 0, skyVbo = 0;
-  GLuint dynVao = 0, dynVbo = 0;  // particles
+  GLuint dynVao = 0, dynVbo = 0;    // particles
+  GLuint beamVao = 0, beamVbo = 0;  // light beams, streamed a beam at a time
   GLuint uiVao = 0, uiVbo = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   GLuint atlasTex = 0;
@@ -113,7 +116,7 @@ class GlResources {
   bool es_;
   std::map<MeshKey, GpuMesh> meshes_;
   std::map<int, Program> meshPrograms_;  // by variant number
-  Program particleProgram_, beamProgram_, uiImageProgram_;
+  Program particleProgram_, beamProgram_, uiTexturedProgram_;
   GLuint msaaColor_ = 0, msaaDepth_ = 0;
   int msaaSamples_ = 0, msaaW_ = 0, msaaH_ = 0;
   int compilerReleasedAt_ = 0;  // programs built when the compiler was last let go

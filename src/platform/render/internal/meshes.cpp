@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace rr::gfx {
 
@@ -90,6 +91,63 @@ MeshData makeBox() {
       m.vertices.push_back(v);
     }
     addQuad(m, base, base + 1, base + 2, base + 3);
+  }
+  orientTriangles(m);
+  return m;
+}
+
+MeshData makeCellBox(const int cells[3], std::vector<BoxCell>* out) {
+  MeshData m;
+  if (out) out->clear();
+  // Every coordinate along an axis comes from this table, ends exact.
+  std::vector<float> at[3];
+  int n[3];
+  for (int a = 0; a < 3; ++a) {
+    n[a] = std::max(1, cells[a]);
+    for (int k = 0; k <= n[a]; ++k) at[a].push_back(k == n[a] ? 0.5f : -0.5f + static_cast<float>(k) / n[a]);
+  }
+  // The faces as the plain box has them (the same normals, "ups" and
+  // texture directions).
+  const Vec3 normals[6] = {{0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+  const Vec3 ups[6] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}};
+  auto axisOf = [](Vec3 d) { return d.x != 0 ? 0 : (d.y != 0 ? 1 : 2); };
+  for (int f = 0; f < 6; ++f) {
+    const Vec3 nrm = normals[f], up = ups[f];
+    const Vec3 right = cross(up, -nrm);
+    const int na = axisOf(nrm), ra = axisOf(right), ua = axisOf(up);
+    const bool rPos = right[ra] > 0, uPos = up[ua] > 0;
+    const int cu = n[ra], cv = n[ua];
+    const uint32_t base = static_cast<uint32_t>(m.vertices.size());
+    for (int j = 0; j <= cv; ++j)
+      for (int i = 0; i <= cu; ++i) {
+        MeshVertex v;
+        v.position[na] = nrm[na] > 0 ? 0.5f : -0.5f;
+        v.position[ra] = at[ra][rPos ? i : cu - i];
+        v.position[ua] = at[ua][uPos ? j : cv - j];
+        v.normal = nrm;
+        v.u = static_cast<float>(i) / cu;
+        v.v = static_cast<float>(j) / cv;
+        v.outline = v.position.normalized();
+        m.vertices.push_back(v);
+      }
+    const uint32_t row = static_cast<uint32_t>(cu + 1);
+    for (int j = 0; j < cv; ++j)
+      for (int i = 0; i < cu; ++i) {
+        const uint32_t a = base + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i);
+        if (out) {
+          BoxCell c;
+          c.normal = nrm;
+          c.lo = c.hi = m.vertices[a].position;
+          for (uint32_t corner : {a + 1, a + row, a + row + 1})
+            for (int k = 0; k < 3; ++k) {
+              c.lo[k] = std::min(c.lo[k], m.vertices[corner].position[k]);
+              c.hi[k] = std::max(c.hi[k], m.vertices[corner].position[k]);
+            }
+          c.firstIndex = static_cast<uint32_t>(m.indices.size());
+          out->push_back(c);
+        }
+        addQuad(m, a, a + 1, a + 1 + row, a + row);
+      }
   }
   orientTriangles(m);
   return m;
@@ -205,8 +263,41 @@ MeshData makeMesh(MeshKey key) {
     case MeshKey::Shape::Plane: return makePlane();
     case MeshKey::Shape::Cone: return makeCone();
     case MeshKey::Shape::Capsule: return makeCapsule(static_cast<float>(key.capsuleSteps) / 50.0f, d.rings, d.segments);
+    case MeshKey::Shape::CellBox: {
+      const int cells[3] = {key.cells[0], key.cells[1], key.cells[2]};
+      return makeCellBox(cells);
+    }
   }
   return {};
+}
+
+void unitBounds(const MeshKey& key, Vec3& lo, Vec3& hi) {
+  struct Bounds {
+    Vec3 lo, hi;
+  };
+  static std::map<MeshKey, Bounds> cache;
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    Bounds b;
+    meshBounds(makeMesh(key), b.lo, b.hi);
+    it = cache.emplace(key, b).first;
+  }
+  lo = it->second.lo;
+  hi = it->second.hi;
+}
+
+const std::vector<BoxCell>& boxCells(const MeshKey& key) {
+  static std::map<MeshKey, std::vector<BoxCell>> cache;
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    std::vector<BoxCell> cells;
+    if (key.shape == MeshKey::Shape::CellBox) {
+      const int n[3] = {key.cells[0], key.cells[1], key.cells[2]};
+      makeCellBox(n, &cells);
+    }
+    it = cache.emplace(key, std::move(cells)).first;
+  }
+  return it->second;
 }
 
 void meshBounds(const MeshData& m, Vec3& lo, Vec3& hi) {

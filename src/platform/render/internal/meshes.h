@@ -33,20 +33,43 @@ MeshData makeCylinder(int segments = 24);
 MeshData makePlane();
 MeshData makeCone(int segments = 24);
 
+// One cell of a box whose faces are cut into cells: the face it lies on
+// (its outward normal), its corners in the unit box (a flat box: lo and hi
+// differ on the face's two axes only) and where its two triangles stand in
+// the index list (six indices from `firstIndex`).
+struct BoxCell {
+  Vec3 normal;
+  Vec3 lo, hi;
+  uint32_t firstIndex = 0;
+};
+// The unit box with each face cut into a grid: `cells[a]` cells along box
+// axis a (x, y, z), the same on every face that runs along that axis. The
+// cells' vertices are shared, and every coordinate along an axis is taken
+// from one table, so neighbouring cells and faces meet without a crack and
+// the box's outline is the plain box's. The cells are listed in `out` in
+// the order of their indices.
+MeshData makeCellBox(const int cells[3], std::vector<BoxCell>* out = nullptr);
+
 // Which unit mesh a draw uses: one of the shapes above, a capsule by the
 // length of its straight middle in steps of 2 % of its radius (so capsules
 // of nearly the same proportions share a mesh), and how finely a round
 // shape (sphere, capsule, cylinder) is cut: detail 0 is the full mesh, each
 // level above it has fewer rings and segments (see kRoundDetail).
+// A CellBox is a box cut into cells (makeCellBox), `cells` along x, y, z.
 struct MeshKey {
-  enum class Shape : uint8_t { Box, Sphere, Cylinder, Plane, Cone, Capsule };
+  enum class Shape : uint8_t { Box, Sphere, Cylinder, Plane, Cone, Capsule, CellBox };
   Shape shape = Shape::Box;
   int capsuleSteps = 0;
   uint8_t detail = 0;
+  uint8_t cells[3] = {1, 1, 1};
   bool operator==(const MeshKey&) const = default;
   bool operator<(const MeshKey& o) const {
     if (shape != o.shape) return shape < o.shape;
-    return capsuleSteps != o.capsuleSteps ? capsuleSteps < o.capsuleSteps : detail < o.detail;
+    if (capsuleSteps != o.capsuleSteps) return capsuleSteps < o.capsuleSteps;
+    if (detail != o.detail) return detail < o.detail;
+    for (int a = 0; a < 3; ++a)
+      if (cells[a] != o.cells[a]) return cells[a] < o.cells[a];
+    return false;
   }
   bool round() const { return shape == Shape::Sphere || shape == Shape::Capsule || shape == Shape::Cylinder; }
 };
@@ -67,8 +90,14 @@ extern const RoundDetail kRoundDetail[kDetailLevels];
 int detailFor(float radius, float maxError);
 
 MeshData makeMesh(MeshKey key);
+// The cells of a CellBox key, in the order of its mesh's indices (kept
+// after the first call; empty for any other shape).
+const std::vector<BoxCell>& boxCells(const MeshKey& key);
 // Local bounds of a mesh's vertices.
 void meshBounds(const MeshData& mesh, Vec3& lo, Vec3& hi);
+// Local bounds of a unit mesh, from the vertices the GL side uploads (kept
+// after the first call).
+void unitBounds(const MeshKey& key, Vec3& lo, Vec3& hi);
 
 // Puts every triangle's winding in the convention above, judged by its
 // vertex normals (used by the builders; exposed for tests).

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "platform/math/mathf.h"
 #include "platform/services/feedback.h"
@@ -36,26 +37,30 @@ void endEffect() {
 constexpr float kBeamAlpha = 0.1f;
 constexpr float kBeamReach = 0.93f;
 
-void drawBeams(GlResources& gl, const SceneFrame& frame, const View& v) {
+void drawBeams(GlResources& gl, const SceneFrame& frame, const View& v, std::vector<float>& scratch) {
   bool any = false;
   for (const SpotLight& s : frame.spots) any = any || s.beam;
   if (!any) return;
+  std::vector<BeamGround> grounds;
+  beamGrounds(frame, grounds);
   Program& beam = gl.beams();
   beginEffect(beam, GL_ONE, GL_ONE, v);
-  const GpuMesh& cone = gl.mesh({MeshKey::Shape::Cone});
-  glBindVertexArray(cone.vao);
+  glBindVertexArray(gl.beamVao);
+  glBindBuffer(GL_ARRAY_BUFFER, gl.beamVbo);
   glUniform1f(beam.loc("uReach"), kBeamReach);
   for (const SpotLight& s : frame.spots) {
     if (!s.beam) continue;
-    float len = s.range * 0.9f;
-    float w = std::tan(std::min(s.angleDeg, 120.0f) * 0.5f * kDeg2Rad) * len;
-    Quat rot = Quat::lookRotation(s.dir, std::abs(s.dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
-    Mat4 model = Mat4::trs(s.pos, rot, Vec3{w, w, len} * kBeamReach);
+    const Mat4 model = beamModel(s);
+    scratch.clear();
+    beamTriangles(model, v, grounds, scratch);
+    if (scratch.empty()) continue;
     glUniformMatrix4fv(beam.loc("uModel"), 1, GL_FALSE, model.m);
     ++gl.drawCalls;
     float peak = std::max({s.color.x, s.color.y, s.color.z, 1e-3f});
     glUniform4f(beam.loc("uColor"), s.color.x / peak, s.color.y / peak, s.color.z / peak, kBeamAlpha);
-    glDrawElements(GL_TRIANGLES, cone.count, GL_UNSIGNED_INT, nullptr);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch.size() / kBeamVertexFloats));
   }
   endEffect();
 }
@@ -136,16 +141,18 @@ struct Group {
   size_t first = 0, count = 0;  // in the instance buffer
 };
 
-// Groups `items` (indices into frame.items, in drawing order) by `key`, each
-// group where its first item stands, its items in their order; appends
-// their instances and the groups.
+// Groups `items` (indices into frame.items, in drawing order) by `key` (of
+// an item's place in `items`), each group where its first item stands, its
+// items in their order; appends their instances (and, to `itemOf`, the
+// item of each) and the groups.
 template <class KeyFn>
 void makeGroups(const SceneFrame& frame, const std::vector<size_t>& items, KeyFn key, std::vector<InstanceData>& out,
-                std::vector<Group>& groups) {
+                std::vector<Group>& groups, std::vector<size_t>* itemOf = nullptr) {
   groups.clear();
   std::vector<std::vector<size_t>> members;
-  for (size_t i : items) {
-    GroupKey k = key(i);
+  for (size_t e = 0; e < items.size(); ++e) {
+    const size_t i = items[e];
+    GroupKey k = key(e);
     size_t g = 0;
     while (g < groups.size() && !(groups[g].key == k)) ++g;
     if (g == groups.size()) {
@@ -157,7 +164,10 @@ void makeGroups(const SceneFrame& frame, const std::vector<size_t>& items, KeyFn
   for (size_t g = 0; g < groups.size(); ++g) {
     groups[g].first = out.size();
     groups[g].count = members[g].size();
-    for (size_t i : members[g]) toInstance(frame.items[i], out.emplace_back());
+    for (size_t i : members[g]) {
+      toInstance(frame.items[i], out.emplace_back());
+      if (itemOf) itemOf->push_back(i);
+    }
   }
 }
 
@@ -173,6 +183,17 @@ void drawInstances(GlResources& gl, const MeshKey& mesh, size_t first, size_t co
   glBindBuffer(GL_ARRAY_BUFFER, gl.instVbo);
   GlResources::pointInstances(first);
   glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  ++gl.drawCalls;
+}
+
+// One run of a big box's cells: its indices in the cells' index buffer.
+void drawCells(GlResources& gl, const CellRun& run, size_t instance) {
+  const GpuMesh& m = gl.mesh(run.mesh);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gl.instVbo);
+  GlResources::pointInstances(instance);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                          reinterpret_cast<const void*>(static_cast<uintptr_t>(run.firstIndex) * sizeof(uint32_t)), 1);
   ++gl.drawCalls;
 }
 
@@ -237,9 +258,9 @@ MeshKey meshInView(const View& v, const DrawItem& it) {
 // ---- the shadow map's texels ------------------------------------------------
 
 // Where a box falls in the shadow map, two texels spare.
-TexelRect texelsOf(const Mat4& lightVP, const DrawItem& it) {
+TexelRect texelsOf(const Mat4& lightVP, Vec3 lo, Vec3 hi) {
   float c[8][4];
-  clipCorners(lightVP, it.lo, it.hi, c);
+  clipCorners(lightVP, lo, hi, c);
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   for (auto& p : c) {
     x0 = std::min(x0, p[0]);
@@ -303,11 +324,12 @@ struct Lighting {
       if (slots) setSpots(p, slots);
       const Sun& sun = frame.sun;
       glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, v.viewProj.m);
-      glUniformMatrix4fv(p.loc("uLightVP"), 1, GL_FALSE, shadow.lightVP.m);
+      glUniformMatrix4fv(p.loc("uShadowVP"), 1, GL_FALSE, shadow.texelVP.m);
       glUniform1f(p.loc("uShadowNormalBias"), shadow.texelWorld * 1.5f);
       glUniform1f(p.loc("uShadowSize"), static_cast<float>(kShadowSize));
       glUniform1f(p.loc("uShadowTexel"), 1.0f / kShadowSize);
-      glUniform3f(p.loc("uSunDir"), sun.dir.x, sun.dir.y, sun.dir.z);
+      const Vec3 toSun = -sun.dir.normalized();
+      glUniform3f(p.loc("uSunL"), toSun.x, toSun.y, toSun.z);
       glUniform3f(p.loc("uSunColor"), sun.color.x, sun.color.y, sun.color.z);
       glUniform3f(p.loc("uSkyAmb"), 0.5f, 0.53f, 0.62f);
       glUniform3f(p.loc("uGroundAmb"), 0.32f, 0.3f, 0.3f);
@@ -324,15 +346,19 @@ struct Lighting {
   }
 
   void setSpots(Program& p, int slots) {
+    // A black slot: no colour, no cone, no reach.
     float pos[24] = {}, dir[24] = {}, col[24] = {}, par[24] = {};
     for (int n = 0; n < slots; ++n) {
-      par[n * 3 + 2] = 1;  // a black slot's range
       if (n >= static_cast<int>(frame.spots.size())) continue;
       const SpotLight& s = frame.spots[static_cast<size_t>(n)];
+      // The cone's smoothstep(cos outer, cos inner, cos to the light) as
+      // clamp(cos * scale + offset), the cosine taken of the light's
+      // direction and the way to the light (hence the negated scale).
+      const float scale = 1.0f / std::max(s.cosInner - s.cosOuter, 1e-6f);
       const float vals[4][3] = {{s.pos.x, s.pos.y, s.pos.z},
                                 {s.dir.x, s.dir.y, s.dir.z},
                                 {s.color.x, s.color.y, s.color.z},
-                                {s.cosOuter, s.cosInner, s.range}};
+                                {-scale, -s.cosOuter * scale, 1.0f / std::max(s.range, 1e-6f)}};
       for (int c = 0; c < 3; ++c) {
         pos[n * 3 + c] = vals[0][c];
         dir[n * 3 + c] = vals[1][c];
@@ -347,13 +373,41 @@ struct Lighting {
   }
 };
 
-void drawLitGroups(GlResources& gl, Lighting& lighting, const std::vector<Group>& groups) {
+// Draws the groups in their order; a big box in cells is drawn where it
+// stands in its group, a run of cells at a time with the lighting of the
+// run (`itemOf`: the item of each instance, when some are in cells).
+void drawLitGroups(GlResources& gl, Lighting& lighting, const std::vector<Group>& groups, const CellDraws* cells,
+                   const std::vector<size_t>* itemOf) {
   for (const Group& g : groups) {
-    lighting.use(g.key);
     // A plane is seen from both sides.
     bool plane = g.key.mesh.shape == MeshKey::Shape::Plane;
     if (plane) glDisable(GL_CULL_FACE);
-    drawInstances(gl, g.key.mesh, g.first, g.count);
+    size_t from = g.first;
+    const size_t end = g.first + g.count;
+    if (cells && itemOf && !cells->split.empty()) {
+      for (size_t slot = g.first; slot < end; ++slot) {
+        const CellDraws::Split* split = cells->find((*itemOf)[slot]);
+        if (!split) continue;
+        if (slot > from) {
+          lighting.use(g.key);
+          drawInstances(gl, g.key.mesh, from, slot - from);
+        }
+        for (size_t r = split->firstRun; r < split->firstRun + split->runs; ++r) {
+          const CellRun& run = cells->runs[r];
+          GroupKey k = g.key;
+          k.mesh = run.mesh;
+          k.spotLit = run.spotLit;
+          k.shadowed = run.shadowed;
+          lighting.use(k);
+          drawCells(gl, run, slot);
+        }
+        from = slot + 1;
+      }
+    }
+    if (end > from) {
+      lighting.use(g.key);
+      drawInstances(gl, g.key.mesh, from, end - from);
+    }
     if (plane) glEnable(GL_CULL_FACE);
   }
 }
@@ -367,7 +421,319 @@ bool mayReceive(const TexelRect& r, const std::vector<TexelRect>& casters) {
   return false;
 }
 
+// ---- big boxes in cells ----------------------------------------------------
+
+// The world bounds of a box given in an item's own space.
+void worldBounds(const Mat4& m, Vec3 lo, Vec3 hi, Vec3& wlo, Vec3& whi) {
+  wlo = {1e30f, 1e30f, 1e30f};
+  whi = -wlo;
+  for (int k = 0; k < 8; ++k) {
+    Vec3 p = m.point({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z});
+    for (int a = 0; a < 3; ++a) {
+      wlo[a] = std::min(wlo[a], p[a]);
+      whi[a] = std::max(whi[a], p[a]);
+    }
+  }
+}
+
+// Where a caster lies in the shadow map, for finding what its shadow may
+// fall on: its whole rectangle (`whole`), or for a long one (a rope) the
+// rectangles of pieces about kCellMetres long, which follow it across the
+// map where the whole one would hold every texel beside it too.
+void casterFootprint(const Mat4& lightVP, const DrawItem& it, const TexelRect& whole, std::vector<TexelRect>& out) {
+  int axis = 0;
+  float length = 0;
+  for (int a = 0; a < 3; ++a) {
+    const float l = columnLength(it.model, a);
+    if (l > length) {
+      length = l;
+      axis = a;
+    }
+  }
+  Vec3 lo, hi;
+  unitBounds(it.mesh, lo, hi);
+  length *= hi[axis] - lo[axis];
+  if (length < 2 * kCellMetres) {
+    out.push_back(whole);
+    return;
+  }
+  const int pieces = std::min(kMaxCells, static_cast<int>(std::ceil(length / kCellMetres)));
+  for (int k = 0; k < pieces; ++k) {
+    Vec3 plo = lo, phi = hi;
+    plo[axis] = lo[axis] + (hi[axis] - lo[axis]) * static_cast<float>(k) / pieces;
+    phi[axis] = k + 1 == pieces ? hi[axis] : lo[axis] + (hi[axis] - lo[axis]) * static_cast<float>(k + 1) / pieces;
+    Vec3 wlo, whi;
+    worldBounds(it.model, plo, phi, wlo, whi);
+    out.push_back(texelsOf(lightVP, wlo, whi));
+  }
+}
+
+// The CellBox of a big lit box, false for any other item: a box with two
+// sides long enough to hold two cells each (a floor, a wall; not a rope),
+// that a spot light reaches or a shadow may fall on. (Untextured: a texture
+// is laid over each face whole.)
+bool cellsFor(const DrawItem& it, bool shadowed, MeshKey& key) {
+  if (it.mesh.shape != MeshKey::Shape::Box || it.unlit || it.texture || (!it.spotLit && !shadowed)) return false;
+  key = MeshKey{MeshKey::Shape::CellBox};
+  int longSides = 0;
+  for (int a = 0; a < 3; ++a) {
+    const float length = columnLength(it.model, a);
+    const int n =
+        length >= 2 * kCellMetres ? std::min(kMaxCells, static_cast<int>(std::ceil(length / kCellMetres))) : 1;
+    key.cells[a] = static_cast<uint8_t>(n);
+    longSides += n > 1;
+  }
+  return longSides >= 2;
+}
+
+// The inverse of a matrix without projection (a model matrix).
+Mat4 affineInverse(const Mat4& m) {
+  Mat4 r;
+  const float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
+  const float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
+  const float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
+  const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+  const float k = std::abs(det) > 1e-30f ? 1.0f / det : 0.0f;
+  const float inv[3][3] = {{(e * i - f * h) * k, (c * h - b * i) * k, (b * f - c * e) * k},
+                           {(f * g - d * i) * k, (a * i - c * g) * k, (c * d - a * f) * k},
+                           {(d * h - e * g) * k, (b * g - a * h) * k, (a * e - b * d) * k}};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) r.at(row, col) = inv[row][col];
+    r.at(row, 3) = -(inv[row][0] * m.at(0, 3) + inv[row][1] * m.at(1, 3) + inv[row][2] * m.at(2, 3));
+  }
+  return r;
+}
+
+// Which cells of a big box's face a shadow may fall on: each caster's
+// shadow on the face's plane (its corners carried along the sunlight),
+// `margin` wider in the box's own units (the reach of the lookup's taps
+// and offset), marks the cells it covers. `toLocal` takes world points into
+// the box's space, `light` is the sunlight's direction there.
+void markShadowedCells(const std::vector<BoxCell>& cells, size_t first, size_t count, const Mat4& toLocal, Vec3 light,
+                       const SceneFrame& frame, const std::vector<size_t>& casters, const Vec3& margin,
+                       std::vector<char>& marked) {
+  const BoxCell& c0 = cells[first];
+  const int axis = c0.normal.x != 0 ? 0 : (c0.normal.y != 0 ? 1 : 2);
+  const int u = axis == 0 ? 1 : 0, w = axis == 2 ? 1 : 2;  // the face's own axes
+  const float plane = c0.normal[axis] > 0 ? 0.5f : -0.5f;
+  if (std::abs(light[axis]) < 1e-4f) {  // sunlight along the face: no shadow to place on it
+    for (size_t k = first; k < first + count; ++k) marked[k] = 1;
+    return;
+  }
+  for (size_t ci : casters) {
+    const DrawItem& it = frame.items[ci];
+    Vec3 lo, hi;
+    unitBounds(it.mesh, lo, hi);
+    // A corner sunward of the plane is carried onto it; one beyond it
+    // stays where it is (the caster's part beyond casts nothing on the
+    // face, and where the caster meets the plane lies among its corners).
+    float u0 = 1e30f, u1 = -1e30f, w0 = 1e30f, w1 = -1e30f;
+    bool sunward = false;
+    for (int k = 0; k < 8; ++k) {
+      Vec3 p = toLocal.point(it.model.point({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z}));
+      const float t = std::max(0.0f, (plane - p[axis]) / light[axis]);
+      sunward = sunward || t > 0;
+      const Vec3 q = p + light * t;
+      u0 = std::min(u0, q[u]);
+      u1 = std::max(u1, q[u]);
+      w0 = std::min(w0, q[w]);
+      w1 = std::max(w1, q[w]);
+    }
+    if (!sunward) continue;
+    u0 -= margin[u];
+    u1 += margin[u];
+    w0 -= margin[w];
+    w1 += margin[w];
+    for (size_t k = first; k < first + count; ++k) {
+      const BoxCell& c = cells[k];
+      if (c.hi[u] >= u0 && c.lo[u] <= u1 && c.hi[w] >= w0 && c.lo[w] <= w1) marked[k] = 1;
+    }
+  }
+}
+
+// Sorts the cells of a big box that face the view into runs by how they
+// are lit (a cell no spot reaches gets no spot lights, one no shadow can
+// fall on does not read the map: both add nothing there), appending the
+// runs and their indices; false when the box is drawn whole.
+bool splitIntoCells(const View& v, const SceneFrame& frame, const ShadowMap& shadow, const DrawItem& it, bool shadowed,
+                    std::vector<CellRun>& runs, std::vector<uint32_t>& indices) {
+  MeshKey key;
+  if (!cellsFor(it, shadowed, key)) return false;
+  const std::vector<BoxCell>& cells = boxCells(key);
+  static std::map<MeshKey, MeshData> meshes;  // the cells' indices, as the GL's copy holds them
+  auto found = meshes.find(key);
+  if (found == meshes.end()) found = meshes.emplace(key, makeMesh(key)).first;
+  const MeshData& mesh = found->second;
+  std::vector<char> marked(cells.size(), 0);
+  if (shadowed) {
+    const Mat4 toLocal = affineInverse(it.model);
+    const Vec3 d = frame.sun.dir;
+    Vec3 light{toLocal.at(0, 0) * d.x + toLocal.at(0, 1) * d.y + toLocal.at(0, 2) * d.z,
+               toLocal.at(1, 0) * d.x + toLocal.at(1, 1) * d.y + toLocal.at(1, 2) * d.z,
+               toLocal.at(2, 0) * d.x + toLocal.at(2, 1) * d.y + toLocal.at(2, 2) * d.z};
+    // Four texels of the map in the box's units along each of its axes.
+    Vec3 margin;
+    for (int a = 0; a < 3; ++a) margin[a] = 4 * shadow.texelWorld / std::max(columnLength(it.model, a), 1e-6f);
+    for (size_t f = 0; f < cells.size();) {
+      size_t n = 1;
+      while (f + n < cells.size() && cells[f + n].normal == cells[f].normal) ++n;
+      markShadowedCells(cells, f, n, toLocal, light, frame, shadow.casterItems, margin, marked);
+      f += n;
+    }
+  }
+  std::vector<uint32_t> byClass[4];
+  for (size_t k = 0; k < cells.size(); ++k) {
+    const BoxCell& c = cells[k];
+    // A face turned away from the view is culled anyway.
+    Vec3 n{it.normalMat[0] * c.normal.x + it.normalMat[3] * c.normal.y + it.normalMat[6] * c.normal.z,
+           it.normalMat[1] * c.normal.x + it.normalMat[4] * c.normal.y + it.normalMat[7] * c.normal.z,
+           it.normalMat[2] * c.normal.x + it.normalMat[5] * c.normal.y + it.normalMat[8] * c.normal.z};
+    if (dot(v.pos - it.model.point(c.normal * 0.5f), n) < 0) continue;
+    bool spot = false;
+    if (it.spotLit) {
+      Vec3 lo, hi;
+      worldBounds(it.model, c.lo, c.hi, lo, hi);
+      for (const SpotLight& s : frame.spots) spot = spot || spotReaches(s, lo, hi);
+    }
+    std::vector<uint32_t>& out = byClass[(spot ? 1 : 0) + (marked[k] ? 2 : 0)];
+    out.insert(out.end(), mesh.indices.begin() + c.firstIndex, mesh.indices.begin() + c.firstIndex + 6);
+  }
+  for (int k = 0; k < 4; ++k) {
+    if (byClass[k].empty()) continue;
+    runs.push_back({key, static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(byClass[k].size()), (k & 1) != 0,
+                    (k & 2) != 0});
+    indices.insert(indices.end(), byClass[k].begin(), byClass[k].end());
+  }
+  return true;
+}
+
 }  // namespace
+
+Mat4 beamModel(const SpotLight& s) {
+  const float len = s.range * 0.9f;
+  const float w = std::tan(std::min(s.angleDeg, 120.0f) * 0.5f * kDeg2Rad) * len;
+  const Quat rot = Quat::lookRotation(s.dir, std::abs(s.dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
+  return Mat4::trs(s.pos, rot, Vec3{w, w, len} * kBeamReach);
+}
+
+void beamGrounds(const SceneFrame& frame, std::vector<BeamGround>& out) {
+  out.clear();
+  for (const DrawItem& it : frame.items) {
+    if (it.mesh.shape != MeshKey::Shape::Box || it.seeThrough) continue;
+    // Its sides stand upright: its own x and z run level, its y points up.
+    const Mat4& m = it.model;
+    if (std::abs(m.at(1, 0)) > 1e-5f * columnLength(m, 0) || std::abs(m.at(1, 2)) > 1e-5f * columnLength(m, 2) ||
+        m.at(1, 1) <= 0)
+      continue;
+    BeamGround g;
+    g.height = m.point({0, 0.5f, 0}).y;
+    g.toLocal = affineInverse(m);
+    // A centimetre inside the top's edges.
+    g.marginX = 0.01f / std::max(columnLength(m, 0), 1e-6f);
+    g.marginZ = 0.01f / std::max(columnLength(m, 2), 1e-6f);
+    out.push_back(g);
+  }
+  std::sort(out.begin(), out.end(), [](const BeamGround& a, const BeamGround& b) { return a.height > b.height; });
+}
+
+namespace {
+
+// The part of a convex polygon (world points) inside the view's frustum.
+void clipToView(const Mat4& viewProj, std::vector<Vec3>& poly) {
+  std::vector<Vec3> next;
+  for (int plane = 0; plane < 6 && !poly.empty(); ++plane) {
+    // Inside where w ± x (y, z) >= 0, row 3 ± row (plane / 2) of the matrix.
+    const int row = plane / 2;
+    const float sign = plane % 2 ? -1.0f : 1.0f;
+    auto side = [&](Vec3 p) {
+      float r = 0;
+      for (int c = 0; c < 4; ++c) {
+        const float x = c < 3 ? p[c] : 1.0f;
+        r += (viewProj.at(3, c) + sign * viewProj.at(row, c)) * x;
+      }
+      return r;
+    };
+    next.clear();
+    for (size_t k = 0; k < poly.size(); ++k) {
+      const Vec3 a = poly[k], b = poly[(k + 1) % poly.size()];
+      const float da = side(a), db = side(b);
+      if (da >= 0) next.push_back(a);
+      if ((da >= 0) != (db >= 0)) next.push_back(a + (b - a) * (da / (da - db)));
+    }
+    poly.swap(next);
+  }
+}
+
+}  // namespace
+
+void beamTriangles(const Mat4& model, const View& v, const std::vector<BeamGround>& grounds, std::vector<float>& out) {
+  const Vec3 eye = v.pos;
+  const float nearClip = v.nearClip;
+  std::vector<Vec3> seen;
+  static const MeshData cone = makeCone();
+  auto emit = [&out](Vec3 p) { out.insert(out.end(), {p.x, p.y, p.z, 0.0f, p.z}); };  // v along the cone = its z
+  const Vec3 apex = model.point({0, 0, 0});
+  for (size_t t = 0; t + 2 < cone.indices.size(); t += 3) {
+    const Vec3 local[3] = {cone.vertices[cone.indices[t]].position, cone.vertices[cone.indices[t + 1]].position,
+                           cone.vertices[cone.indices[t + 2]].position};
+    Vec3 world[3];
+    for (int k = 0; k < 3; ++k) world[k] = model.point(local[k]);
+    bool cut = false;
+    for (const BeamGround& g : grounds) {
+      // The ground must lie between the light and what it hides, and below
+      // the eye by more than the near clip.
+      if (g.height >= apex.y || eye.y - g.height <= 2 * nearClip) continue;
+      float h[3];
+      bool below = false;
+      for (int k = 0; k < 3; ++k) {
+        h[k] = world[k].y - g.height;
+        below = below || h[k] < 0;
+      }
+      if (!below) break;  // wholly above the highest ground it could end on: drawn whole
+      // The facet split along the ground's plane: above it, and beneath.
+      Vec3 upper[4], lower[4], lowerW[4];
+      int nu = 0, nl = 0;
+      for (int k = 0; k < 3; ++k) {
+        const int j = (k + 1) % 3;
+        if (h[k] >= 0) {
+          upper[nu++] = local[k];
+        } else {
+          lower[nl] = local[k];
+          lowerW[nl++] = world[k];
+        }
+        if ((h[k] < 0) != (h[j] < 0)) {
+          const float f = h[k] / (h[k] - h[j]);
+          const Vec3 l = local[k] + (local[j] - local[k]) * f, w = world[k] + (world[j] - world[k]) * f;
+          upper[nu++] = l;
+          lower[nl] = l;
+          lowerW[nl++] = w;
+        }
+      }
+      // What lies beneath is hidden when the eye's line to each corner of
+      // its part in view crosses the plane on the ground's top.
+      seen.assign(lowerW, lowerW + nl);
+      clipToView(v.viewProj, seen);
+      bool hidden = true;
+      for (size_t k = 0; k < seen.size() && hidden; ++k) {
+        const Vec3 p = seen[k];
+        if (p.y >= g.height) continue;  // on the plane itself (a clipped corner)
+        const float f = (eye.y - g.height) / (eye.y - p.y);
+        const Vec3 q = g.toLocal.point(eye + (p - eye) * f);
+        hidden = std::abs(q.x) <= 0.5f - g.marginX && std::abs(q.z) <= 0.5f - g.marginZ;
+      }
+      if (!hidden) continue;  // perhaps a lower, wider ground hides it
+      for (int k = 1; k + 1 < nu; ++k) {
+        emit(upper[0]);
+        emit(upper[k]);
+        emit(upper[k + 1]);
+      }
+      cut = true;
+      break;
+    }
+    if (!cut)
+      for (const Vec3& p : local) emit(p);
+  }
+}
 
 View makeView(const Camera& cam, int w, int h, bool shake) {
   View v;
@@ -393,6 +759,7 @@ View makeView(const Camera& cam, int w, int h, bool shake) {
   const float aspect = static_cast<float>(w) / static_cast<float>(h);
   v.proj = Mat4::perspective(cam.fieldOfViewFor(aspect), aspect, nearClip, farClip);
   v.viewProj = v.proj * v.view;
+  v.nearClip = nearClip;
   v.pixelsPerUnit = v.proj.at(1, 1) * static_cast<float>(h) * 0.5f;
   const float tanX = 1.0f / v.proj.at(0, 0), tanY = 1.0f / v.proj.at(1, 1);
   v.edgeStretch = 1 + tanX * tanX + tanY * tanY;
@@ -404,6 +771,8 @@ View makeView(const Camera& cam, int w, int h, bool shake) {
 void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, PassScratch& scratch) {
   shadow.casters = 0;
   shadow.receives.assign(frame.items.size(), 0);
+  shadow.casterRects.clear();
+  shadow.casterItems.clear();
   if (!frame.sun.shadows || frame.items.empty()) {
     shadow.valid = false;
     return;
@@ -463,52 +832,67 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, Pas
   // The centre moves in steps of whole texels, about half a metre, so the
   // shadows' edges stay put while a fighter moves about inside the box.
   const float step = texel * std::ceil(0.5f / texel);
-  Vec3 cl{std::round((x0 + x1) * 0.5f / step) * step, std::round((y0 + y1) * 0.5f / step) * step, middle.z};
+  // Along the light the centre moves in half metres too (the box reaches
+  // three times around everything drawn that way, so a quarter of a metre
+  // leaves nothing out): a fighter walking about moves it no more.
+  Vec3 cl{std::round((x0 + x1) * 0.5f / step) * step, std::round((y0 + y1) * 0.5f / step) * step,
+          std::round(middle.z * 2) * 0.5f};
   Mat4 proj = Mat4::ortho(cl.x - radius, cl.x + radius, cl.y - radius, cl.y + radius, cl.z - 3 * depthRadius,
                           cl.z + 3 * depthRadius);
   shadow.lightVP = proj * lv;
   shadow.texelWorld = texel;
+  // For the lookup: x and y in texels from the first texel's centre, and
+  // the depth to compare with its bias (0.0008) taken off.
+  Mat4 toTexels;
+  const float half = 0.5f * static_cast<float>(kShadowSize);
+  toTexels.at(0, 0) = half;
+  toTexels.at(0, 3) = half - 0.5f;
+  toTexels.at(1, 1) = half;
+  toTexels.at(1, 3) = half - 0.5f;
+  toTexels.at(2, 2) = 0.5f;
+  toTexels.at(2, 3) = 0.5f - 0.0008f;
+  shadow.texelVP = toTexels * shadow.lightVP;
 
-  // The casters; still ones are where they were in the last frame.
+  // The casters. Only the texels of those that moved, came or went since
+  // the last frame are drawn again (where each was and where it is): a
+  // fighter that stops or starts moving leaves the rest of the map as it is.
   std::vector<size_t>& casters = scratch.order;
   casters.clear();
   for (size_t i = 0; i < frame.items.size(); ++i)
     if (casts(frame.items[i])) casters.push_back(i);
   shadow.casters = static_cast<int>(casters.size());
-  scratch.still.assign(casters.size(), 0);
+  shadow.casterItems = casters;
   scratch.rects.resize(casters.size());
-  uint64_t signature = hashFloats(0x5AD0, shadow.lightVP.m, 16);
-  TexelRect moving;
+  const uint64_t signature = hashFloats(0x5AD0, shadow.lightVP.m, 16);
+  TexelRect changed;
   std::unordered_map<uint64_t, ShadowMap::Seen> seen;
   seen.reserve(casters.size());
   for (size_t c = 0; c < casters.size(); ++c) {
     const DrawItem& it = frame.items[casters[c]];
+    scratch.rects[c] = texelsOf(shadow.lightVP, it.lo, it.hi);
+    casterFootprint(shadow.lightVP, it, scratch.rects[c], shadow.casterRects);
     auto last = shadow.lastPose.find(it.id);
-    bool still = last != shadow.lastPose.end() && last->second.mesh == it.mesh &&
-                 std::memcmp(last->second.model.m, it.model.m, sizeof it.model.m) == 0;
-    scratch.still[c] = still;
-    scratch.rects[c] = texelsOf(shadow.lightVP, it);
-    if (still) {
-      signature = mix(signature, it.id);
-      signature = hashFloats(signature, it.model.m, 16);
+    if (last == shadow.lastPose.end()) {
+      changed = unite(changed, scratch.rects[c]);
     } else {
-      moving = unite(moving, scratch.rects[c]);
+      if (!(last->second.mesh == it.mesh) || std::memcmp(last->second.model.m, it.model.m, sizeof it.model.m) != 0)
+        changed = unite(changed, unite(last->second.rect, scratch.rects[c]));
+      shadow.lastPose.erase(last);
     }
-    seen[it.id] = {it.mesh, it.model};
+    seen[it.id] = {it.mesh, it.model, scratch.rects[c]};
   }
+  for (const auto& gone : shadow.lastPose) changed = unite(changed, gone.second.rect);
   shadow.lastPose.swap(seen);
   for (size_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& it = frame.items[i];
-    shadow.receives[i] = !it.unlit && mayReceive(texelsOf(shadow.lightVP, it), scratch.rects);
+    shadow.receives[i] = !it.unlit && mayReceive(texelsOf(shadow.lightVP, it.lo, it.hi), shadow.casterRects);
   }
 
-  // Everything when the still casters or the box changed; else only the
-  // texels where casters moved (last frame's places and this frame's).
-  bool whole = !shadow.valid || signature != shadow.stillSignature;
-  TexelRect redraw = whole ? TexelRect{0, 0, kShadowSize, kShadowSize} : unite(moving, shadow.moving);
+  // Everything when the sun's box changed.
+  bool whole = !shadow.valid || signature != shadow.boxSignature;
+  TexelRect redraw = whole ? TexelRect{0, 0, kShadowSize, kShadowSize} : changed;
   shadow.valid = true;
-  shadow.stillSignature = signature;
-  shadow.moving = moving;
+  shadow.boxSignature = signature;
   if (redraw.empty()) return;
 
   std::vector<size_t> drawn;
@@ -517,10 +901,10 @@ void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, Pas
   std::vector<Group> groups;
   scratch.instances.clear();
   // Casters as finely cut as the map's texels show.
-  auto casterKey = [&frame, texel](size_t i) {
-    MeshKey key = frame.items[i].mesh;
-    if (key.round())
-      key.detail = static_cast<uint8_t>(detailFor(roundRadius(frame.items[i]) / texel, kShadowDetailError));
+  auto casterKey = [&frame, &drawn, texel](size_t e) {
+    const DrawItem& it = frame.items[drawn[e]];
+    MeshKey key = it.mesh;
+    if (key.round()) key.detail = static_cast<uint8_t>(detailFor(roundRadius(it) / texel, kShadowDetailError));
     return GroupKey{key};
   };
   makeGroups(frame, drawn, casterKey, scratch.instances, groups);
@@ -583,10 +967,23 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
     bool shadowed = shadowsOn && i < shadow.receives.size() && shadow.receives[i];
     return GroupKey{meshInView(v, it), it.unlit, it.texture, it.spotLit, shadowed};
   };
-  auto meshKey = [&frame, &v](size_t i) { return GroupKey{meshInView(v, frame.items[i])}; };
+  // Big boxes in cells.
+  CellDraws& cells = scratch.cells;
+  cells.runs.clear();
+  cells.indices.clear();
+  cells.split.clear();
+  for (size_t i : opaque) {
+    const bool shadowed = shadowsOn && i < shadow.receives.size() && shadow.receives[i];
+    const size_t before = cells.runs.size();
+    if (splitIntoCells(v, frame, shadow, frame.items[i], shadowed, cells.runs, cells.indices))
+      cells.split.push_back({i, before, cells.runs.size() - before});
+  }
+  auto opaqueKey = [&](size_t e) { return litKey(opaque[e]); };
+  auto meshKey = [&frame, &v, &outlined](size_t e) { return GroupKey{meshInView(v, frame.items[outlined[e]])}; };
   scratch.instances.clear();
+  scratch.itemOf.clear();
   std::vector<Group> opaqueGroups, outlineGroups, glassGroups;
-  makeGroups(frame, opaque, litKey, scratch.instances, opaqueGroups);
+  makeGroups(frame, opaque, opaqueKey, scratch.instances, opaqueGroups, &scratch.itemOf);
   for (size_t i : glassy) {
     GroupKey k = litKey(i);
     if (glassGroups.empty() || !(glassGroups.back().key == k)) glassGroups.push_back({k, scratch.instances.size(), 0});
@@ -595,6 +992,13 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
   }
   makeGroups(frame, outlined, meshKey, scratch.instances, outlineGroups);
   upload(gl, scratch.instances);
+  if (!cells.runs.empty()) {
+    // The element buffer is bound to every CellBox's vertex array.
+    glBindVertexArray(gl.mesh(cells.runs.front().mesh).vao);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cells.indices.size() * sizeof(uint32_t)),
+                 cells.indices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+  }
 
   // Opaque meshes.
   glEnable(GL_CULL_FACE);
@@ -602,7 +1006,7 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, gl.shadowTex);
   Lighting lighting{gl, frame, shadow, v, {}};
-  drawLitGroups(gl, lighting, opaqueGroups);
+  drawLitGroups(gl, lighting, opaqueGroups, &cells, &scratch.itemOf);
 
   // Sky: the background colour, lighter at the top, where no mesh is; with
   // a ground colour, the ground below the horizon, darker nearer the
@@ -633,7 +1037,7 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    drawLitGroups(gl, lighting, glassGroups);
+    drawLitGroups(gl, lighting, glassGroups, nullptr, nullptr);
     glDisable(GL_BLEND);
   }
   glDepthMask(GL_TRUE);
@@ -649,7 +1053,7 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
   for (const Group& g : outlineGroups) drawInstances(gl, g.key.mesh, g.first, g.count);
   glCullFace(GL_BACK);
 
-  drawBeams(gl, frame, v);
+  drawBeams(gl, frame, v, scratch.particles);
   drawParticles(gl, frame, v, scratch.particles);
   glBindVertexArray(0);
 }

@@ -7,8 +7,14 @@
 // lights, texture and face culling) are drawn as instances of one draw.
 // The opaque ones go nearest first, so what lies behind them is not shaded
 // at all; the sky fills only what no opaque mesh covers. The shadow map is
-// drawn whole only when the still casters or the sun's box change; other
-// frames clear and redraw just the texels where casters moved.
+// drawn whole only when the sun's box changes; other frames clear and
+// redraw just the texels where casters moved, came or went.
+//
+// A software renderer pays for every pixel a program shades, lit by a spot
+// or not, so the lights cost only where they can show: a big box (a floor)
+// is drawn in cells, and only the cells a spot reaches get the spot lights,
+// only those a caster's shadow can fall on read the shadow map; a light's
+// beam stops where a ground hides the rest of it from the view.
 #pragma once
 
 #include <string>
@@ -45,6 +51,7 @@ struct View {
   float pixelsPerUnit = 1;
   float edgeStretch = 1;
   float detailError = kWindowDetailError;
+  float nearClip = 0.3f;
 };
 
 // The camera's view of a `w` × `h` picture; `shake` adds the camera shake
@@ -61,21 +68,52 @@ struct TexelRect {
 // map holds from the frames before.
 struct ShadowMap {
   Mat4 lightVP;
+  Mat4 texelVP;              // world to the map's texels (x, y) and the depth a receiver compares (z)
   float texelWorld = 0.02f;  // world size of a shadow-map texel
   int casters = 0;           // 0: the frame has no shadows
 
-  bool valid = false;           // the map holds the casters of the last frame at lightVP
-  uint64_t stillSignature = 0;  // of the still casters and the sun's box it was drawn with
-  TexelRect moving;             // where last frame's moving casters are in it
+  bool valid = false;         // the map holds the casters of the last frame at lightVP
+  uint64_t boxSignature = 0;  // of the sun's box it was drawn with
   struct Seen {
     MeshKey mesh;
     Mat4 model;
+    TexelRect rect;  // where it lies in the map
   };
   std::unordered_map<uint64_t, Seen> lastPose;  // each caster's pose in the last frame
   // Per item of the frame: whether a caster's shadow can fall on some of it
   // (where none can, the map holds nothing but the far plane under it and
   // it is drawn without reading the map).
   std::vector<char> receives;
+  std::vector<TexelRect> casterRects;  // where the casters are in the map, two texels spare
+  std::vector<size_t> casterItems;     // the frame's items the map holds
+};
+
+// A big lit box (a ring's floor, an arena's ground) is drawn cut into cells
+// of about kCellMetres, so that only the cells a spot light reaches pay for
+// the spot lights and only those a shadow can fall on read the shadow map:
+// one run of cells for each way of lighting them, drawn from the cells'
+// index buffer.
+constexpr float kCellMetres = 0.5f;
+constexpr int kMaxCells = 24;  // along one side of the box
+struct CellRun {
+  MeshKey mesh;  // the box's CellBox
+  uint32_t firstIndex = 0, count = 0;
+  bool spotLit = false, shadowed = false;
+};
+// The big boxes of a view drawn in cells, and their runs.
+struct CellDraws {
+  std::vector<CellRun> runs;
+  std::vector<uint32_t> indices;  // of every run, as the cells' index buffer holds them
+  struct Split {
+    size_t item;  // in the frame
+    size_t firstRun, runs;
+  };
+  std::vector<Split> split;  // in no order; few
+  const Split* find(size_t item) const {
+    for (const Split& s : split)
+      if (s.item == item) return &s;
+    return nullptr;
+  }
 };
 
 // Buffers the passes fill each frame.
@@ -84,8 +122,32 @@ struct PassScratch {
   std::vector<float> particles;
   std::vector<size_t> order;
   std::vector<TexelRect> rects;
-  std::vector<char> still;
+  CellDraws cells;
+  std::vector<size_t> itemOf;  // the item of each instance of the opaque groups
 };
+
+// A spot light's beam: the cone mesh (apex at the light, its length along
+// z) as the frame draws it.
+Mat4 beamModel(const SpotLight& s);
+// A box a beam may end on: an opaque box standing upright, whose top hides
+// what lies beneath it from an eye above it.
+struct BeamGround {
+  float height = 0;                // of its top
+  Mat4 toLocal;                    // world to the box's own space (its top at y = 0.5)
+  float marginX = 0, marginZ = 0;  // a centimetre in the box's own units
+};
+// The grounds of a frame, highest first.
+void beamGrounds(const SceneFrame& frame, std::vector<BeamGround>& out);
+// The beam's triangles in the cone's own space, kBeamVertexFloats a vertex
+// (position; 0 and the share of the cone's length, as the cone mesh's
+// texture coordinates hold it): every facet of the cone, but where a facet
+// reaches under a ground and what of it lies beneath and in the view is
+// hidden behind the ground's top (the eye's line to each corner of that
+// part crosses the top), only its part above the ground. What is left out
+// would have failed the depth test: the picture is the same for fewer
+// pixels.
+constexpr int kBeamVertexFloats = 5;
+void beamTriangles(const Mat4& model, const View& v, const std::vector<BeamGround>& grounds, std::vector<float>& out);
 
 void shadowPass(GlResources& gl, const SceneFrame& frame, ShadowMap& shadow, PassScratch& scratch);
 // Draws the view into `fbo`.

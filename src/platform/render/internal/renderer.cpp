@@ -47,10 +47,15 @@ void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
   stats_.particles = static_cast<int>(scene_.particles.size());
   shadowPass(gl_, scene_, shadow_, scratch_);
   stats_.shadowCasters = shadow_.casters;
-  // The program of the items the scene's spot lights will reach (under the
-  // sun's shadows, if it casts any), built on the scene's first frame rather
-  // than when a fight switches them on.
-  if (scene_.spotSlots) gl_.litProgram(scene_.spotSlots, scene_.sun.shadows && shadow_.casters > 0, false);
+  // The programs of the items the scene's spot lights will reach (under the
+  // sun's shadows, if it casts any, and without them for a floor's cells no
+  // shadow reaches), built on the scene's first frame rather than when a
+  // fight switches them on.
+  if (scene_.spotSlots) {
+    const bool shadows = scene_.sun.shadows && shadow_.casters > 0;
+    gl_.litProgram(scene_.spotSlots, shadows, false);
+    if (shadows) gl_.litProgram(scene_.spotSlots, false, false);
+  }
 
   // Cameras that draw into a named texture, then the window's camera.
   Engine& e = Engine::get();

@@ -18,21 +18,6 @@ Quat axisRotation(int direction) {
   return Quat::identity();
 }
 
-// Local bounds of each unit mesh, from the same vertices the GL side uploads.
-struct Bounds {
-  Vec3 lo, hi;
-};
-const Bounds& boundsOf(MeshKey key) {
-  static std::map<MeshKey, Bounds> cache;
-  auto it = cache.find(key);
-  if (it == cache.end()) {
-    Bounds b;
-    meshBounds(makeMesh(key), b.lo, b.hi);
-    it = cache.emplace(key, b).first;
-  }
-  return it->second;
-}
-
 // The unit mesh a renderer draws and the matrix that fits it to the
 // renderer's shape; false for a shape the renderer does not know.
 bool meshFor(const MeshRenderer& mr, MeshKey& key, Mat4& local) {
@@ -76,7 +61,8 @@ void collectItems(Engine& e, std::vector<DrawItem>& items) {
     Mat4 local;
     MeshKey key;
     if (!meshFor(*mr, key, local)) continue;
-    const Bounds& mesh = boundsOf(key);
+    Vec3 meshLo, meshHi;
+    unitBounds(key, meshLo, meshHi);
     Transform& t = mr->transform();
     DrawItem it;
     it.id = mr->id();
@@ -92,7 +78,7 @@ void collectItems(Engine& e, std::vector<DrawItem>& items) {
     it.lo = Vec3{1e30f, 1e30f, 1e30f};
     it.hi = -it.lo;
     for (int k = 0; k < 8; ++k) {
-      Vec3 corner{k & 1 ? mesh.hi.x : mesh.lo.x, k & 2 ? mesh.hi.y : mesh.lo.y, k & 4 ? mesh.hi.z : mesh.lo.z};
+      Vec3 corner{k & 1 ? meshHi.x : meshLo.x, k & 2 ? meshHi.y : meshLo.y, k & 4 ? meshHi.z : meshLo.z};
       Vec3 w = it.model.point(corner);
       for (int a = 0; a < 3; ++a) {
         it.lo[a] = std::min(it.lo[a], w[a]);

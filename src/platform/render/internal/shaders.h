@@ -26,12 +26,12 @@ layout(location = 4) in mat4 iModel;
 layout(location = 8) in mat3 iNormalMat;
 layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform mat4 uLightVP;
+uniform mat4 uShadowVP;  // world to the shadow map's texels (x, y) and the depth to compare (z)
 uniform float uShadowNormalBias;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
-out vec4 vShadow;
+out vec3 vShadow;
 flat out vec4 vColor;
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
@@ -39,7 +39,7 @@ void main() {
   vWorld = w.xyz;
   vNormal = n;
   vUV = aUV;
-  vShadow = uLightVP * vec4(w.xyz + n * uShadowNormalBias, 1.0);
+  vShadow = (uShadowVP * vec4(w.xyz + n * uShadowNormalBias, 1.0)).xyz;
   vColor = iColor;
   gl_Position = uViewProj * w;
 }
@@ -51,7 +51,7 @@ inline const char* kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
-in vec4 vShadow;
+in vec3 vShadow;
 flat in vec4 vColor;
 #ifdef TEXTURED
 uniform sampler2D uTex;
@@ -61,7 +61,7 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowSize;   // texels across
 uniform float uShadowTexel;  // 1 / uShadowSize
 #endif
-uniform vec3 uSunDir;
+uniform vec3 uSunL;  // towards the sun, of length 1
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmb;
 uniform vec3 uGroundAmb;
@@ -70,7 +70,9 @@ uniform vec3 uCamPos;
 uniform vec3 uSpotPos[SPOTS];
 uniform vec3 uSpotDir[SPOTS];
 uniform vec3 uSpotColor[SPOTS];
-uniform vec3 uSpotParams[SPOTS];  // cos outer, cos inner, range
+// The cone's smoothstep from the outer to the inner edge as a scale and an
+// offset of the cosine to the light (negated), and 1 / range.
+uniform vec3 uSpotParams[SPOTS];
 #endif
 layout(location = 0) out vec4 fragColor;
 
@@ -79,17 +81,18 @@ layout(location = 0) out vec4 fragColor;
 // taps: the grid weighs the 4 x 4 texels around the point (1 - f, 1, 1, f)
 // along each axis (f the point's place between texel centres), and each
 // pair of texels is one bilinear tap placed where its two weights fall.
+// vShadow holds the point in texels from the first texel's centre and the
+// depth to compare, its bias taken off.
 float shadowAt() {
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  vec2 t = p.xy * uShadowSize - 0.5;
-  vec2 i = floor(t);
-  vec2 f = t - i;
+  vec3 t = vShadow;
+  if (t.x < -0.5 || t.x > uShadowSize - 0.5 || t.y < -0.5 || t.y > uShadowSize - 0.5 || t.z > 0.9992) return 1.0;
+  vec2 i = floor(t.xy);
+  vec2 f = t.xy - i;
   vec2 wa = 2.0 - f;
   vec2 wb = 1.0 + f;
   vec2 a = (i - 0.5 + 1.0 / wa) * uShadowTexel;
   vec2 b = (i + 1.5 + f / wb) * uShadowTexel;
-  float z = p.z - 0.0008;
+  float z = t.z;
   float s = wa.x * wa.y * texture(uShadowMap, vec3(a.x, a.y, z)) + wb.x * wa.y * texture(uShadowMap, vec3(b.x, a.y, z)) +
             wa.x * wb.y * texture(uShadowMap, vec3(a.x, b.y, z)) + wb.x * wb.y * texture(uShadowMap, vec3(b.x, b.y, z));
   return s / 9.0;
@@ -106,7 +109,7 @@ void main() {
 #else
   vec3 N = normalize(vNormal);
   if (!gl_FrontFacing) N = -N;
-  vec3 L = -normalize(uSunDir);
+  vec3 L = uSunL;
   vec3 V = normalize(uCamPos - vWorld);
   float ndl = dot(N, L);
 #if SHADOWS
@@ -120,12 +123,13 @@ void main() {
 #if SPOTS > 0
   for (int i = 0; i < SPOTS; ++i) {
     vec3 d = uSpotPos[i] - vWorld;
-    float dist = max(length(d), 1e-4);
-    vec3 l = d / dist;
-    float cone = smoothstep(uSpotParams[i].x, uSpotParams[i].y, dot(-l, uSpotDir[i]));
-    float att = clamp(1.0 - dist / uSpotParams[i].z, 0.0, 1.0);
+    float dd = max(dot(d, d), 1e-8);
+    float r = inversesqrt(dd);
+    vec3 l = d * r;
+    float c = clamp(dot(l, uSpotDir[i]) * uSpotParams[i].x + uSpotParams[i].y, 0.0, 1.0);
+    float att = clamp(1.0 - dd * r * uSpotParams[i].z, 0.0, 1.0);
     float nd = smoothstep(-0.05, 0.2, dot(N, l));
-    light += uSpotColor[i] * cone * att * att * (0.3 + 0.7 * nd);
+    light += uSpotColor[i] * (c * c * (3.0 - 2.0 * c) * att * att * (0.3 + 0.7 * nd));
   }
 #endif
   vec3 H = normalize(L + V);
@@ -290,9 +294,11 @@ void main() {
 }
 )";
 
-// The UI: rectangles (optionally rounded), text from the glyph atlas and,
-// in the IMAGES variant (for the draws that hold any), textured rectangles
-// showing render targets. Premultiplied alpha.
+// The UI: rectangles (optionally rounded) in one program, and in the
+// TEXTURED one (for the draws that hold any) text from the glyph atlas and
+// textured rectangles showing render targets, from the one texture each
+// draw binds. Premultiplied alpha. Apart, a rectangle's pixels do not read a
+// texture for nothing: a software renderer runs every branch of a shader.
 inline const char* kUiVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
@@ -317,17 +323,16 @@ in vec2 vUV;
 in vec4 vColor;
 in vec2 vLocal;
 in vec4 vShape;
-uniform sampler2D uAtlas;
-#ifdef IMAGES
-uniform sampler2D uImage;
+#ifdef TEXTURED
+uniform sampler2D uTex;  // the glyph atlas (mode 1) or a picture (mode 2)
 #endif
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  int mode = int(vShape.w + 0.5);
-  if (mode == 1) c.a *= texture(uAtlas, vUV).r;
-#ifdef IMAGES
-  else if (mode == 2) c *= vec4(texture(uImage, vUV).rgb, 1.0);
+#ifdef TEXTURED
+  vec4 t = texture(uTex, vUV);
+  if (int(vShape.w + 0.5) == 1) c.a *= t.r;
+  else c *= vec4(t.rgb, 1.0);
 #endif
   float radius = vShape.z;
   if (radius > 0.0) {
