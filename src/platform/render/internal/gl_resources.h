@@ -5,6 +5,7 @@
 // is current, freed with it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -50,6 +51,7 @@ struct Target {
   int front = 0;  // the texture that holds the last finished picture
   int w = 0, h = 0;
   bool rendered = false;
+  uint64_t drawnAt = 0;  // the renderer's frame that drew the front picture
 };
 bool makeTarget(Target& t, int w, int h, bool doubleBuffered);
 void destroyTarget(Target& t);
