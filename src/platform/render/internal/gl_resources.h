@@ -98,6 +98,7 @@ class GlResources {
   bool ensureMsaa(int w, int h);
 
   Program shadowProgram, outlineProgram, skyProgram, uiProgram;
+  Program skyGroundProgram;  // the sky with a ground below the horizon
   GLuint instVbo = 0;  // the instances of the draws, streamed each pass
   GLuint cellIbo = 0;  // the indices of big boxes' cells, streamed each view pass (every CellBox draws from it)
   int drawCalls = 0;   // draws issued, counted by the passes

@@ -1034,7 +1034,8 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
   // camera's feet.
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  Program& sky = gl.skyProgram;
+  const bool ground = v.ground.a > 0;
+  Program& sky = ground ? gl.skyGroundProgram : gl.skyProgram;
   glUseProgram(sky.id);
   Vec3 bg = colorVec(v.background);
   Vec3 top = bg * 1.08f + Vec3{0.04f, 0.04f, 0.06f};
@@ -1042,13 +1043,14 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
   glUniform3f(sky.loc("uTop"), std::min(top.x, 1.0f), std::min(top.y, 1.0f), std::min(top.z, 1.0f));
   glUniform3f(sky.loc("uBottom"), bottom.x, bottom.y, bottom.z);
   // The view direction through each corner of the screen (linear across it).
-  const float tanY = 1.0f / v.proj.at(1, 1), tanX = 1.0f / v.proj.at(0, 0);
-  const Vec3 dx = v.right * tanX, dy = v.up * tanY;
-  glUniform3f(sky.loc("uDirX"), dx.x, dx.y, dx.z);
-  glUniform3f(sky.loc("uDirY"), dy.x, dy.y, dy.z);
-  glUniform3f(sky.loc("uDirZ"), v.forward.x, v.forward.y, v.forward.z);
-  glUniform1i(sky.loc("uGroundOn"), v.ground.a > 0 ? 1 : 0);
-  glUniform3f(sky.loc("uGround"), v.ground.r, v.ground.g, v.ground.b);
+  if (ground) {
+    const float tanY = 1.0f / v.proj.at(1, 1), tanX = 1.0f / v.proj.at(0, 0);
+    const Vec3 dx = v.right * tanX, dy = v.up * tanY;
+    glUniform3f(sky.loc("uDirX"), dx.x, dx.y, dx.z);
+    glUniform3f(sky.loc("uDirY"), dy.x, dy.y, dy.z);
+    glUniform3f(sky.loc("uDirZ"), v.forward.x, v.forward.y, v.forward.z);
+    glUniform3f(sky.loc("uGround"), v.ground.r, v.ground.g, v.ground.b);
+  }
   glBindVertexArray(gl.skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++gl.drawCalls;
