@@ -200,8 +200,8 @@ GlResources::~GlResources() {
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   GLuint texs[] = {shadowTex, atlasTex, whiteTex, screenOffTex};
   glDeleteTextures(4, texs);
-  for (Program* p : {&shadowProgram, &outlineProgram, &particleProgram_, &beamProgram_, &skyProgram, &skyGroundProgram, &uiProgram,
-                     &uiTexturedProgram_})
+  for (Program* p : {&shadowProgram, &outlineProgram, &particleProgram_, &beamProgram_, &skyProgram, &skyGroundProgram,
+                     &uiProgram, &uiTexturedProgram_})
     if (p->id) glDeleteProgram(p->id);
   for (auto& [k, p] : meshPrograms_)
     if (p.id) glDeleteProgram(p.id);

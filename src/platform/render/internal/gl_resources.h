@@ -97,8 +97,8 @@ class GlResources {
   // window's view is drawn without one.
   bool ensureMsaa(int w, int h);
 
-  Program shadowProgram, outlineProgram, skyProgram, uiProgram;
-  Program skyGroundProgram;  // the sky with a ground below the horizon
+  // The sky: the gradient alone, and with a ground below the horizon.
+  Program shadowProgram, outlineProgram, skyProgram, skyGroundProgram, uiProgram;
   GLuint instVbo = 0;  // the instances of the draws, streamed each pass
   GLuint cellIbo = 0;  // the indices of big boxes' cells, streamed each view pass (every CellBox draws from it)
   int drawCalls = 0;   // draws issued, counted by the passes

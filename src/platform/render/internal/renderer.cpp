@@ -1,6 +1,6 @@
 // A frame: the scene collected once (scene_frame), the shadow map, the view
-// pass of each render-to-texture camera and of the window's camera, then the
-// UI pass, straight into the window's framebuffer.
+// pass of each render-to-texture camera (every other frame) and of the
+// window's camera, then the UI pass, straight into the window's framebuffer.
 #include "platform/render/internal/renderer.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ class GlRenderer final : public Renderer {
   PassScratch scratch_;
   std::vector<float> uiScratch_;
   bool haveFrame_ = false;
-  uint64_t frameIndex_ = 0;  // of the frame being drawn, from 1
+  uint64_t frameIndex_ = 0;      // of the frame being drawn, from 1
   int frameW_ = 0, frameH_ = 0;  // of the last frame
 };
 
