@@ -62,17 +62,26 @@ inline RunResult runGameWithoutDisplay(const std::string& args, const std::strin
 
 // A command line run under its own Xvfb server. xvfb-run picks a free
 // display, but two starting at the same moment can pick the same one; the
-// loser is tried again.
+// loser is tried again. The X authority file is one of ours (in a folder
+// this removes), so xvfb-run makes no folder of its own: its removal at the
+// end failed now and then on a loaded machine (status 5, "problem while
+// cleaning up temporary directory"), hiding the script's own status.
 inline RunResult runUnderXvfb(const std::string& script) {
+  char folder[] = "/tmp/rr_xauth_XXXXXX";
+  if (!mkdtemp(folder)) return RunResult{-1, "runUnderXvfb: no folder for the X authority file"};
+  const std::string auth = std::string(folder) + "/Xauthority";
+  std::ofstream(auth).close();
   RunResult r;
   for (int attempt = 0; attempt < 4; ++attempt) {
-    r = runShell("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1600x900x24' sh -c " +
-                 quote(script));
+    r = runShell("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -f " + quote(auth) +
+                 " -s '-screen 0 1600x900x24' sh -c " + quote(script));
     if (r.output.find("Xvfb failed to start") == std::string::npos &&
         r.output.find("Server is already active") == std::string::npos)
       break;
     usleep(static_cast<useconds_t>(200000 * (attempt + 1) + getpid() % 7 * 50000));
   }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
   return r;
 }
 
