@@ -146,7 +146,10 @@ TEST(WindowProgram, TheWindowResizesAndF11FillsTheScreen) {
   if (!test::haveProgram("xvfb-run") || !test::haveProgram("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool missing";
   fs::path dir = test::scratchDir("resize");
   fs::path resized = dir / "resized.png", full = dir / "full.png";
-  std::string game = test::quote(RR_BINARY) + " --scene RenderTest --frames 90 --screenshot ";
+  // Long enough for xdotool to find the window and act while it is open on a
+  // fast machine too (a fight frame of the render test scene takes a few
+  // milliseconds: 90 frames were over before the resize came).
+  std::string game = test::quote(RR_BINARY) + " --scene RenderTest --frames 400 --screenshot ";
   std::string find =
       "win=$(timeout 30 xdotool search --sync --onlyvisible --name 'Ragdoll Ring' | head -n1); "
       "[ -n \"$win\" ] || exit 3; sleep 0.5; ";

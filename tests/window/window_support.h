@@ -60,12 +60,16 @@ inline RunResult runGameWithoutDisplay(const std::string& args, const std::strin
   return runShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env + " " + quote(RR_BINARY) + " " + args);
 }
 
-// A command line run under its own Xvfb server. xvfb-run picks a free
-// display, but two starting at the same moment can pick the same one; the
-// loser is tried again. The X authority file is one of ours (in a folder
-// this removes), so xvfb-run makes no folder of its own: its removal at the
-// end failed now and then on a loaded machine (status 5, "problem while
-// cleaning up temporary directory"), hiding the script's own status.
+// A command line run under its own Xvfb server. xvfb-run -a takes the first
+// display without a lock file, so tests starting at the same moment can
+// take the same one: the loser's command may then run against no server or
+// another test's (its game drawing off screen, its xdotool waiting for a
+// window that never comes). So each test starts its search at a display
+// number of its own (from its process id), and a run whose server did not
+// start or could not be reached is tried again. The X authority file is one
+// of ours (in a folder this removes), so xvfb-run makes no folder of its
+// own: its removal at the end failed now and then on a loaded machine
+// (status 5, "problem while cleaning up temporary directory").
 inline RunResult runUnderXvfb(const std::string& script) {
   char folder[] = "/tmp/rr_xauth_XXXXXX";
   if (!mkdtemp(folder)) return RunResult{-1, "runUnderXvfb: no folder for the X authority file"};
@@ -73,10 +77,12 @@ inline RunResult runUnderXvfb(const std::string& script) {
   std::ofstream(auth).close();
   RunResult r;
   for (int attempt = 0; attempt < 4; ++attempt) {
-    r = runShell("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -f " + quote(auth) +
-                 " -s '-screen 0 1600x900x24' sh -c " + quote(script));
+    const int first = 100 + static_cast<int>((getpid() * 37 + attempt * 211) % 3000);
+    r = runShell("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -n " + std::to_string(first) + " -a -f " +
+                 quote(auth) + " -s '-screen 0 1600x900x24' sh -c " + quote(script));
     if (r.output.find("Xvfb failed to start") == std::string::npos &&
-        r.output.find("Server is already active") == std::string::npos)
+        r.output.find("Server is already active") == std::string::npos &&
+        r.output.find("an't open display") == std::string::npos)
       break;
     usleep(static_cast<useconds_t>(200000 * (attempt + 1) + getpid() % 7 * 50000));
   }
