@@ -200,8 +200,8 @@ GlResources::~GlResources() {
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   GLuint texs[] = {shadowTex, atlasTex, whiteTex, screenOffTex};
   glDeleteTextures(4, texs);
-  for (Program* p : {&shadowProgram, &outlineProgram, &particleProgram_, &beamProgram_, &skyProgram, &uiProgram,
-                     &uiTexturedProgram_})
+  for (Program* p : {&shadowProgram, &outlineProgram, &particleProgram_, &beamProgram_, &skyProgram, &skyGroundProgram,
+                     &uiProgram, &uiTexturedProgram_})
     if (p->id) glDeleteProgram(p->id);
   for (auto& [k, p] : meshPrograms_)
     if (p.id) glDeleteProgram(p.id);
@@ -317,6 +317,7 @@ bool GlResources::init(std::string& error) {
   if (!buildProgram(shadowProgram, es_, shaders::kShadowVs, shaders::kShadowFs, "shadow", error) ||
       !buildProgram(outlineProgram, es_, shaders::kOutlineVs, shaders::kOutlineFs, "outline", error) ||
       !buildProgram(skyProgram, es_, shaders::kSkyVs, shaders::kSkyFs, "sky", error) ||
+      !buildProgram(skyGroundProgram, es_, shaders::kSkyVs, shaders::kSkyFs, "sky", error, "#define GROUND 1\n") ||
       !buildProgram(uiProgram, es_, shaders::kUiVs, shaders::kUiFs, "ui", error))
     return false;
   litProgram(0, false, false);

@@ -5,6 +5,7 @@
 // is current, freed with it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -50,6 +51,7 @@ struct Target {
   int front = 0;  // the texture that holds the last finished picture
   int w = 0, h = 0;
   bool rendered = false;
+  uint64_t drawnAt = 0;  // the renderer's frame that drew the front picture
 };
 bool makeTarget(Target& t, int w, int h, bool doubleBuffered);
 void destroyTarget(Target& t);
@@ -95,7 +97,8 @@ class GlResources {
   // window's view is drawn without one.
   bool ensureMsaa(int w, int h);
 
-  Program shadowProgram, outlineProgram, skyProgram, uiProgram;
+  // The sky: the gradient alone, and with a ground below the horizon.
+  Program shadowProgram, outlineProgram, skyProgram, skyGroundProgram, uiProgram;
   GLuint instVbo = 0;  // the instances of the draws, streamed each pass
   GLuint cellIbo = 0;  // the indices of big boxes' cells, streamed each view pass (every CellBox draws from it)
   int drawCalls = 0;   // draws issued, counted by the passes

@@ -37,6 +37,18 @@ void endEffect() {
 constexpr float kBeamAlpha = 0.1f;
 constexpr float kBeamReach = 0.93f;
 
+// Whether `eye` is inside the beam's cone (apex at the origin of its own
+// space, radius z out to z = 1), or so near its surface that the near clip
+// could cut its near side.
+bool insideBeam(const Mat4& model, Vec3 eye) {
+  const Vec3 apex = model.point({0, 0, 0});
+  const Vec3 ax = model.point({1, 0, 0}) - apex, ay = model.point({0, 1, 0}) - apex, az = model.point({0, 0, 1}) - apex;
+  const Vec3 d = eye - apex;
+  const float x = dot(d, ax) / dot(ax, ax), y = dot(d, ay) / dot(ay, ay), z = dot(d, az) / dot(az, az);
+  const float margin = 1.0f / std::sqrt(dot(ax, ax));  // a metre across, in the cone's own units
+  return z > -margin && z < 1 + margin && std::sqrt(x * x + y * y) < z + margin;
+}
+
 void drawBeams(GlResources& gl, const SceneFrame& frame, const View& v, std::vector<float>& scratch) {
   bool any = false;
   for (const SpotLight& s : frame.spots) any = any || s.beam;
@@ -48,20 +60,29 @@ void drawBeams(GlResources& gl, const SceneFrame& frame, const View& v, std::vec
   glBindVertexArray(gl.beamVao);
   glBindBuffer(GL_ARRAY_BUFFER, gl.beamVbo);
   glUniform1f(beam.loc("uReach"), kBeamReach);
+  // Seen from outside, a cone's far side lies behind its near side over
+  // the same pixels and adds about as much again: only the near side is
+  // drawn, at twice the strength, for half the pixels. From inside the cone
+  // only its far side shows, drawn once.
+  glEnable(GL_CULL_FACE);
   for (const SpotLight& s : frame.spots) {
     if (!s.beam) continue;
     const Mat4 model = beamModel(s);
     scratch.clear();
     beamTriangles(model, v, grounds, scratch);
     if (scratch.empty()) continue;
+    const bool inside = insideBeam(model, v.pos);
+    glCullFace(inside ? GL_FRONT : GL_BACK);
     glUniformMatrix4fv(beam.loc("uModel"), 1, GL_FALSE, model.m);
     ++gl.drawCalls;
     float peak = std::max({s.color.x, s.color.y, s.color.z, 1e-3f});
-    glUniform4f(beam.loc("uColor"), s.color.x / peak, s.color.y / peak, s.color.z / peak, kBeamAlpha);
+    glUniform4f(beam.loc("uColor"), s.color.x / peak, s.color.y / peak, s.color.z / peak,
+                inside ? kBeamAlpha : 2 * kBeamAlpha);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch.size() / kBeamVertexFloats));
   }
+  glCullFace(GL_BACK);
   endEffect();
 }
 
@@ -1013,7 +1034,8 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
   // camera's feet.
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  Program& sky = gl.skyProgram;
+  const bool ground = v.ground.a > 0;
+  Program& sky = ground ? gl.skyGroundProgram : gl.skyProgram;
   glUseProgram(sky.id);
   Vec3 bg = colorVec(v.background);
   Vec3 top = bg * 1.08f + Vec3{0.04f, 0.04f, 0.06f};
@@ -1021,13 +1043,14 @@ void viewPass(GlResources& gl, const SceneFrame& frame, const ShadowMap& shadow,
   glUniform3f(sky.loc("uTop"), std::min(top.x, 1.0f), std::min(top.y, 1.0f), std::min(top.z, 1.0f));
   glUniform3f(sky.loc("uBottom"), bottom.x, bottom.y, bottom.z);
   // The view direction through each corner of the screen (linear across it).
-  const float tanY = 1.0f / v.proj.at(1, 1), tanX = 1.0f / v.proj.at(0, 0);
-  const Vec3 dx = v.right * tanX, dy = v.up * tanY;
-  glUniform3f(sky.loc("uDirX"), dx.x, dx.y, dx.z);
-  glUniform3f(sky.loc("uDirY"), dy.x, dy.y, dy.z);
-  glUniform3f(sky.loc("uDirZ"), v.forward.x, v.forward.y, v.forward.z);
-  glUniform1i(sky.loc("uGroundOn"), v.ground.a > 0 ? 1 : 0);
-  glUniform3f(sky.loc("uGround"), v.ground.r, v.ground.g, v.ground.b);
+  if (ground) {
+    const float tanY = 1.0f / v.proj.at(1, 1), tanX = 1.0f / v.proj.at(0, 0);
+    const Vec3 dx = v.right * tanX, dy = v.up * tanY;
+    glUniform3f(sky.loc("uDirX"), dx.x, dx.y, dx.z);
+    glUniform3f(sky.loc("uDirY"), dy.x, dy.y, dy.z);
+    glUniform3f(sky.loc("uDirZ"), v.forward.x, v.forward.y, v.forward.z);
+    glUniform3f(sky.loc("uGround"), v.ground.r, v.ground.g, v.ground.b);
+  }
   glBindVertexArray(gl.skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++gl.drawCalls;

@@ -14,7 +14,8 @@
 // or not, so the lights cost only where they can show: a big box (a floor)
 // is drawn in cells, and only the cells a spot reaches get the spot lights,
 // only those a caster's shadow can fall on read the shadow map; a light's
-// beam stops where a ground hides the rest of it from the view.
+// beam stops where a ground hides the rest of it from the view, and seen
+// from outside only its near side is drawn, at twice the strength.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 // A frame: the scene collected once (scene_frame), the shadow map, the view
-// pass of each render-to-texture camera and of the window's camera, then the
-// UI pass, straight into the window's framebuffer.
+// pass of each render-to-texture camera (every other frame) and of the
+// window's camera, then the UI pass, straight into the window's framebuffer.
 #include "platform/render/internal/renderer.h"
 
 #include <algorithm>
@@ -36,12 +36,14 @@ class GlRenderer final : public Renderer {
   PassScratch scratch_;
   std::vector<float> uiScratch_;
   bool haveFrame_ = false;
+  uint64_t frameIndex_ = 0;      // of the frame being drawn, from 1
   int frameW_ = 0, frameH_ = 0;  // of the last frame
 };
 
 void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
   if (size.drawableWidth <= 0 || size.drawableHeight <= 0) return;
   collectScene(scene_);
+  ++frameIndex_;
   gl_.drawCalls = 0;
   stats_.meshes = static_cast<int>(scene_.items.size());
   stats_.particles = static_cast<int>(scene_.particles.size());
@@ -76,6 +78,12 @@ void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
     int w = std::clamp(c->targetWidth, 8, 4096), h = std::clamp(c->targetHeight, 8, 4096);
     Target& t = gl_.targets[c->renderTarget];
     if (t.w != w || t.h != h) makeTarget(t, w, h, true);
+    // A picture shown in the scene (the arena's big screen) is drawn every
+    // other frame, as a stadium screen runs at half the display's rate: the
+    // view pass costs most of what a window's does for a small picture. A
+    // camera that was not drawn last frame (just switched on, or its
+    // target new) draws at once.
+    if (t.rendered && t.drawnAt + 1 == frameIndex_) continue;
     // Draw into the back texture; the front one keeps the last picture for
     // anything (even this camera's own screen) that shows it meanwhile.
     int back = t.rendered ? 1 - t.front : 0;
@@ -86,6 +94,7 @@ void GlRenderer::renderFrame(const FrameSize& size, const UiDrawList& ui) {
     viewPass(gl_, scene_, shadow_, v, t.fbo, scratch_);
     t.front = back;
     t.rendered = true;
+    t.drawnAt = frameIndex_;
     ++stats_.renderTargets;
   }
 

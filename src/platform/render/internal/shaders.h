@@ -262,35 +262,45 @@ void main() {
 )";
 
 // A vertical sky gradient behind everything: drawn on the far plane after
-// the opaque meshes, so it is shaded only where none of them is.
+// the opaque meshes, so it is shaded only where none of them is. Built in
+// two variants: the gradient alone, and with GROUND defined a ground colour
+// below the horizon (the view's direction through the pixel going down),
+// darker nearer the camera's feet; a software renderer pays for both sides
+// of a branch, so a view without a ground does not.
 inline const char* kSkyVs = R"(
 layout(location = 0) in vec2 aPos;
 uniform vec3 uDirX;  // the view's right, up and forward, scaled to the screen's edges
 uniform vec3 uDirY;
 uniform vec3 uDirZ;
 out float vY;
+#ifdef GROUND
 out vec3 vDir;
+#endif
 void main() {
   vY = aPos.y * 0.5 + 0.5;
+#ifdef GROUND
   vDir = uDirZ + uDirX * aPos.x + uDirY * aPos.y;
+#endif
   gl_Position = vec4(aPos, 1.0, 1.0);
 }
 )";
 inline const char* kSkyFs = R"(
 in float vY;
+#ifdef GROUND
 in vec3 vDir;
+uniform vec3 uGround;
+#endif
 uniform vec3 uTop;
 uniform vec3 uBottom;
-uniform int uGroundOn;
-uniform vec3 uGround;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  if (uGroundOn == 1 && vDir.y < 0.0) {
-    float down = clamp(-vDir.y / length(vDir) * 4.0, 0.0, 1.0);
-    fragColor = vec4(uGround * mix(1.0, 0.8, down), 1.0);
-    return;
-  }
-  fragColor = vec4(mix(uBottom, uTop, vY), 1.0);
+  vec3 sky = mix(uBottom, uTop, vY);
+#ifdef GROUND
+  float down = clamp(-vDir.y / length(vDir) * 4.0, 0.0, 1.0);
+  fragColor = vec4(vDir.y < 0.0 ? uGround * mix(1.0, 0.8, down) : sky, 1.0);
+#else
+  fragColor = vec4(sky, 1.0);
+#endif
 }
 )";
 
