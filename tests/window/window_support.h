@@ -78,8 +78,14 @@ inline RunResult runUnderXvfb(const std::string& script) {
   RunResult r;
   for (int attempt = 0; attempt < 4; ++attempt) {
     const int first = 100 + static_cast<int>((getpid() * 37 + attempt * 211) % 3000);
-    r = runShell("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -n " + std::to_string(first) + " -a -f " +
-                 quote(auth) + " -s '-screen 0 1600x900x24' sh -c " + quote(script));
+    // A session bus that cannot be reached, so SDL's D-Bus client fails at
+    // once instead of forking dbus-launch: under the sanitizers that fork's
+    // child could inherit an allocator lock another thread held and spin on
+    // it for ever, and the game waited for it with no window.
+    r = runShell(
+        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/rr-bus "
+        "xvfb-run -n " +
+        std::to_string(first) + " -a -f " + quote(auth) + " -s '-screen 0 1600x900x24' sh -c " + quote(script));
     if (r.output.find("Xvfb failed to start") == std::string::npos &&
         r.output.find("Server is already active") == std::string::npos &&
         r.output.find("an't open display") == std::string::npos)
